@@ -1,0 +1,86 @@
+#include "game_app.hpp"
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+
+#include "desktop_shell.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/prefs/sqlite_prefs.hpp"
+#include "game/content/scenes.hpp"
+
+#ifndef WAVESHOOTER_VERSION
+#define WAVESHOOTER_VERSION "0.0.0"
+#endif
+
+namespace app {
+namespace {
+
+int run_headless(engine::Engine& engine, engine::Input& input, engine::Platform& platform, int frames) {
+  for (int i = 0; i < frames && !platform.quit_requested(); ++i) {
+    input.begin_frame();
+    engine.run_frame(kHeadlessFrameSeconds);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_game(const Options& options, std::ostream& out, std::ostream& err) {
+  const std::string name(kGameName);
+  if (options.show_help) {
+    out << usage_text();
+    return 0;
+  }
+  if (options.show_version) {
+    out << name << ' ' << WAVESHOOTER_VERSION << '\n';
+    return 0;
+  }
+
+  auto data_dir = engine::resolve_data_dir(options.data_dir, kGameName);
+  if (!data_dir) {
+    err << name << ": " << data_dir.error().message << '\n';
+    return 1;
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(data_dir.value(), ec) && !std::filesystem::is_directory(data_dir.value(), ec)) {
+    err << name << ": the data folder '" << data_dir.value().string() << "' is not a folder\n";
+    return 1;
+  }
+  auto prefs = engine::SqlitePrefs::open(data_dir.value() / engine::SqlitePrefs::kFileName);
+  if (!prefs) {
+    err << name << ": " << prefs.error().message << '\n';
+    return 1;
+  }
+
+  engine::Input input;
+  std::unique_ptr<engine::Platform> platform;
+  if (options.headless) {
+    platform = std::make_unique<engine::RecordingPlatform>(options.platform);  // a headless run opens no browser
+  } else {
+    platform = std::make_unique<engine::DesktopPlatform>(options.platform);
+  }
+  engine::Engine engine(engine::EngineServices{&input, prefs.value().get(), platform.get()});
+  const auto seed = options.seed.value_or(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine.random().reseed(seed);
+  game::register_scenes(engine);
+
+  if (options.headless) {
+    engine.load_scene(game::kMenuSceneIndex);
+    return run_headless(engine, input, *platform, options.frames);
+  }
+  DesktopShell shell;
+  if (auto opened = shell.open(name); !opened) {
+    err << name << ": " << opened.error().message << '\n';
+    return 1;
+  }
+  engine.load_scene(game::kMenuSceneIndex);
+  shell.run(engine, input, *platform);
+  return 0;
+}
+
+}  // namespace app

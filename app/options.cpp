@@ -1,0 +1,90 @@
+#include "options.hpp"
+
+#include <charconv>
+#include <limits>
+
+namespace app {
+namespace {
+
+template <class T>
+std::optional<T> parse_number(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string usage_text() {
+  return std::string(kGameName) +
+         " - a first-person wave shooter\n"
+         "\n"
+         "Usage: " + std::string(kGameName) + " [options]\n"
+         "\n"
+         "Options:\n"
+         "  --help                 show this text and exit\n"
+         "  --version              show the version and exit\n"
+         "  --data-dir DIR         keep saved progress in DIR (default: $XDG_DATA_HOME/" + std::string(kGameName) + ")\n"
+         "  --headless             run without a window (needs --frames)\n"
+         "  --frames N             with --headless: run N frames of 1/60 s, then exit\n"
+         "  --seed N               seed the random source, so that a run can be replayed\n"
+         "  --platform NAME        behave as on 'android', 'ios' or 'desktop' (default)\n";
+}
+
+engine::Result<Options> parse_options(std::span<const std::string_view> args) {
+  Options options;
+  bool frames_given = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    auto next_value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.show_help = true;
+    } else if (arg == "--version") {
+      options.show_version = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--data-dir") {
+      auto v = next_value();
+      if (!v || v->empty()) return engine::Error{"--data-dir needs a folder"};
+      options.data_dir = std::filesystem::path(std::string(*v));
+    } else if (arg == "--frames") {
+      auto v = next_value();
+      if (!v) return engine::Error{"--frames needs a number of frames"};
+      auto n = parse_number<int>(*v);
+      if (!n || *n < 1) return engine::Error{"--frames takes a whole number from 1 up, not '" + std::string(*v) + "'"};
+      options.frames = *n;
+      frames_given = true;
+    } else if (arg == "--seed") {
+      auto v = next_value();
+      if (!v) return engine::Error{"--seed needs a number"};
+      auto n = parse_number<std::uint64_t>(*v);
+      if (!n) return engine::Error{"--seed takes a whole number from 0 up, not '" + std::string(*v) + "'"};
+      options.seed = *n;
+    } else if (arg == "--platform") {
+      auto v = next_value();
+      if (!v) return engine::Error{"--platform needs 'android', 'ios' or 'desktop'"};
+      if (*v == "android") {
+        options.platform = engine::PlatformKind::android;
+      } else if (*v == "ios") {
+        options.platform = engine::PlatformKind::ios;
+      } else if (*v == "desktop") {
+        options.platform = engine::PlatformKind::other;
+      } else {
+        return engine::Error{"--platform takes 'android', 'ios' or 'desktop', not '" + std::string(*v) + "'"};
+      }
+    } else {
+      return engine::Error{"unknown option '" + std::string(arg) + "'"};
+    }
+  }
+  if (options.show_help || options.show_version) return options;
+  if (options.headless && !frames_given) return engine::Error{"--headless needs --frames N"};
+  if (frames_given && !options.headless) return engine::Error{"--frames only goes with --headless"};
+  return options;
+}
+
+}  // namespace app

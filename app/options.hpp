@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the game.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/result.hpp"
+#include "engine/platform/platform.hpp"
+
+namespace app {
+
+inline constexpr std::string_view kGameName = "waveshooter";  // executable and data folder
+inline constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+struct Options {
+  bool show_help = false;
+  bool show_version = false;
+  std::filesystem::path data_dir;  // empty: the user's data folder
+  bool headless = false;
+  int frames = 0;                  // headless: frames to run [Limit: >= 1]
+  std::optional<std::uint64_t> seed;
+  engine::PlatformKind platform = engine::PlatformKind::other;
+};
+
+// Parses the arguments after the program name. Unknown flags, missing or bad values and
+// flags that do not go together give an error naming the argument.
+engine::Result<Options> parse_options(std::span<const std::string_view> args);
+
+// The --help text.
+std::string usage_text();
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#pragma once
+// Components: the behaviour attached to objects.
+//
+// Lifecycle contracts (the frame order they run in is written on Engine::run_frame):
+//   awake()        once, when the component is created on an active object, or when its object
+//                  first becomes active. During a scene build or an instantiate, after the whole
+//                  tree has been built and its fields set. May spawn objects.
+//   start()        once, before the component's first update: in the first frame after it
+//                  awoke (components from a scene build or spawned from an awake start in the
+//                  scene's first frame; components spawned during a frame start in the next).
+//                  Waits until the component is enabled and its object active.
+//   update()       once per frame while started, enabled and active.
+//   late_update()  once per frame after every update and the delayed calls and sequences.
+//   fixed_update() once per fixed physics step (0.02 s of game time), before the step.
+//   on_destroy()   once, just before the component is removed (its object removed, its scene
+//                  unloaded, or the component itself destroyed). No other component of its
+//                  scene is gone yet.
+// A disabled component gets no update calls; its delayed calls still run. A component on an
+// inactive object gets no calls at all: due delayed calls are dropped and its sequences end.
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/sequence.hpp"
+
+namespace engine {
+
+class Object;
+class Scene;
+class Engine;
+
+class Component : public Lifetime {
+ public:
+  using Method = void (Component::*)();
+
+  Component() = default;
+  virtual ~Component();
+
+  Object& object() const { return *object_; }
+  Scene& scene() const;
+  Engine& engine() const;
+
+  // Disabled components get no per-frame calls. [Default: true]
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled) { enabled_ = enabled; }
+  // Enabled and on an object that is active in the hierarchy.
+  bool active_and_enabled() const;
+  bool started() const { return started_; }
+
+  // Runs this component's own `method` after `delay_seconds` of scaled game time: in the
+  // first frame whose game time is at or past the due time, and never in the frame it was
+  // scheduled in. A later call never cancels an earlier one. Dropped when the component
+  // goes or its scene is unloaded.
+  template <class T>
+  void invoke(void (T::*method)(), double delay_seconds) {
+    static_assert(std::is_base_of_v<Component, T>, "invoke takes a method of a component class");
+    assert(dynamic_cast<T*>(this) != nullptr && "invoke: the method must belong to this component's own class");
+    schedule_call(static_cast<Method>(method), delay_seconds);
+  }
+
+  // Starts a timed sequence owned by this component: it runs at once up to its first wait.
+  // The component must be active (a sequence started on an inactive object ends at once).
+  SequenceRef start_sequence(Sequence sequence);
+  // Ends every sequence of this component.
+  void stop_all_sequences();
+  // Number of sequences this component runs now.
+  std::size_t running_sequence_count() const;
+
+  Handle<Component> handle() { return Handle<Component>(*this); }
+
+ protected:
+  virtual void awake() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void late_update() {}
+  virtual void fixed_update() {}
+  virtual void on_destroy() {}
+
+ private:
+  friend class Object;
+  friend class Scene;
+  friend class SequenceRunner;
+  friend class CallScheduler;
+  friend class SequenceRef;
+  friend struct WaitFor;
+
+  void schedule_call(Method method, double delay_seconds);
+  detail::RunningSequence* find_sequence(std::uint64_t id);
+  // Resumes `sequence` once and reaps it when it finished or was cancelled. Returns true
+  // when it finished, with the sequences that waited for it in `waiters`.
+  bool resume_sequence(detail::RunningSequence& sequence, std::vector<SequenceRef>& waiters);
+
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool removing_ = false;
+  bool destroy_notified_ = false;
+  std::vector<std::unique_ptr<detail::RunningSequence>> sequences_;
+};
+
+}  // namespace engine

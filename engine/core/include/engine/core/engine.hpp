@@ -1,0 +1,148 @@
+#pragma once
+// The engine: owns the active scene, the clock, the random source, the delayed-call queue and
+// the sequence runner, and runs frames. Main thread only.
+//
+// Services that live in other engine modules (input, preferences, platform) are owned by the
+// app or the test and lent to the engine; it only hands them to components.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+
+namespace engine {
+
+class Input;
+class PrefsStore;
+class Platform;
+
+// Builds a scene's objects. The scene is empty when the builder is called; every component
+// it creates awakes after the builder returns.
+using SceneBuilder = std::function<void(Scene&)>;
+
+// The services lent to the engine; each must outlive it.
+struct EngineServices {
+  Input* input = nullptr;
+  PrefsStore* prefs = nullptr;
+  Platform* platform = nullptr;
+};
+
+// The queue of delayed calls, in due-time order (ties in the order they were scheduled).
+class CallScheduler {
+ public:
+  void schedule(Component& target, Component::Method method, Ticks due_ticks, std::int64_t frame);
+  // Runs every call that is due at `now` and was scheduled before frame `frame`.
+  void run_due(Ticks now, std::int64_t frame);
+  // Forgets calls whose component has gone.
+  void drop_dead();
+  std::size_t pending_count() const { return heap_.size(); }
+
+ private:
+  struct Entry {
+    Ticks due_ticks;
+    std::uint64_t order;
+    std::int64_t scheduled_frame;
+    Handle<Component> target;
+    Component::Method method;
+  };
+  static bool later(const Entry& a, const Entry& b);
+  std::vector<Entry> heap_;
+  std::uint64_t next_order_ = 0;
+};
+
+// Resumes the suspended sequences of every component, in the order they were started.
+class SequenceRunner {
+ public:
+  void add(Component& owner, std::uint64_t id);
+  void resume_due(std::int64_t frame, Ticks now);
+  // Resumes the sequences waiting for `finished` at once.
+  void resume_waiters(std::vector<SequenceRef> waiters);
+  void drop_dead();
+  std::size_t suspended_count() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    Handle<Component> owner;
+    std::uint64_t id;
+  };
+  void step(Component& owner, detail::RunningSequence& sequence);
+  std::vector<Entry> entries_;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineServices services = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Clock& clock() { return clock_; }
+  Random& random() { return random_; }
+  // The lent services; asking for one that was not lent is a programming error.
+  Input& input() const;
+  PrefsStore& prefs() const;
+  Platform& platform() const;
+
+  // Registers the builder of the scene with this build index. [Limit: >= 0]
+  void register_scene(int build_index, std::string name, SceneBuilder builder);
+  bool has_scene(int build_index) const { return scenes_.count(build_index) != 0; }
+  // Loads the scene with this build index: at the end of the current frame, or at once when
+  // no frame is running. Every object of the current scene goes, with its pending calls and
+  // sequences, except the objects kept across loads. An unknown index logs an error and
+  // keeps the current scene.
+  void load_scene(int build_index);
+  // The active scene, or nullptr before the first load.
+  Scene* scene() const { return scene_.get(); }
+  // The build index of the active scene, or -1.
+  int active_build_index() const { return scene_ ? scene_->build_index() : -1; }
+
+  // Runs one frame that lasted `real_seconds`:
+  //   1. the clock advances (real time x time scale);
+  //   2. start() of components that have awoken but not started (also those spawned by a start);
+  //   3. each fixed step due: fixed_update() of every component, then each scene system's
+  //      fixed_step() (physics step, contact and trigger callbacks);
+  //   4. update() of every component, then each scene system's frame_update();
+  //   5. due delayed calls (in due order), then due sequence resumptions;
+  //   6. late_update() of every component;
+  //   7. the render callback;
+  //   8. deferred removals, then a requested scene load.
+  // Components are called in creation order within each phase.
+  void run_frame(double real_seconds);
+  bool in_frame() const { return in_frame_; }
+
+  // Called in phase 7 with the active scene.
+  void set_render_callback(std::function<void(Scene&)> render) { render_ = std::move(render); }
+
+  CallScheduler& calls() { return calls_; }
+  SequenceRunner& sequences() { return sequences_; }
+  std::uint64_t next_sequence_id() { return ++last_sequence_id_; }
+
+ private:
+  void load_now(int build_index);
+
+  EngineServices services_;
+  Clock clock_;
+  Random random_;
+  CallScheduler calls_;
+  SequenceRunner sequences_;
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::map<int, SceneEntry> scenes_;
+  std::unique_ptr<Scene> scene_;
+  int requested_load_ = -1;
+  bool in_frame_ = false;
+  bool loading_ = false;
+  std::uint64_t last_sequence_id_ = 0;
+  std::function<void(Scene&)> render_;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/core/object.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/scene.hpp"
+
+namespace engine {
+
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+void Object::attach(std::unique_ptr<Component> component) {
+  Component& ref = *component;
+  ref.object_ = this;
+  components_.push_back(std::move(component));
+  scene_->register_component(ref);
+}
+
+void Object::set_active(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  refresh_active_in_hierarchy(parent_ == nullptr || parent_->active_in_hierarchy_);
+}
+
+void Object::refresh_active_in_hierarchy(bool parent_active) {
+  const bool now_active = parent_active && active_self_;
+  if (now_active == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now_active;
+  if (now_active) {
+    for (auto& c : components_) scene_->wake(*c);
+  } else {
+    for (auto& c : components_) c->stop_all_sequences();
+  }
+  for (auto& child_object : children_) child_object->refresh_active_in_hierarchy(now_active);
+}
+
+glm::vec3 Object::position() const {
+  if (parent_ == nullptr) return local_position_;
+  return glm::vec3(parent_->world_matrix() * glm::vec4(local_position_, 1.0f));
+}
+
+glm::quat Object::rotation() const {
+  return parent_ == nullptr ? local_rotation_ : parent_->rotation() * local_rotation_;
+}
+
+void Object::set_position(const glm::vec3& world_position) {
+  if (parent_ == nullptr) {
+    local_position_ = world_position;
+  } else {
+    local_position_ = glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world_position, 1.0f));
+  }
+}
+
+void Object::set_rotation(const glm::quat& world_rotation) {
+  const glm::quat w = glm::normalize(world_rotation);
+  local_rotation_ = parent_ == nullptr ? w : glm::normalize(glm::inverse(parent_->rotation()) * w);
+}
+
+glm::mat4 Object::world_matrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::toMat4(local_rotation_) *
+                    glm::scale(glm::mat4(1.0f), local_scale_);
+  return parent_ == nullptr ? local : parent_->world_matrix() * local;
+}
+
+void Object::set_parent(Object* new_parent, bool keep_world) {
+  if (new_parent == parent_) return;
+  assert((new_parent == nullptr || new_parent->scene_ == scene_) && "set_parent: both objects must be in one scene");
+  for (const Object* o = new_parent; o != nullptr; o = o->parent_) {
+    assert(o != this && "set_parent: an object cannot become a child of itself or of a descendant");
+    if (o == this) return;
+  }
+  const glm::vec3 world_position = position();
+  const glm::quat world_rotation = rotation();
+
+  std::unique_ptr<Object> self;
+  if (parent_ == nullptr) {
+    self = scene_->take_root(*this);
+  } else {
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+    self = std::move(*it);
+    siblings.erase(it);
+  }
+  parent_ = new_parent;
+  if (new_parent == nullptr) {
+    scene_->adopt_root(std::move(self));
+  } else {
+    new_parent->children_.push_back(std::move(self));
+  }
+  if (keep_world) {
+    set_position(world_position);
+    set_rotation(world_rotation);
+  }
+  refresh_active_in_hierarchy(parent_ == nullptr || parent_->active_in_hierarchy_);
+}
+
+Object* Object::find_child(std::string_view name_or_path) const {
+  if (name_or_path.find('/') != std::string_view::npos) {
+    // A path: every segment names a direct child of the one before.
+    const Object* current = this;
+    std::string_view rest = name_or_path;
+    while (current != nullptr && !rest.empty()) {
+      const auto slash = rest.find('/');
+      const std::string_view segment = rest.substr(0, slash);
+      rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+      const Object* next = nullptr;
+      for (const auto& c : current->children_) {
+        if (c->name_ == segment) {
+          next = c.get();
+          break;
+        }
+      }
+      current = next;
+    }
+    return const_cast<Object*>(current == this ? nullptr : current);
+  }
+  for (const auto& c : children_) {
+    if (c->name_ == name_or_path) return c.get();
+  }
+  for (const auto& c : children_) {
+    if (Object* found = c->find_child(name_or_path)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// Input: keys held and pressed this frame, the pointer and its axes, touches.
+//
+// Events arrive between frames (from the desktop shell, the on-screen controls, or a script)
+// and are latched by begin_frame(), which the app calls before each engine frame: "pressed"
+// and "released" then mean "in this frame", "held" means "down at the end of the events".
+// Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+// Keys by position on a US layout (the desktop binds them by scancode).
+enum class Key : std::uint8_t {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Space, LeftShift, RightShift, LeftControl, Escape, Return, Tab, Backspace,
+  Up, Down, Left, Right,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+
+// The key's name as scripts and recordings spell it ("W", "LeftShift", "Num1", "F12").
+std::string_view key_name(Key key);
+// The key with this name, or Key::Count when there is none.
+Key key_from_name(std::string_view name);
+
+enum class PointerButton : std::uint8_t { Left, Right, Middle, Count };
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int id = 0;                // stable while the finger is down
+  glm::vec2 position{0.0f};  // [Units: window pixels, origin top left]
+  glm::vec2 delta{0.0f};     // movement in this frame [Units: px]
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // Horizontal and vertical pointer movement per pixel, as the axes "Mouse X" and "Mouse Y".
+  static constexpr float kPointerAxisPerPixel = 0.1f;
+
+  // --- reading (game code) ---
+  bool held(Key key) const { return keys_[index(key)].held; }
+  bool pressed(Key key) const { return keys_[index(key)].pressed; }
+  bool released(Key key) const { return keys_[index(key)].released; }
+  // "Mouse X" / "Mouse Y": pointer movement in this frame (right and up are positive);
+  // "Horizontal" / "Vertical": -1, 0 or 1 from A/D (Left/Right) and S/W (Down/Up).
+  // Any other name reads 0.
+  float axis(std::string_view name) const;
+  glm::vec2 pointer_position() const { return pointer_position_; }
+  bool pointer_held(PointerButton b) const { return buttons_[index(b)].held; }
+  bool pointer_pressed(PointerButton b) const { return buttons_[index(b)].pressed; }
+  bool pointer_released(PointerButton b) const { return buttons_[index(b)].released; }
+  // Fingers on the screen in this frame, Ended ones included for the frame they lifted in.
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // --- feeding (shell, on-screen controls, scripts) ---
+  void key_down(Key key);
+  void key_up(Key key);
+  // Moves the pointer to `position`; the movement adds to this frame's axes.
+  void pointer_move(glm::vec2 position);
+  // Adds relative movement (relative mouse mode) without moving the position. [Units: px]
+  void pointer_delta(glm::vec2 delta);
+  void pointer_button(PointerButton button, bool down);
+  void touch_down(int id, glm::vec2 position);
+  void touch_move(int id, glm::vec2 position);
+  void touch_up(int id, glm::vec2 position);
+  // Lets go of every key, button and finger (focus lost, a scene switch of the shell).
+  void release_all();
+
+  // Latches the events since the last call into this frame's state.
+  void begin_frame();
+
+ private:
+  struct ButtonState {
+    bool held = false;
+    bool pressed = false;
+    bool released = false;
+    bool down_event = false;
+    bool up_event = false;
+    bool target = false;  // down at the end of the events so far
+  };
+  static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+  static std::size_t index(PointerButton b) { return static_cast<std::size_t>(b); }
+  static void latch(ButtonState& s);
+  static void event(ButtonState& s, bool down);
+
+  std::array<ButtonState, static_cast<std::size_t>(Key::Count)> keys_{};
+  std::array<ButtonState, static_cast<std::size_t>(PointerButton::Count)> buttons_{};
+  glm::vec2 pointer_position_{0.0f};
+  glm::vec2 pending_pointer_delta_{0.0f};
+  glm::vec2 frame_pointer_delta_{0.0f};
+  struct PendingTouch {
+    Touch touch;
+    bool lifted = false;
+  };
+  std::vector<PendingTouch> fingers_;  // fingers as the events left them
+  std::vector<Touch> touches_;         // this frame's view
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/input/input.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+    "T", "U", "V", "W", "X", "Y", "Z", "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7",
+    "Num8", "Num9", "Space", "LeftShift", "RightShift", "LeftControl", "Escape", "Return", "Tab",
+    "Backspace", "Up", "Down", "Left", "Right", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
+    "F10", "F11", "F12"};
+
+}  // namespace
+
+std::string_view key_name(Key key) {
+  const auto i = static_cast<std::size_t>(key);
+  return i < kKeyNames.size() ? kKeyNames[i] : std::string_view("?");
+}
+
+Key key_from_name(std::string_view name) {
+  for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
+    if (kKeyNames[i] == name) return static_cast<Key>(i);
+  }
+  return Key::Count;
+}
+
+float Input::axis(std::string_view name) const {
+  if (name == "Mouse X") return frame_pointer_delta_.x * kPointerAxisPerPixel;
+  // Window y grows downwards; the axis is positive upwards.
+  if (name == "Mouse Y") return -frame_pointer_delta_.y * kPointerAxisPerPixel;
+  if (name == "Horizontal") {
+    return static_cast<float>((held(Key::D) || held(Key::Right)) - (held(Key::A) || held(Key::Left)));
+  }
+  if (name == "Vertical") {
+    return static_cast<float>((held(Key::W) || held(Key::Up)) - (held(Key::S) || held(Key::Down)));
+  }
+  return 0.0f;
+}
+
+void Input::event(ButtonState& s, bool down) {
+  if (down == s.target) return;  // a repeat of the state it is in
+  s.target = down;
+  (down ? s.down_event : s.up_event) = true;
+}
+
+void Input::latch(ButtonState& s) {
+  s.pressed = s.down_event;
+  s.released = s.up_event;
+  s.held = s.target;
+  s.down_event = false;
+  s.up_event = false;
+}
+
+void Input::key_down(Key key) {
+  if (key != Key::Count) event(keys_[index(key)], true);
+}
+
+void Input::key_up(Key key) {
+  if (key != Key::Count) event(keys_[index(key)], false);
+}
+
+void Input::pointer_move(glm::vec2 position) {
+  pending_pointer_delta_ += position - pointer_position_;
+  pointer_position_ = position;
+}
+
+void Input::pointer_delta(glm::vec2 delta) { pending_pointer_delta_ += delta; }
+
+void Input::pointer_button(PointerButton button, bool down) {
+  if (button != PointerButton::Count) event(buttons_[index(button)], down);
+}
+
+void Input::touch_down(int id, glm::vec2 position) {
+  for (PendingTouch& f : fingers_) {
+    if (f.touch.id == id && !f.lifted) return;  // already down
+  }
+  fingers_.push_back(PendingTouch{Touch{id, position, glm::vec2(0.0f), TouchPhase::Began}, false});
+}
+
+void Input::touch_move(int id, glm::vec2 position) {
+  for (PendingTouch& f : fingers_) {
+    if (f.touch.id == id && !f.lifted) {
+      f.touch.delta += position - f.touch.position;
+      f.touch.position = position;
+      if (f.touch.phase != TouchPhase::Began) f.touch.phase = TouchPhase::Moved;
+    }
+  }
+}
+
+void Input::touch_up(int id, glm::vec2 position) {
+  for (PendingTouch& f : fingers_) {
+    if (f.touch.id == id && !f.lifted) {
+      f.touch.delta += position - f.touch.position;
+      f.touch.position = position;
+      f.lifted = true;
+    }
+  }
+}
+
+void Input::release_all() {
+  for (ButtonState& s : keys_) event(s, false);
+  for (ButtonState& s : buttons_) event(s, false);
+  for (PendingTouch& f : fingers_) f.lifted = true;
+}
+
+void Input::begin_frame() {
+  for (ButtonState& s : keys_) latch(s);
+  for (ButtonState& s : buttons_) latch(s);
+  frame_pointer_delta_ = pending_pointer_delta_;
+  pending_pointer_delta_ = glm::vec2(0.0f);
+
+  touches_.clear();
+  for (PendingTouch& f : fingers_) {
+    Touch t = f.touch;
+    if (f.lifted) t.phase = TouchPhase::Ended;
+    touches_.push_back(t);
+    // What the finger looks like next frame unless new events arrive.
+    f.touch.delta = glm::vec2(0.0f);
+    f.touch.phase = TouchPhase::Stationary;
+  }
+  std::erase_if(fingers_, [](const PendingTouch& f) { return f.lifted; });
+}
+
+}  // namespace engine
