@@ -151,8 +151,8 @@ void Scene::wake(Component& component) {
     return;
   }
   component.awoken_ = true;
+  pending_start_.push_back(&component);  // start in the order of waking, even when awake spawns
   component.awake();
-  pending_start_.push_back(&component);
 }
 
 void Scene::flush_pending_awakes() {

@@ -1,0 +1,54 @@
+// The command line: what is accepted, and the error each mistake gets.
+
+#include <gtest/gtest.h>
+
+#include "options.hpp"
+
+namespace {
+
+engine::Result<app::Options> parse(std::vector<std::string_view> args) { return app::parse_options(args); }
+
+TEST(Options, AcceptsEachFlagWithItsValue) {
+  auto o = parse({"--headless", "--frames", "30", "--data-dir", "/tmp/x", "--seed", "99", "--platform", "ios"});
+  ASSERT_TRUE(o) << o.error().message;
+  EXPECT_TRUE(o.value().headless);
+  EXPECT_EQ(o.value().frames, 30);
+  EXPECT_EQ(o.value().data_dir, "/tmp/x");
+  EXPECT_EQ(o.value().seed, 99u);
+  EXPECT_EQ(o.value().platform, engine::PlatformKind::ios);
+
+  auto plain = parse({});
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain.value().headless);
+  EXPECT_EQ(plain.value().platform, engine::PlatformKind::other);
+  EXPECT_TRUE(parse({"--help", "--bogus-after-help-is-still-an-error"}).ok() == false);
+  EXPECT_TRUE(parse({"--version"}).value().show_version);
+}
+
+TEST(Options, MistakesGetAnErrorThatNamesThem) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--fly"}, "unknown option '--fly'"},
+      {{"--headless"}, "--headless needs --frames N"},
+      {{"--frames", "10"}, "--frames only goes with --headless"},
+      {{"--headless", "--frames"}, "--frames needs"},
+      {{"--headless", "--frames", "0"}, "not '0'"},
+      {{"--headless", "--frames", "-5"}, "not '-5'"},
+      {{"--headless", "--frames", "12abc"}, "not '12abc'"},
+      {{"--headless", "--frames", "99999999999"}, "not '99999999999'"},
+      {{"--seed", "-1"}, "--seed takes a whole number"},
+      {{"--data-dir"}, "--data-dir needs a folder"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--platform", "windows"}, "not 'windows'"},
+  };
+  for (const Case& c : cases) {
+    auto o = parse(c.args);
+    ASSERT_FALSE(o) << c.message;
+    EXPECT_NE(o.error().message.find(c.message), std::string::npos) << o.error().message;
+  }
+}
+
+}  // namespace

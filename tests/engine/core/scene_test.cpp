@@ -1,0 +1,233 @@
+// Scenes: removal, handles, lookups, templates, loading and objects kept across loads.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/log.hpp"
+#include "recorder.hpp"
+#include "test_engine.hpp"
+
+namespace {
+
+using engine::Handle;
+using engine::Object;
+using engine::Scene;
+using test::Journal;
+
+class Counter : public engine::Component {
+ public:
+  int calls = 0;
+  int ticks = 0;
+  void bump() { ++calls; }
+  engine::Sequence tick_forever() {
+    for (;;) {
+      co_await engine::next_frame();
+      ++ticks;
+    }
+  }
+};
+
+// A template's root component that keeps a handle to a part of its own tree.
+class Gun : public engine::Component {
+ public:
+  Handle<Object> muzzle;
+};
+
+TEST(Scenes, AHandleReadsEmptyOnceItsObjectIsRemovedAtTheEndOfTheFrame) {
+  Journal j;  // outlives the engine: components write to it until they go
+  test::TestEngine t;
+  Object* doomed = nullptr;
+  t.load([&](Scene& s) {
+    doomed = &s.create_object("doomed");
+    doomed->add<test::Recorder>(j, "D");
+    s.create_object("child", doomed).add<test::Recorder>(j, "C");
+  });
+  Handle<Object> object_handle(*doomed);
+  Handle<test::Recorder> component_handle(*doomed->get<test::Recorder>());
+  Handle<Object> child_handle(*doomed->find_child("child"));
+
+  t.scene().destroy(*doomed);
+  EXPECT_TRUE(object_handle) << "removal waits for the end of the frame";
+  t.frame();
+  EXPECT_FALSE(object_handle);
+  EXPECT_FALSE(component_handle);
+  EXPECT_FALSE(child_handle) << "children go with their parent";
+  EXPECT_EQ(object_handle.get(), nullptr);
+  EXPECT_NE(std::find(j.begin(), j.end(), "C:destroy"), j.end());
+  EXPECT_EQ(t.scene().root_count(), 0u);
+}
+
+TEST(Scenes, ADestroyDuringAFrameKeepsTheTargetUntilTheFrameEnds) {
+  class Destroyer : public engine::Component {
+   public:
+    Handle<Object> target;
+    bool seen_alive_after_destroy = false;
+    void update() override {
+      if (Object* o = target.get()) {
+        scene().destroy(*o);
+        seen_alive_after_destroy = static_cast<bool>(target);
+      }
+    }
+  };
+  test::TestEngine t;
+  Destroyer* d = nullptr;
+  t.load([&](Scene& s) {
+    d = &s.create_object("d").add<Destroyer>();
+    d->target = s.create_object("victim").handle();
+  });
+  t.frame();
+  EXPECT_TRUE(d->seen_alive_after_destroy);
+  EXPECT_FALSE(d->target);
+}
+
+TEST(Scenes, ARemovedSlotReusedByANewObjectDoesNotReviveOldHandles) {
+  test::TestEngine t;
+  t.load([](Scene&) {});
+  Object& first = t.scene().create_object("first");
+  Handle<Object> old(first);
+  t.scene().destroy(first);
+  t.scene().flush_removals();
+  Object& second = t.scene().create_object("second");
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(Handle<Object>(second));
+}
+
+TEST(Scenes, InstantiatePlacesTheCopyAndWiresItsInternalReferences) {
+  test::TestEngine t;
+  t.load([](Scene&) {});
+  const engine::Template rifle{"Rifle", [](Object& root) {
+                                 Object& barrel = root.scene().create_object("Barrel", &root);
+                                 barrel.set_local_position({0, 0, 1});
+                                 Object& muzzle = root.scene().create_object("Muzzle", &barrel);
+                                 muzzle.set_local_position({0, 0, 0.5f});
+                                 root.add<Gun>().muzzle = muzzle.handle();
+                               }};
+  const glm::quat quarter_turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  Object& a = t.scene().instantiate(rifle, {10, 0, 0}, quarter_turn);
+  Object& b = t.scene().instantiate(rifle, {-5, 2, 0}, glm::quat(1, 0, 0, 0));
+
+  EXPECT_EQ(a.name(), "Rifle");
+  EXPECT_NEAR(glm::distance(a.position(), glm::vec3(10, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(a.rotation(), quarter_turn), 1.0f, 1e-5f);
+  Object* a_muzzle = a.get<Gun>()->muzzle.get();
+  Object* b_muzzle = b.get<Gun>()->muzzle.get();
+  ASSERT_NE(a_muzzle, nullptr);
+  ASSERT_NE(b_muzzle, nullptr);
+  EXPECT_NE(a_muzzle, b_muzzle) << "each copy points at its own part";
+  EXPECT_EQ(a_muzzle->parent()->parent(), &a);
+  // 1.5 units along the copy's forward, which the quarter turn points along +X.
+  EXPECT_NEAR(glm::distance(a_muzzle->position(), glm::vec3(11.5f, 0, 0)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(b_muzzle->position(), glm::vec3(-5, 2, 1.5f)), 0.0f, 1e-4f);
+}
+
+TEST(Scenes, LookupsFindActiveObjectsOnly) {
+  Journal j;  // outlives the engine: components write to it until they go
+  test::TestEngine t;
+  Object* hidden = nullptr;
+  Object* zone = nullptr;
+  t.load([&](Scene& s) {
+    hidden = &s.create_object("hidden");
+    hidden->set_tag("Player");
+    hidden->add<Counter>();
+    hidden->set_active(false);
+    Object& player = s.create_object("player");
+    player.set_tag("Player");
+    player.add<Counter>();
+    Object& body = s.create_object("body", &player);
+    zone = &s.create_object("Headshot", &body);
+    zone->set_tag("Headshot");
+  });
+  Scene& s = t.scene();
+  EXPECT_EQ(s.find_with_tag("Player")->name(), "player");
+  EXPECT_EQ(s.find_all_with_tag("Player").size(), 1u);
+  EXPECT_EQ(s.find_first<Counter>(), s.find_with_tag("Player")->get<Counter>());
+  EXPECT_EQ(s.find_all<Counter>().size(), 1u);
+  EXPECT_EQ(zone->get_in_parent<Counter>(), s.find_first<Counter>()) << "from a hit zone up to its creature's root";
+  EXPECT_EQ(s.find_with_tag("Nothing"), nullptr);
+  EXPECT_EQ(s.find_object("hidden"), hidden) << "by name, inactive objects are found too";
+  hidden->set_active(true);
+  EXPECT_EQ(s.find_all<Counter>().size(), 2u);
+}
+
+TEST(Scenes, LoadingDropsPendingCallsAndSequencesButKeepsSurvivors) {
+  test::TestEngine t;
+  Counter* stays = nullptr;
+  Counter* goes = nullptr;
+  auto build_first = [&](Scene& s) {
+    Object& keeper = s.create_object("ads");
+    stays = &keeper.add<Counter>();
+    s.keep_across_loads(keeper);
+    goes = &s.create_object("level").add<Counter>();
+  };
+  t.engine.register_scene(1, "second", [](Scene& s) { s.create_object("menu"); });
+  t.load(build_first, 0);
+  t.frame();
+  stays->invoke(&Counter::bump, 0.5);
+  goes->invoke(&Counter::bump, 0.5);
+  stays->start_sequence(stays->tick_forever());
+  Handle<Counter> gone(*goes);
+  goes->start_sequence(goes->tick_forever());
+
+  t.engine.load_scene(1);
+  EXPECT_EQ(t.engine.active_build_index(), 1);
+  EXPECT_FALSE(gone) << "the old scene's objects went with the load";
+  ASSERT_NE(t.scene().find_object("ads"), nullptr);
+  EXPECT_EQ(t.scene().find_object("ads")->get<Counter>(), stays);
+  EXPECT_EQ(t.engine.calls().pending_count(), 1u);
+  t.frames(10);
+  EXPECT_EQ(stays->calls, 1) << "the survivor's pending call still runs";
+  EXPECT_EQ(stays->ticks, 10) << "and its sequence goes on";
+  EXPECT_TRUE(stays->started());
+}
+
+TEST(Scenes, ALoadAskedForDuringAFrameHappensAtItsEnd) {
+  class Loader : public engine::Component {
+   public:
+    int target = 1;
+    int updates_after_request = 0;
+    bool requested = false;
+    void update() override {
+      if (requested) ++updates_after_request;
+      if (!requested) {
+        engine().load_scene(target);
+        requested = true;
+        EXPECT_EQ(engine().active_build_index(), 0) << "the scene stays until the end of the frame";
+      }
+    }
+  };
+  test::TestEngine t;
+  t.engine.register_scene(1, "next", [](Scene& s) { s.create_object("next-root"); });
+  t.load([](Scene& s) { s.create_object("loader").add<Loader>(); });
+  t.frame();
+  EXPECT_EQ(t.engine.active_build_index(), 1);
+  EXPECT_NE(t.scene().find_object("next-root"), nullptr);
+}
+
+TEST(Scenes, AnUnknownBuildIndexIsReportedAndKeepsTheScene) {
+  test::TestEngine t;
+  t.load([](Scene& s) { s.create_object("only"); });
+  engine::LogCapture capture;
+  t.engine.load_scene(7);
+  EXPECT_TRUE(capture.contains(engine::LogLevel::error, "build index 7"));
+  EXPECT_EQ(t.engine.active_build_index(), 0);
+}
+
+TEST(Scenes, ReparentingKeepsTheWorldPlacement) {
+  test::TestEngine t;
+  t.load([](Scene&) {});
+  Scene& s = t.scene();
+  Object& holder = s.create_object("holder");
+  holder.set_local_position({5, 0, 0});
+  holder.set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  Object& item = s.create_object("item");
+  item.set_local_position({1, 2, 3});
+  item.set_parent(&holder);
+  EXPECT_NEAR(glm::distance(item.position(), glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+  EXPECT_EQ(s.root_count(), 1u);
+  item.set_parent(nullptr);
+  EXPECT_NEAR(glm::distance(item.position(), glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+  EXPECT_EQ(s.root_count(), 2u);
+}
+
+}  // namespace

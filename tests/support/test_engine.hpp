@@ -1,0 +1,42 @@
+#pragma once
+// A small engine for tests: in-memory preferences, scripted input, a recording platform, and
+// a fixture scene built from a lambda. Frames are run with exact frame times.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/prefs/memory_prefs.hpp"
+
+namespace test {
+
+struct TestEngine {
+  engine::MemoryPrefs prefs;
+  engine::Input input;
+  engine::RecordingPlatform platform;
+  engine::Engine engine{engine::EngineServices{&input, &prefs, &platform}};
+
+  // Registers `build` as scene `index` and loads it now.
+  engine::Scene& load(std::function<void(engine::Scene&)> build, int index = 0) {
+    engine.register_scene(index, "fixture" + std::to_string(index), std::move(build));
+    engine.load_scene(index);
+    return *engine.scene();
+  }
+  engine::Scene& scene() { return *engine.scene(); }
+  // Runs `count` frames of `seconds` each.
+  void frames(int count, double seconds = 0.1) {
+    for (int i = 0; i < count; ++i) {
+      input.begin_frame();
+      engine.run_frame(seconds);
+    }
+  }
+  void frame(double seconds = 0.1) { frames(1, seconds); }
+};
+
+// A journal that fixture components write their calls into.
+using Journal = std::vector<std::string>;
+
+}  // namespace test
