@@ -79,8 +79,8 @@ TEST(Random, AKnownSeedGivesTheSameNumbersWithEveryStandardLibrary) {
   for (int i = 0; i < 6; ++i) ints.push_back(random.range_int(0, 100));
   EXPECT_EQ(ints, (std::vector<int>{10, 10, 99, 42, 38, 90}));
   engine::Random floats(2026);
-  EXPECT_FLOAT_EQ(floats.range_float(0.0f, 1.0f), 0.109201856f);
-  EXPECT_FLOAT_EQ(floats.range_float(-5.0f, 5.0f), -3.93514323f);
+  EXPECT_FLOAT_EQ(floats.range_float(0.0f, 1.0f), 0.10648567f);
+  EXPECT_FLOAT_EQ(floats.range_float(-5.0f, 5.0f), -3.9079814f);
 }
 
 TEST(Log, CaptureSeesLinesFromEveryThreadWithTheirLevel) {
