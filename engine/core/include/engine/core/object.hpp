@@ -107,6 +107,7 @@ class Object : public Lifetime {
     return nullptr;
   }
   std::size_t component_count() const { return components_.size(); }
+  Component& component(std::size_t index) const { return *components_[index]; }
 
   Scene& scene() const { return *scene_; }
   Handle<Object> handle() { return Handle<Object>(*this); }

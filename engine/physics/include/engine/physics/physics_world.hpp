@@ -1,0 +1,105 @@
+#pragma once
+// The physics world of a scene, on Bullet. It is stepped once per engine fixed step
+// (0.02 s of game time, so time scale 0 holds it), after every component's fixed_update:
+//   1. bodies and colliders that appeared, went, or changed activity join or leave the world;
+//   2. kinematic bodies and triggers follow their objects; a dynamic body whose object was
+//      moved by game code is teleported there;
+//   3. Bullet steps once;
+//   4. dynamic bodies write their pose back to their objects;
+//   5. contact and trigger events of the step are delivered (see contact.hpp).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/scene_system.hpp"
+#include "engine/physics/contact.hpp"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+
+namespace engine {
+
+class Collider;
+class Object;
+class RigidBody;
+class Scene;
+
+struct RayHit {
+  Collider* collider = nullptr;  // the first collider along the ray
+  RigidBody* body = nullptr;     // its body, or nullptr for static geometry
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0.0f;
+  Object& object() const;
+};
+
+class PhysicsWorld final : public SceneSystem {
+ public:
+  // The scene's physics world, made on first use.
+  static PhysicsWorld& in(Scene& scene);
+
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  void fixed_step(Scene& scene) override;
+
+  glm::vec3 gravity() const { return gravity_; }
+  void set_gravity(const glm::vec3& g);
+
+  // The first collider hit by the ray from `origin` along `direction` (need not be unit
+  // length) within `max_distance`; triggers are passed through unless `hit_triggers`.
+  std::optional<RayHit> ray_cast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                                 bool hit_triggers = false) const;
+
+  std::size_t body_count() const { return bodies_.size(); }
+  std::size_t collider_count() const { return colliders_.size(); }
+  btDiscreteDynamicsWorld& bt_world() const;
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+
+  struct Bt;
+  struct PairState {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    std::vector<ContactPoint> points_on_b;  // as seen by a (normals towards a)
+  };
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(RigidBody& b);
+  void remove(RigidBody& b);
+  void collider_changed(Collider& c);
+
+  void sync_structure();
+  void assign(Collider& c);
+  void rebuild(RigidBody& b);
+  void update_membership();
+  void push_transforms();
+  void pull_transforms();
+  std::map<PairKey, PairState> collect_pairs() const;
+  void deliver_events(const std::map<PairKey, PairState>& now);
+  void forget_pairs_of(const Collider& c);
+  Collider* collider_of(const btCollisionObject* object, int child_index) const;
+
+  Scene* scene_;
+  std::unique_ptr<Bt> bt_;
+  glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+  std::vector<Collider*> colliders_;
+  std::vector<RigidBody*> bodies_;
+  std::vector<Collider*> unassigned_;
+  std::vector<RigidBody*> new_bodies_;
+  std::map<PairKey, PairState> pairs_;
+  std::uint64_t next_id_ = 1;
+};
+
+}  // namespace engine

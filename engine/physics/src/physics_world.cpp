@@ -1,0 +1,524 @@
+#include "engine/physics/physics_world.hpp"
+
+// Sections: registration -> structure (bodies, compounds, membership) -> transforms ->
+// the step -> events -> ray casts.
+
+#include <algorithm>
+#include <cassert>
+
+#include "bt_convert.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+
+namespace engine {
+
+struct PhysicsWorld::Bt {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+namespace {
+
+constexpr float kStepSeconds = 0.02f;
+constexpr float kTouchDistance = 0.001f;  // contact points closer than this count as touching
+
+
+bool same_pose(const glm::vec3& p, const glm::quat& r, const glm::vec3& lp, const glm::vec3& lxyz, float lw) {
+  return p == lp && r.x == lxyz.x && r.y == lxyz.y && r.z == lxyz.z && r.w == lw;
+}
+
+// The collider's pose relative to its body's object.
+btTransform child_transform(const Collider& c, const Object& body_object) {
+  const glm::quat body_rotation = body_object.rotation();
+  const glm::vec3 body_position = body_object.position();
+  const glm::quat inverse = glm::inverse(body_rotation);
+  const glm::quat rotation = inverse * c.object().rotation();
+  const glm::vec3 collider_origin = c.object().position() + c.object().rotation() * c.center;
+  return bt::transform(inverse * (collider_origin - body_position), rotation);
+}
+
+}  // namespace
+
+Object& RayHit::object() const { return collider->object(); }
+
+PhysicsWorld& PhysicsWorld::in(Scene& scene) {
+  if (PhysicsWorld* w = scene.system<PhysicsWorld>()) return *w;
+  return scene.add_system(std::make_unique<PhysicsWorld>(scene));
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), bt_(std::make_unique<Bt>()) {
+  bt_->world.setGravity(bt::to_bt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Whatever is still registered (objects kept across a scene load) loses its physics here.
+  for (RigidBody* b : bodies_) {
+    if (b->in_world_) bt_->world.removeRigidBody(b->bt_body_.get());
+    b->bt_body_.reset();
+    b->compound_.reset();
+    b->in_world_ = false;
+    b->world_ = nullptr;
+  }
+  for (Collider* c : colliders_) {
+    if (c->in_world_) bt_->world.removeCollisionObject(c->bt_static_.get());
+    c->in_world_ = false;
+    c->body_ = nullptr;
+    c->world_ = nullptr;
+    c->release_bt();
+  }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bt_world() const { return bt_->world; }
+
+void PhysicsWorld::set_gravity(const glm::vec3& g) {
+  gravity_ = g;
+  bt_->world.setGravity(bt::to_bt(g));
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::add(Collider& c) {
+  c.world_ = this;
+  c.physics_id_ = next_id_++;
+  colliders_.push_back(&c);
+  unassigned_.push_back(&c);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+  forget_pairs_of(c);
+  std::erase(colliders_, &c);
+  std::erase(unassigned_, &c);
+  if (c.in_world_) bt_->world.removeCollisionObject(c.bt_static_.get());
+  c.in_world_ = false;
+  if (RigidBody* b = c.body_) {
+    std::erase(b->colliders_, &c);
+    b->dirty_ = true;
+  }
+  c.body_ = nullptr;
+  c.world_ = nullptr;
+  c.release_bt();
+}
+
+void PhysicsWorld::add(RigidBody& b) {
+  b.world_ = this;
+  b.dirty_ = true;
+  bodies_.push_back(&b);
+  new_bodies_.push_back(&b);
+}
+
+void PhysicsWorld::remove(RigidBody& b) {
+  for (Collider* c : b.colliders_) {
+    forget_pairs_of(*c);
+    c->body_ = nullptr;
+    unassigned_.push_back(c);  // they stay as static geometry, or join a body above
+  }
+  b.colliders_.clear();
+  b.compound_members_.clear();
+  std::erase(bodies_, &b);
+  std::erase(new_bodies_, &b);
+  if (b.in_world_) bt_->world.removeRigidBody(b.bt_body_.get());
+  b.in_world_ = false;
+  b.bt_body_.reset();
+  b.compound_.reset();
+  b.world_ = nullptr;
+}
+
+void PhysicsWorld::collider_changed(Collider& c) {
+  forget_pairs_of(c);
+  if (c.in_world_) bt_->world.removeCollisionObject(c.bt_static_.get());
+  c.in_world_ = false;
+  if (c.body_ != nullptr) c.body_->dirty_ = true;
+  c.release_bt();
+  if (c.body_ != nullptr) std::erase(c.body_->colliders_, &c);
+  c.body_ = nullptr;
+  unassigned_.push_back(&c);
+}
+
+// ---------------------------------------------------------------- structure
+
+void PhysicsWorld::assign(Collider& c) {
+  RigidBody* body = nullptr;
+  for (const Object* o = &c.object(); o != nullptr && body == nullptr; o = o->parent()) {
+    for (std::size_t i = 0; i < o->component_count(); ++i) {
+      auto* b = dynamic_cast<RigidBody*>(&o->component(i));
+      if (b != nullptr && b->world_ == this) {
+        body = b;
+        break;
+      }
+    }
+  }
+  if (body == c.body_) return;
+  if (c.body_ != nullptr) {
+    std::erase(c.body_->colliders_, &c);
+    c.body_->dirty_ = true;
+  }
+  if (c.in_world_) bt_->world.removeCollisionObject(c.bt_static_.get());
+  c.in_world_ = false;
+  c.bt_static_.reset();
+  c.body_ = body;
+  if (body != nullptr) {
+    body->colliders_.push_back(&c);
+    body->dirty_ = true;
+  }
+}
+
+void PhysicsWorld::sync_structure() {
+  // A new body takes over the colliders below it that belonged to a body further up.
+  for (RigidBody* b : std::exchange(new_bodies_, {})) {
+    for (Collider* c : colliders_) {
+      for (const Object* o = &c->object(); o != nullptr; o = o->parent()) {
+        if (o == &b->object()) {
+          unassigned_.push_back(c);
+          break;
+        }
+      }
+    }
+  }
+  for (Collider* c : std::exchange(unassigned_, {})) assign(*c);
+  for (RigidBody* b : bodies_) {
+    if (b->dirty_) rebuild(*b);
+  }
+  update_membership();
+}
+
+void PhysicsWorld::rebuild(RigidBody& b) {
+  b.dirty_ = false;
+  const bool was_in_world = b.in_world_;
+  glm::vec3 velocity = b.velocity();
+  if (b.in_world_) bt_->world.removeRigidBody(b.bt_body_.get());
+  b.in_world_ = false;
+  std::sort(b.colliders_.begin(), b.colliders_.end(),
+            [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
+  b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
+  b.compound_members_.clear();
+  for (Collider* c : b.colliders_) {
+    if (c->is_trigger) continue;  // triggers stand alone and follow their object
+    b.compound_->addChildShape(child_transform(*c, b.object()), c->bt_shape());
+    c->child_index_ = static_cast<int>(b.compound_members_.size());
+    b.compound_members_.push_back(c);
+  }
+  // A body of one centred collider on its own object uses that shape itself: Bullet sweeps
+  // only convex shapes for continuous collision, never compounds.
+  btCollisionShape* shape = b.compound_.get();
+  if (b.compound_members_.size() == 1 && &b.compound_members_[0]->object() == &b.object() &&
+      b.compound_members_[0]->center == glm::vec3(0.0f)) {
+    shape = b.compound_members_[0]->bt_shape();
+  }
+  const float mass = b.kinematic ? 0.0f : std::max(b.mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0.0f && b.compound_->getNumChildShapes() > 0) shape->calculateLocalInertia(mass, inertia);
+  if (b.freeze_rotation) inertia.setZero();
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform = bt::transform(b.object().position(), b.object().rotation());
+  info.m_linearDamping = b.linear_damping;
+  info.m_angularDamping = b.angular_damping;
+  if (!b.compound_members_.empty()) {
+    info.m_friction = b.compound_members_.front()->friction;
+    info.m_restitution = b.compound_members_.front()->restitution;
+  }
+  b.bt_body_ = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *b.bt_body_;
+  body.setUserPointer(&b);
+  body.setUserIndex(bt::kBody);
+  body.setActivationState(DISABLE_DEACTIVATION);
+  if (b.kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (b.freeze_rotation) body.setAngularFactor(btVector3(0, 0, 0));
+  if (!b.use_gravity) {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  if (b.continuous && b.compound_->getNumChildShapes() > 0) {
+    btVector3 lo;
+    btVector3 hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    const float smallest = std::max(0.001f, std::min({extent.x(), extent.y(), extent.z()}));
+    body.setCcdMotionThreshold(smallest * 0.5f);
+    body.setCcdSweptSphereRadius(smallest * 0.4f);
+  }
+  if (b.has_pending_velocity_) {
+    velocity = b.pending_velocity_;
+    b.has_pending_velocity_ = false;
+  }
+  if (!b.kinematic && (was_in_world || velocity != glm::vec3(0.0f))) body.setLinearVelocity(bt::to_bt(velocity));
+  const glm::quat r = b.object().rotation();
+  b.last_position_ = b.object().position();
+  b.last_rotation_xyz_ = {r.x, r.y, r.z};
+  b.last_rotation_w_ = r.w;
+}
+
+void PhysicsWorld::update_membership() {
+  // Only colliders and bodies of active objects take part in the step.
+  for (RigidBody* b : bodies_) {
+    const bool wanted = b->object().active_in_hierarchy() && b->enabled() && b->compound_->getNumChildShapes() > 0;
+    if (wanted && !b->in_world_) {
+      b->bt_body_->setWorldTransform(bt::transform(b->object().position(), b->object().rotation()));
+      bt_->world.addRigidBody(b->bt_body_.get());
+    } else if (!wanted && b->in_world_) {
+      bt_->world.removeRigidBody(b->bt_body_.get());
+    }
+    b->in_world_ = wanted;
+  }
+  for (Collider* c : colliders_) {
+    const bool standalone = c->body_ == nullptr || c->is_trigger;
+    const bool active = c->object().active_in_hierarchy() && c->enabled();
+    const bool body_active = c->body_ == nullptr || c->body_->in_world_;
+    const bool wanted = standalone && active && body_active;
+    if (wanted && !c->bt_static_) {
+      c->bt_static_ = std::make_unique<btCollisionObject>();
+      c->bt_static_->setCollisionShape(c->bt_shape());
+      c->bt_static_->setUserPointer(c);
+      c->bt_static_->setUserIndex(bt::kStandaloneCollider);
+      c->bt_static_->setFriction(c->friction);
+      c->bt_static_->setRestitution(c->restitution);
+      int flags = c->bt_static_->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+      if (c->is_trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      c->bt_static_->setCollisionFlags(flags);
+    }
+    if (wanted && !c->in_world_) {
+      c->bt_static_->setWorldTransform(
+          bt::transform(c->object().position() + c->object().rotation() * c->center, c->object().rotation()));
+      bt_->world.addCollisionObject(c->bt_static_.get());
+    } else if (!wanted && c->in_world_) {
+      bt_->world.removeCollisionObject(c->bt_static_.get());
+      forget_pairs_of(*c);
+    }
+    c->in_world_ = wanted;
+  }
+}
+
+// ---------------------------------------------------------------- transforms
+
+void PhysicsWorld::push_transforms() {
+  for (RigidBody* b : bodies_) {
+    if (!b->in_world_) continue;
+    btRigidBody& body = *b->bt_body_;
+    const glm::vec3 p = b->object().position();
+    const glm::quat r = b->object().rotation();
+    if (b->kinematic) {
+      const btTransform t = bt::transform(p, r);
+      body.setWorldTransform(t);
+      body.setInterpolationWorldTransform(t);
+      // Parts that move against the body (an animated head or arm) follow their objects.
+      bool moved = false;
+      if (b->bt_body_->getCollisionShape() != b->compound_.get()) continue;
+      for (Collider* c : b->compound_members_) {
+        if (&c->object() == &b->object()) continue;
+        b->compound_->updateChildTransform(c->child_index_, child_transform(*c, b->object()), false);
+        moved = true;
+      }
+      if (moved) b->compound_->recalculateLocalAabb();
+    } else if (!same_pose(p, r, b->last_position_, b->last_rotation_xyz_, b->last_rotation_w_)) {
+      // Game code moved the object: teleport the body.
+      body.setWorldTransform(bt::transform(p, r));
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+    }
+  }
+  for (Collider* c : colliders_) {
+    if (!c->in_world_) continue;
+    if (c->body_ == nullptr && c->object().parent() == nullptr && !c->is_trigger) {
+      // Root-level static geometry moves rarely; compare before touching the broadphase.
+      const btTransform t =
+          bt::transform(c->object().position() + c->object().rotation() * c->center, c->object().rotation());
+      if (!(t == c->bt_static_->getWorldTransform())) c->bt_static_->setWorldTransform(t);
+    } else {
+      c->bt_static_->setWorldTransform(
+          bt::transform(c->object().position() + c->object().rotation() * c->center, c->object().rotation()));
+    }
+  }
+}
+
+void PhysicsWorld::pull_transforms() {
+  for (RigidBody* b : bodies_) {
+    if (!b->in_world_ || b->kinematic) continue;
+    const btTransform& t = b->bt_body_->getWorldTransform();
+    const glm::vec3 p = bt::to_glm(t.getOrigin());
+    const glm::quat r = glm::normalize(bt::to_glm(t.getRotation()));
+    b->object().set_position(p);
+    b->object().set_rotation(r);
+    // Read back what the object now says, so that float round trips do not look like teleports.
+    const glm::quat stored = b->object().rotation();
+    b->last_position_ = b->object().position();
+    b->last_rotation_xyz_ = {stored.x, stored.y, stored.z};
+    b->last_rotation_w_ = stored.w;
+  }
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::fixed_step(Scene&) {
+  sync_structure();
+  push_transforms();
+  bt_->world.stepSimulation(kStepSeconds, 0, kStepSeconds);
+  pull_transforms();
+  deliver_events(collect_pairs());
+}
+
+// ---------------------------------------------------------------- events
+
+Collider* PhysicsWorld::collider_of(const btCollisionObject* object, int child_index) const {
+  if (object->getUserIndex() == bt::kStandaloneCollider) return static_cast<Collider*>(object->getUserPointer());
+  if (object->getUserIndex() == bt::kBody) {
+    auto* body = static_cast<RigidBody*>(object->getUserPointer());
+    if (body->compound_members_.empty()) return nullptr;
+    if (child_index < 0 || child_index >= static_cast<int>(body->compound_members_.size())) child_index = 0;
+    return body->compound_members_[static_cast<std::size_t>(child_index)];
+  }
+  return nullptr;
+}
+
+std::map<PhysicsWorld::PairKey, PhysicsWorld::PairState> PhysicsWorld::collect_pairs() const {
+  std::map<PairKey, PairState> now;
+  btDispatcher& dispatcher = *bt_->world.getDispatcher();
+  for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      if (point.getDistance() > kTouchDistance) continue;
+      Collider* a = collider_of(manifold->getBody0(), point.m_index0);
+      Collider* b = collider_of(manifold->getBody1(), point.m_index1);
+      if (a == nullptr || b == nullptr || a == b) continue;
+      glm::vec3 on_b = bt::to_glm(point.getPositionWorldOnB());
+      glm::vec3 normal_towards_a = bt::to_glm(point.m_normalWorldOnB);
+      glm::vec3 on_a = bt::to_glm(point.getPositionWorldOnA());
+      if (a->physics_id_ > b->physics_id_) {  // keys keep the older collider first
+        std::swap(a, b);
+        std::swap(on_a, on_b);
+        normal_towards_a = -normal_towards_a;
+      }
+      const PairKey key{a->physics_id_, b->physics_id_};
+      auto [it, inserted] = now.try_emplace(key, PairState{a, b, a->is_trigger || b->is_trigger, {}});
+      it->second.points_on_b.push_back(ContactPoint{on_b, normal_towards_a, point.getDistance()});
+    }
+  }
+  return now;
+}
+
+namespace {
+
+// Calls `f` on every contact listener of the receiver's object and of its body's object.
+template <class F>
+void for_each_listener(Collider& receiver, F&& f) {
+  Object* objects[2] = {&receiver.object(), nullptr};
+  if (RigidBody* body = receiver.attached_body(); body != nullptr && &body->object() != objects[0]) {
+    objects[1] = &body->object();
+  }
+  for (Object* o : objects) {
+    if (o == nullptr || !o->active_in_hierarchy()) continue;
+    for (std::size_t i = 0; i < o->component_count(); ++i) {
+      Component& c = o->component(i);
+      if (!c.enabled()) continue;
+      if (auto* listener = dynamic_cast<ContactListener*>(&c)) f(*listener);
+    }
+  }
+}
+
+std::vector<ContactPoint> seen_from_b(const std::vector<ContactPoint>& points_on_b, const Collider& a) {
+  (void)a;
+  std::vector<ContactPoint> out;
+  out.reserve(points_on_b.size());
+  for (const ContactPoint& p : points_on_b) out.push_back(ContactPoint{p.point, -p.normal, p.separation});
+  return out;
+}
+
+}  // namespace
+
+void PhysicsWorld::deliver_events(const std::map<PairKey, PairState>& now) {
+  enum class Kind { begin, stay, end };
+  struct Event {
+    Kind kind;
+    PairState pair;
+  };
+  std::vector<Event> events;
+  for (const auto& [key, pair] : now) {
+    events.push_back(Event{pairs_.count(key) != 0 ? Kind::stay : Kind::begin, pair});
+  }
+  for (const auto& [key, pair] : pairs_) {
+    if (now.count(key) == 0) events.push_back(Event{Kind::end, PairState{pair.a, pair.b, pair.trigger, {}}});
+  }
+  pairs_ = now;
+
+  for (const Event& e : events) {
+    Collider& a = *e.pair.a;
+    Collider& b = *e.pair.b;
+    if (e.pair.trigger) {
+      auto call = [&](Collider& receiver, Collider& other) {
+        for_each_listener(receiver, [&](ContactListener& l) {
+          switch (e.kind) {
+            case Kind::begin: l.on_trigger_enter(other); l.on_trigger_stay(other); break;
+            case Kind::stay: l.on_trigger_stay(other); break;
+            case Kind::end: l.on_trigger_exit(other); break;
+          }
+        });
+      };
+      call(a, b);
+      call(b, a);
+      continue;
+    }
+    Collision for_a{&b, b.attached_body(), &a, e.pair.points_on_b};
+    Collision for_b{&a, a.attached_body(), &b, seen_from_b(e.pair.points_on_b, a)};
+    auto call = [&](Collider& receiver, const Collision& collision) {
+      for_each_listener(receiver, [&](ContactListener& l) {
+        switch (e.kind) {
+          case Kind::begin: l.on_contact_begin(collision); break;
+          case Kind::stay: l.on_contact_stay(collision); break;
+          case Kind::end: l.on_contact_end(collision); break;
+        }
+      });
+    };
+    call(a, for_a);
+    call(b, for_b);
+  }
+}
+
+void PhysicsWorld::forget_pairs_of(const Collider& c) {
+  std::erase_if(pairs_, [&c](const auto& entry) { return entry.second.a == &c || entry.second.b == &c; });
+}
+
+// ---------------------------------------------------------------- ray casts
+
+namespace {
+
+struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
+  ClosestWithChild(const btVector3& from, const btVector3& to, bool hit_triggers)
+      : ClosestRayResultCallback(from, to), hit_triggers_(hit_triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!hit_triggers_ && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+    child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
+  }
+  bool hit_triggers_;
+  int child = -1;
+};
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::ray_cast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                                             bool hit_triggers) const {
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  if (!(length > 0.0f) || !(max_distance > 0.0f)) return std::nullopt;
+  const glm::vec3 to = origin + direction / length * max_distance;
+  ClosestWithChild callback(bt::to_bt(origin), bt::to_bt(to), hit_triggers);
+  bt_->world.rayTest(bt::to_bt(origin), bt::to_bt(to), callback);
+  if (!callback.hasHit()) return std::nullopt;
+  Collider* collider = collider_of(callback.m_collisionObject, callback.child);
+  if (collider == nullptr) return std::nullopt;
+  RayHit hit;
+  hit.collider = collider;
+  hit.body = collider->attached_body();
+  hit.point = bt::to_glm(callback.m_hitPointWorld);
+  hit.normal = bt::to_glm(callback.m_hitNormalWorld.normalized());
+  hit.distance = callback.m_closestHitFraction * max_distance;
+  return hit;
+}
+
+}  // namespace engine
