@@ -1,0 +1,52 @@
+#pragma once
+// A navigation agent: moves its object over the scene's navigation mesh towards a
+// destination. A disabled agent (or one on an inactive object) stays where it is and
+// ignores destination requests; enabled again, it goes on towards its last destination.
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+class Navigation;
+
+class NavAgent : public Component {
+ public:
+  float speed = 3.5f;             // [Units: wu/s]
+  float acceleration = 8.0f;      // [Units: wu/s^2]
+  float radius = 0.4f;            // [Units: wu] [Limit: <= Navigation::kMaxAgentRadius]
+  float height = 2.0f;            // [Units: wu]
+  float stopping_distance = 0.0f; // arrives this far from the destination [Units: wu]
+  float turn_speed_degrees = 360.0f;  // how fast it turns to face where it walks [Units: deg/s]
+
+  // Sends the agent towards the mesh point nearest to `target`. Returns false when the agent
+  // is disabled or no mesh point lies near the target.
+  bool set_destination(const glm::vec3& target);
+  // True from an accepted destination until the agent arrives (or is stopped).
+  bool has_path() const;
+  // Forgets the destination; the agent slows to a stop.
+  void reset_path();
+  glm::vec3 destination() const { return destination_; }
+  // Straight-line distance from the agent to its destination, or 0 without a path. [Units: wu]
+  float remaining_distance() const;
+  glm::vec3 velocity() const;
+  // True while the agent stands on the mesh and is moved by the crowd.
+  bool on_mesh() const { return crowd_index_ >= 0; }
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+
+ private:
+  friend class Navigation;
+
+  Navigation* navigation_ = nullptr;
+  int crowd_index_ = -1;
+  glm::vec3 destination_{0.0f};
+  bool has_destination_ = false;  // a destination was accepted and not yet reached
+  bool request_pending_ = false;  // to hand to the crowd at its next update
+  glm::vec3 last_written_{0.0f};  // where the crowd last put the object: a change is a warp
+};
+
+}  // namespace engine

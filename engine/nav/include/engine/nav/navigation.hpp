@@ -1,0 +1,69 @@
+#pragma once
+// The navigation of a scene: its mesh and a DetourCrowd that moves every active, enabled
+// agent along it. The crowd runs once per frame, after every component's update, with the
+// frame's scaled time (so time scale 0 holds every agent). Agents write their position
+// (and turn to face where they walk) back to their objects.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/result.hpp"
+#include "engine/core/scene_system.hpp"
+#include "engine/nav/nav_mesh.hpp"
+
+class dtCrowd;
+
+namespace engine {
+
+class NavAgent;
+class Scene;
+
+class Navigation final : public SceneSystem {
+ public:
+  static constexpr int kMaxAgents = 1500;
+  static constexpr float kMaxAgentRadius = 2.0f;  // [Units: wu]
+
+  // The scene's navigation, made on first use.
+  static Navigation& in(Scene& scene);
+
+  explicit Navigation(Scene& scene);
+  ~Navigation() override;
+
+  // Builds the mesh from the static, solid colliders of the scene's active objects (level
+  // geometry: ground, walls, cover). Agents already placed join the new mesh.
+  Status build_from_scene(const NavBuildSettings& settings = {});
+  // Builds the mesh from the given world-space triangles.
+  Status build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+               const NavBuildSettings& settings = {});
+  const NavMesh* mesh() const { return mesh_.get(); }
+
+  // The mesh point nearest to `position` within `max_distance`, in `area_mask`.
+  std::optional<glm::vec3> sample_position(const glm::vec3& position, float max_distance,
+                                           unsigned area_mask = ~0u) const;
+
+  void frame_update(Scene& scene) override;
+  std::size_t agent_count() const { return agents_.size(); }
+  dtCrowd* crowd() const { return crowd_.get(); }
+
+ private:
+  friend class NavAgent;
+  struct CrowdDeleter {
+    void operator()(dtCrowd* c) const;
+  };
+
+  void add(NavAgent& agent);
+  void remove(NavAgent& agent);
+  void join_crowd(NavAgent& agent);
+  void leave_crowd(NavAgent& agent);
+  void issue_request(NavAgent& agent);
+
+  Scene* scene_;
+  std::unique_ptr<NavMesh> mesh_;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  std::vector<NavAgent*> agents_;
+};
+
+}  // namespace engine

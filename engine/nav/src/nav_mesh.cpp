@@ -1,0 +1,166 @@
+#include "engine/nav/nav_mesh.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+namespace engine {
+namespace {
+
+// RAII owners for Recast's intermediate results.
+struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContoursDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+
+constexpr unsigned char kGroundArea = 0;      // our area 0: the first bit of an area mask
+
+}  // namespace
+
+void NavMesh::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+
+NavMesh::~NavMesh() = default;
+
+Result<std::unique_ptr<NavMesh>> NavMesh::build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                                                const NavBuildSettings& s) {
+  if (vertices.empty() || indices.size() < 3 || indices.size() % 3 != 0) {
+    return Error{"cannot build a navigation mesh: no walkable geometry was given"};
+  }
+  for (int i : indices) {
+    if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) {
+      return Error{"cannot build a navigation mesh: a triangle names vertex " + std::to_string(i) + " of " +
+                   std::to_string(vertices.size())};
+    }
+  }
+  if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f)) {
+    return Error{"cannot build a navigation mesh: cell size and height must be above 0"};
+  }
+  const auto* verts = reinterpret_cast<const float*>(vertices.data());
+  const int nverts = static_cast<int>(vertices.size());
+  const int ntris = static_cast<int>(indices.size() / 3);
+
+  rcConfig cfg;
+  std::memset(&cfg, 0, sizeof cfg);
+  cfg.cs = s.cell_size;
+  cfg.ch = s.cell_height;
+  cfg.walkableSlopeAngle = s.agent_max_slope_degrees;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agent_height / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agent_max_climb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agent_radius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(s.edge_max_length / cfg.cs);
+  cfg.maxSimplificationError = s.edge_max_error;
+  cfg.minRegionArea = static_cast<int>(s.region_min_size * s.region_min_size);
+  cfg.mergeRegionArea = static_cast<int>(s.region_merge_size * s.region_merge_size);
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = s.detail_sample_distance < 0.9f ? 0.0f : cfg.cs * s.detail_sample_distance;
+  cfg.detailSampleMaxError = cfg.ch * s.detail_sample_max_error;
+  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    return Error{"cannot build a navigation mesh: the height field could not be made (out of memory?)"};
+  }
+  std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, indices.data(), ntris, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nverts, indices.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
+    return Error{"cannot build a navigation mesh: rasterising the triangles failed"};
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
+  if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
+    return Error{"cannot build a navigation mesh: the compact height field could not be made"};
+  }
+  solid.reset();
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) || !rcBuildDistanceField(&ctx, *compact) ||
+      !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    return Error{"cannot build a navigation mesh: region building failed"};
+  }
+  std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
+  if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+    return Error{"cannot build a navigation mesh: contour building failed"};
+  }
+  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> poly(rcAllocPolyMesh());
+  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) {
+    return Error{"cannot build a navigation mesh: polygon building failed"};
+  }
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
+  if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+    return Error{"cannot build a navigation mesh: detail mesh building failed"};
+  }
+  if (poly->npolys == 0) return Error{"cannot build a navigation mesh: the geometry has no walkable surface"};
+  for (int i = 0; i < poly->npolys; ++i) {
+    if (poly->areas[i] == RC_WALKABLE_AREA) poly->areas[i] = kGroundArea;
+    poly->flags[i] = static_cast<unsigned short>(1u << poly->areas[i]);
+  }
+
+  dtNavMeshCreateParams params;
+  std::memset(&params, 0, sizeof params);
+  params.verts = poly->verts;
+  params.vertCount = poly->nverts;
+  params.polys = poly->polys;
+  params.polyAreas = poly->areas;
+  params.polyFlags = poly->flags;
+  params.polyCount = poly->npolys;
+  params.nvp = poly->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = s.agent_height;
+  params.walkableRadius = s.agent_radius;
+  params.walkableClimb = s.agent_max_climb;
+  rcVcopy(params.bmin, poly->bmin);
+  rcVcopy(params.bmax, poly->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int data_size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &data_size)) {
+    return Error{"cannot build a navigation mesh: Detour refused the polygon mesh (too many vertices?)"};
+  }
+  std::unique_ptr<NavMesh> result(new NavMesh());
+  result->settings_ = s;
+  result->polygon_count_ = poly->npolys;
+  result->mesh_.reset(dtAllocNavMesh());
+  if (!result->mesh_ || dtStatusFailed(result->mesh_->init(data, data_size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return Error{"cannot build a navigation mesh: Detour could not load it"};
+  }
+  result->query_.reset(dtAllocNavMeshQuery());
+  if (!result->query_ || dtStatusFailed(result->query_->init(result->mesh_.get(), 4096))) {
+    return Error{"cannot build a navigation mesh: the query could not be made"};
+  }
+  return result;
+}
+
+std::optional<glm::vec3> NavMesh::nearest_point(const glm::vec3& position, float max_distance, unsigned area_mask) const {
+  if (!(max_distance > 0.0f)) return std::nullopt;
+  dtQueryFilter filter;
+  filter.setIncludeFlags(static_cast<unsigned short>(area_mask & 0xffffu));
+  filter.setExcludeFlags(0);
+  const float center[3] = {position.x, position.y, position.z};
+  const float extents[3] = {max_distance, max_distance, max_distance};
+  dtPolyRef ref = 0;
+  float nearest[3] = {0, 0, 0};
+  if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter, &ref, nearest)) || ref == 0) return std::nullopt;
+  const glm::vec3 found(nearest[0], nearest[1], nearest[2]);
+  const glm::vec3 d = found - position;
+  if (d.x * d.x + d.y * d.y + d.z * d.z > max_distance * max_distance) return std::nullopt;  // the box corner
+  return found;
+}
+
+}  // namespace engine

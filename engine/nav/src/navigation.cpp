@@ -1,0 +1,205 @@
+#include "engine/nav/navigation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+
+namespace engine {
+namespace {
+
+// How far from an agent or a destination the mesh is searched for its polygon. [Units: wu]
+constexpr float kPlacementHalfExtents[3] = {2.0f, 4.0f, 2.0f};
+// An agent this close to the end of its path has arrived. [Units: wu]
+constexpr float kArrivalDistance = 0.25f;
+
+dtCrowdAgentParams params_of(const NavAgent& a) {
+  dtCrowdAgentParams p{};
+  p.radius = std::min(a.radius, Navigation::kMaxAgentRadius);
+  p.height = a.height;
+  p.maxAcceleration = a.acceleration;
+  p.maxSpeed = a.speed;
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 1;
+  p.separationWeight = 2.0f;
+  p.queryFilterType = 0;
+  return p;
+}
+
+float horizontal_distance(const float* a, const float* b) {
+  const float dx = a[0] - b[0];
+  const float dz = a[2] - b[2];
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+void Navigation::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+
+Navigation& Navigation::in(Scene& scene) {
+  if (Navigation* n = scene.system<Navigation>()) return *n;
+  return scene.add_system(std::make_unique<Navigation>(scene));
+}
+
+Navigation::Navigation(Scene& scene) : scene_(&scene) {}
+
+Navigation::~Navigation() {
+  for (NavAgent* a : agents_) {
+    a->navigation_ = nullptr;
+    a->crowd_index_ = -1;
+  }
+}
+
+Status Navigation::build_from_scene(const NavBuildSettings& settings) {
+  std::vector<glm::vec3> vertices;
+  std::vector<int> indices;
+  for (Collider* c : scene_->find_all<Collider>()) {
+    if (c->is_trigger || !c->enabled() || c->object().get_in_parent<RigidBody>() != nullptr) continue;
+    c->append_world_triangles(vertices, indices);
+  }
+  return build(vertices, indices, settings);
+}
+
+Status Navigation::build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                         const NavBuildSettings& settings) {
+  auto built = NavMesh::build(vertices, indices, settings);
+  if (!built) return built.error();
+  for (NavAgent* a : agents_) leave_crowd(*a);
+  crowd_.reset();
+  mesh_ = std::move(built.value());
+  crowd_.reset(dtAllocCrowd());
+  if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh_->detour_mesh())) {
+    crowd_.reset();
+    return Error{"cannot start the navigation crowd"};
+  }
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 1;
+  crowd_->setObstacleAvoidanceParams(1, &avoidance);
+  return Ok{};
+}
+
+std::optional<glm::vec3> Navigation::sample_position(const glm::vec3& position, float max_distance,
+                                                     unsigned area_mask) const {
+  if (!mesh_) return std::nullopt;
+  return mesh_->nearest_point(position, max_distance, area_mask);
+}
+
+void Navigation::add(NavAgent& agent) {
+  agent.navigation_ = this;
+  agents_.push_back(&agent);
+}
+
+void Navigation::remove(NavAgent& agent) {
+  leave_crowd(agent);
+  std::erase(agents_, &agent);
+  agent.navigation_ = nullptr;
+}
+
+void Navigation::join_crowd(NavAgent& agent) {
+  if (!crowd_ || agent.crowd_index_ >= 0) return;
+  const glm::vec3 p = agent.object().position();
+  const float pos[3] = {p.x, p.y, p.z};
+  const dtQueryFilter* filter = crowd_->getFilter(0);
+  dtPolyRef ref = 0;
+  float on_mesh[3];
+  if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(pos, kPlacementHalfExtents, filter, &ref, on_mesh)) ||
+      ref == 0) {
+    return;  // off the mesh: it stays put and tries again next frame
+  }
+  const dtCrowdAgentParams params = params_of(agent);
+  agent.crowd_index_ = crowd_->addAgent(on_mesh, &params);
+  if (agent.crowd_index_ < 0) return;
+  agent.last_written_ = p;
+  if (agent.has_destination_) agent.request_pending_ = true;  // goes on towards its last destination
+}
+
+void Navigation::leave_crowd(NavAgent& agent) {
+  if (crowd_ && agent.crowd_index_ >= 0) crowd_->removeAgent(agent.crowd_index_);
+  agent.crowd_index_ = -1;
+}
+
+void Navigation::issue_request(NavAgent& agent) {
+  agent.request_pending_ = false;
+  const float target[3] = {agent.destination_.x, agent.destination_.y, agent.destination_.z};
+  dtPolyRef ref = 0;
+  float on_mesh[3];
+  if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(target, kPlacementHalfExtents, crowd_->getFilter(0),
+                                                                &ref, on_mesh)) ||
+      ref == 0 || !crowd_->requestMoveTarget(agent.crowd_index_, ref, on_mesh)) {
+    agent.has_destination_ = false;
+  }
+}
+
+void Navigation::frame_update(Scene& scene) {
+  if (!crowd_) return;
+  for (NavAgent* a : agents_) {
+    const bool wanted = a->active_and_enabled();
+    if (wanted && a->crowd_index_ < 0) join_crowd(*a);
+    if (!wanted && a->crowd_index_ >= 0) leave_crowd(*a);
+    if (a->crowd_index_ < 0) continue;
+    if (a->object().position() != a->last_written_) {  // game code moved it: warp
+      leave_crowd(*a);
+      join_crowd(*a);
+      if (a->crowd_index_ < 0) continue;
+    }
+    const dtCrowdAgent* ag = crowd_->getAgent(a->crowd_index_);
+    if (ag->params.maxSpeed != a->speed || ag->params.maxAcceleration != a->acceleration ||
+        ag->params.radius != std::min(a->radius, kMaxAgentRadius)) {
+      const dtCrowdAgentParams params = params_of(*a);
+      crowd_->updateAgentParameters(a->crowd_index_, &params);
+    }
+    if (a->request_pending_) issue_request(*a);
+  }
+
+  const float dt = static_cast<float>(scene.engine().clock().delta_seconds());
+  if (dt <= 0.0f) return;
+  crowd_->update(dt, nullptr);
+
+  for (NavAgent* a : agents_) {
+    if (a->crowd_index_ < 0) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(a->crowd_index_);
+    Object& o = a->object();
+    const glm::vec3 p(ag->npos[0], ag->npos[1], ag->npos[2]);
+    o.set_position(p);
+    a->last_written_ = o.position();
+    const glm::vec3 v(ag->vel[0], 0.0f, ag->vel[2]);
+    if (v.x * v.x + v.z * v.z > 0.01f) {
+      // Turn towards the walking direction (forward is +Z), at most turn_speed per second.
+      const glm::quat want = glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0));
+      const float max_step = glm::radians(a->turn_speed_degrees) * dt;
+      const glm::quat have = o.rotation();
+      const float angle = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(have, want))));
+      o.set_rotation(angle <= max_step || angle < 1e-4f ? want : glm::slerp(have, want, max_step / angle));
+    }
+    if (a->has_destination_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) a->has_destination_ = false;
+    if (a->has_destination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+      // Arrived at the end of the path (the destination, or the nearest reachable point).
+      const float* end = ag->ncorners > 0 ? &ag->cornerVerts[(ag->ncorners - 1) * 3] : ag->targetPos;
+      const bool last_corner_is_end = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+      const float arrive = std::max(a->stopping_distance, kArrivalDistance);
+      if (last_corner_is_end && horizontal_distance(ag->npos, end) <= arrive) {
+        crowd_->resetMoveTarget(a->crowd_index_);
+        // Brake at once, as a walker does, instead of coasting past the destination.
+        dtCrowdAgent* editable = crowd_->getEditableAgent(a->crowd_index_);
+        for (int k = 0; k < 3; ++k) editable->vel[k] = editable->nvel[k] = editable->dvel[k] = 0.0f;
+        a->has_destination_ = false;
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+// Navigation on small fixture maps: paths around obstacles, sampling, disabled agents.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/object.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/nav/navigation.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "test_engine.hpp"
+
+namespace {
+
+using engine::BoxShape;
+using engine::Collider;
+using engine::NavAgent;
+using engine::Navigation;
+using engine::Object;
+using engine::Scene;
+
+constexpr double kFrame = 1.0 / 30;
+
+void box(Scene& s, const std::string& name, glm::vec3 center, glm::vec3 size) {
+  Object& o = s.create_object(name);
+  o.set_local_position(center);
+  o.add<Collider>(BoxShape{size});
+}
+
+// A 20 x 20 ground with a wall across the middle, open at both ends.
+void walled_map(Scene& s) {
+  box(s, "ground", {0, -0.5f, 0}, {20, 1, 20});
+  box(s, "wall", {0, 1, 0}, {12, 2, 0.5f});
+}
+
+struct Fixture {
+  test::TestEngine t;
+  NavAgent* agent = nullptr;
+  Fixture(glm::vec3 start = {0, 0, -5}) {
+    t.load([&](Scene& s) {
+      walled_map(s);
+      Object& walker = s.create_object("walker");
+      walker.set_local_position(start);
+      agent = &walker.add<NavAgent>();
+      agent->speed = 4.0f;
+    });
+    auto built = Navigation::in(t.scene()).build_from_scene();
+    EXPECT_TRUE(built) << (built ? "" : built.error().message);
+    t.frame(kFrame);
+  }
+};
+
+TEST(Navigation, AnAgentWalksAroundAnObstacleToItsDestinationAndThenHasNoPath) {
+  Fixture f;
+  ASSERT_TRUE(f.agent->on_mesh());
+  ASSERT_TRUE(f.agent->set_destination({0, 0, 5}));
+  EXPECT_TRUE(f.agent->has_path());
+  float widest = 0.0f;
+  int frames = 0;
+  while (f.agent->has_path() && frames < 30 * 20) {
+    f.t.frame(kFrame);
+    widest = std::max(widest, std::abs(f.agent->object().position().x));
+    ++frames;
+  }
+  EXPECT_FALSE(f.agent->has_path());
+  EXPECT_LT(glm::distance(f.agent->object().position(), glm::vec3(0, 0, 5)), 0.5f);
+  EXPECT_GT(widest, 6.0f) << "it went round the end of the wall";
+  EXPECT_GT(frames, 30 * 4) << "about 20 units at 4 units/s";
+  const glm::vec3 rest = f.agent->object().position();
+  f.t.frames(30, kFrame);
+  EXPECT_LT(glm::distance(f.agent->object().position(), rest), 0.3f) << "it stays once arrived";
+}
+
+TEST(Navigation, NearestPointSamplingFindsPointsWithinTheDistanceAndAreaMaskOnly) {
+  Fixture f;
+  Navigation& nav = Navigation::in(f.t.scene());
+  struct Case {
+    glm::vec3 from;
+    float distance;
+    unsigned mask;
+    bool found;
+  };
+  const Case cases[] = {
+      {{3, 2, 3}, 5.0f, 1u, true},    // above the ground
+      {{3, 2, 3}, 1.0f, 1u, false},   // too far above
+      {{3, 2, 3}, 5.0f, 2u, false},   // ground is the first area only
+      {{40, 0, 0}, 50.0f, 1u, true},  // far off the map: the nearest edge
+      {{40, 0, 0}, 10.0f, 1u, false},
+  };
+  for (const Case& c : cases) {
+    auto p = nav.sample_position(c.from, c.distance, c.mask);
+    EXPECT_EQ(p.has_value(), c.found) << c.from.x << "," << c.from.y << " within " << c.distance;
+    if (p) {
+      EXPECT_LE(glm::distance(*p, c.from), c.distance);
+    }
+  }
+  auto on_ground = nav.sample_position({3, 2, 3}, 5.0f, 1u);
+  ASSERT_TRUE(on_ground);
+  EXPECT_NEAR(on_ground->y, 0.0f, 0.3f);
+}
+
+TEST(Navigation, ADisabledAgentStaysAndIgnoresDestinationsThenGoesOnWhenEnabled) {
+  Fixture f({-8, 0, -5});
+  ASSERT_TRUE(f.agent->set_destination({-8, 0, -8}));
+  f.t.frames(5, kFrame);
+  f.agent->set_enabled(false);
+  f.t.frame(kFrame);
+  const glm::vec3 held = f.agent->object().position();
+  EXPECT_FALSE(f.agent->set_destination({5, 0, 5}));
+  EXPECT_FALSE(f.agent->has_path());
+  f.t.frames(60, kFrame);
+  EXPECT_EQ(f.agent->object().position(), held);
+
+  f.agent->set_enabled(true);
+  f.t.frames(90, kFrame);
+  EXPECT_LT(glm::distance(f.agent->object().position(), glm::vec3(-8, 0, -8)), 0.5f)
+      << "enabled again, it goes on to its last destination";
+}
+
+TEST(Navigation, TimeScaleZeroHoldsAgents) {
+  Fixture f;
+  f.agent->set_destination({8, 0, -5});
+  f.t.engine.clock().set_time_scale(0.0);
+  const glm::vec3 start = f.agent->object().position();
+  f.t.frames(30, kFrame);
+  EXPECT_EQ(f.agent->object().position(), start);
+}
+
+TEST(Navigation, AnAgentCarriesItsKinematicHitZonesWithIt) {
+  test::TestEngine t;
+  NavAgent* agent = nullptr;
+  t.load([&](Scene& s) {
+    box(s, "ground", {0, -0.5f, 0}, {20, 1, 20});
+    Object& creature = s.create_object("creature");
+    creature.set_local_position({-5, 0, 0});
+    creature.add<engine::RigidBody>().kinematic = true;
+    agent = &creature.add<NavAgent>();
+    Object& head = s.create_object("head", &creature);
+    head.set_tag("Headshot");
+    head.set_local_position({0, 1.6f, 0});
+    head.add<Collider>(engine::SphereShape{0.2f});
+  });
+  ASSERT_TRUE(Navigation::in(t.scene()).build_from_scene());
+  t.frame(kFrame);
+  agent->set_destination({5, 0, 0});
+  for (int i = 0; i < 30 * 10 && agent->has_path(); ++i) t.frame(kFrame);
+  t.frames(3, 0.02);  // a physics step after the last move
+  const glm::vec3 at = agent->object().position();
+  EXPECT_GT(at.x, 4.0f);
+  ASSERT_NE(agent->object().find_child("head"), nullptr);
+  EXPECT_NEAR(agent->object().find_child("head")->position().x, at.x, 1e-4f);
+  auto hit = engine::PhysicsWorld::in(t.scene()).ray_cast({at.x, at.y + 1.6f, at.z - 5}, {0, 0, 1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object().tag(), "Headshot");
+}
+
+TEST(Navigation, BuildingFromNothingSaysSo) {
+  test::TestEngine t;
+  t.load([](Scene&) {});
+  auto built = Navigation::in(t.scene()).build_from_scene();
+  ASSERT_FALSE(built);
+  EXPECT_NE(built.error().message.find("no walkable geometry"), std::string::npos);
+  EXPECT_FALSE(Navigation::in(t.scene()).sample_position({0, 0, 0}, 10));
+  auto bad = engine::NavMesh::build({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7});
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.error().message.find("vertex 7"), std::string::npos);
+}
+
+}  // namespace
