@@ -199,6 +199,8 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   for (Collider* c : b.colliders_) {
     if (c->is_trigger) continue;  // triggers stand alone and follow their object
     b.compound_->addChildShape(child_transform(*c, b.object()), c->bt_shape());
+    c->placed_position_ = c->object().local_position();
+    c->placed_rotation_ = c->object().local_rotation();
     c->child_index_ = static_cast<int>(b.compound_members_.size());
     b.compound_members_.push_back(c);
   }
@@ -305,11 +307,19 @@ void PhysicsWorld::push_transforms() {
       body.setWorldTransform(t);
       body.setInterpolationWorldTransform(t);
       // Parts that move against the body (an animated head or arm) follow their objects.
-      bool moved = false;
       if (b->bt_body_->getCollisionShape() != b->compound_.get()) continue;
+      bool moved = false;
       for (Collider* c : b->compound_members_) {
-        if (&c->object() == &b->object()) continue;
+        const Object& o = c->object();
+        if (&o == &b->object()) continue;
+        // A direct child that has not moved against the body keeps its compound transform.
+        if (o.parent() == &b->object() && o.local_position() == c->placed_position_ &&
+            o.local_rotation() == c->placed_rotation_) {
+          continue;
+        }
         b->compound_->updateChildTransform(c->child_index_, child_transform(*c, b->object()), false);
+        c->placed_position_ = o.local_position();
+        c->placed_rotation_ = o.local_rotation();
         moved = true;
       }
       if (moved) b->compound_->recalculateLocalAabb();

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
@@ -76,6 +77,8 @@ class Collider : public Component {
   std::uint64_t physics_id_ = 0;  // registration order: orders events deterministically
   RigidBody* body_ = nullptr;
   int child_index_ = -1;  // in the body's compound shape
+  glm::vec3 placed_position_{0.0f};  // local pose when last placed in the compound
+  glm::quat placed_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool in_world_ = false;  // as static geometry
   std::unique_ptr<btCollisionShape> bt_shape_;
   std::unique_ptr<btTriangleIndexVertexArray> bt_mesh_;
