@@ -3,8 +3,11 @@
 #include <chrono>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "desktop_shell.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/audio/sdl_audio_device.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
@@ -19,10 +22,16 @@
 namespace app {
 namespace {
 
-int run_headless(engine::Engine& engine, engine::Input& input, engine::Platform& platform, int frames) {
+int run_headless(engine::Engine& engine, engine::Input& input, engine::Platform& platform, engine::Mixer& mixer,
+                 int frames) {
+  // No device pulls the mix: pump one frame's worth of audio per frame so that sounds end
+  // on time and "is playing" stays true to the game's clock.
+  constexpr int kAudioFramesPerFrame = static_cast<int>(engine::kAudioSampleRate * kHeadlessFrameSeconds);
+  std::vector<float> scratch(2 * kAudioFramesPerFrame);
   for (int i = 0; i < frames && !platform.quit_requested(); ++i) {
     input.begin_frame();
     engine.run_frame(kHeadlessFrameSeconds);
+    mixer.mix(scratch.data(), kAudioFramesPerFrame);
   }
   return 0;
 }
@@ -63,7 +72,10 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   } else {
     platform = std::make_unique<engine::DesktopPlatform>(options.platform);
   }
-  engine::Engine engine(engine::EngineServices{&input, prefs.value().get(), platform.get()});
+  engine::Mixer mixer;
+  mixer.set_muted(options.mute);
+  mixer.set_recording(false);  // nobody reads the record in a real run
+  engine::Engine engine(engine::EngineServices{&input, prefs.value().get(), platform.get(), &mixer});
   const auto seed = options.seed.value_or(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine.random().reseed(seed);
@@ -71,12 +83,21 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 
   if (options.headless) {
     engine.load_scene(game::kMenuSceneIndex);
-    return run_headless(engine, input, *platform, options.frames);
+    return run_headless(engine, input, *platform, mixer, options.frames);
   }
   DesktopShell shell;
   if (auto opened = shell.open(name); !opened) {
     err << name << ": " << opened.error().message << '\n';
     return 1;
+  }
+  std::unique_ptr<engine::SdlAudioDevice> audio_device;
+  if (!options.mute) {
+    auto opened_audio = engine::SdlAudioDevice::open(mixer);
+    if (opened_audio) {
+      audio_device = std::move(opened_audio.value());
+    } else {
+      engine::log::warning(opened_audio.error().message + "; playing without sound");
+    }
   }
   engine.load_scene(game::kMenuSceneIndex);
   shell.run(engine, input, *platform);

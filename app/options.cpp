@@ -30,7 +30,8 @@ std::string usage_text() {
          "  --headless             run without a window (needs --frames)\n"
          "  --frames N             with --headless: run N frames of 1/60 s, then exit\n"
          "  --seed N               seed the random source, so that a run can be replayed\n"
-         "  --platform NAME        behave as on 'android', 'ios' or 'desktop' (default)\n";
+         "  --platform NAME        behave as on 'android', 'ios' or 'desktop' (default)\n"
+         "  --mute                 play no sound\n";
 }
 
 engine::Result<Options> parse_options(std::span<const std::string_view> args) {
@@ -46,6 +47,8 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       options.show_help = true;
     } else if (arg == "--version") {
       options.show_version = true;
+    } else if (arg == "--mute") {
+      options.mute = true;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--data-dir") {

@@ -23,6 +23,7 @@ struct Options {
   bool headless = false;
   int frames = 0;                  // headless: frames to run [Limit: >= 1]
   std::optional<std::uint64_t> seed;
+  bool mute = false;
   engine::PlatformKind platform = engine::PlatformKind::other;
 };
 

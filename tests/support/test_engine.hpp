@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
@@ -17,7 +18,8 @@ struct TestEngine {
   engine::MemoryPrefs prefs;
   engine::Input input;
   engine::RecordingPlatform platform;
-  engine::Engine engine{engine::EngineServices{&input, &prefs, &platform}};
+  engine::Mixer mixer;  // silent: nothing pulls it unless a test mixes
+  engine::Engine engine{engine::EngineServices{&input, &prefs, &platform, &mixer}};
 
   // Registers `build` as scene `index` and loads it now.
   engine::Scene& load(std::function<void(engine::Scene&)> build, int index = 0) {

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Input;
+class Mixer;
 class PrefsStore;
 class Platform;
 
@@ -32,6 +33,7 @@ struct EngineServices {
   Input* input = nullptr;
   PrefsStore* prefs = nullptr;
   Platform* platform = nullptr;
+  Mixer* audio = nullptr;  // optional: without it every audio source is silent
 };
 
 // The queue of delayed calls, in due-time order (ties in the order they were scheduled).
@@ -89,6 +91,7 @@ class Engine {
   Input& input() const;
   PrefsStore& prefs() const;
   Platform& platform() const;
+  Mixer* audio_or_null() const { return services_.audio; }
 
   // Registers the builder of the scene with this build index. [Limit: >= 0]
   void register_scene(int build_index, std::string name, SceneBuilder builder);

@@ -1,0 +1,264 @@
+#include "engine/anim/animator.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+
+namespace engine {
+namespace {
+
+const std::string kNoState;
+
+float smooth(float u) { return u * u * (3.0f - 2.0f * u); }
+
+void sample(const PartTrack& track, float t, glm::vec3& offset, glm::vec3& angles) {
+  const auto& keys = track.keys;
+  if (keys.empty()) return;
+  if (t <= keys.front().time) {
+    offset = keys.front().offset;
+    angles = keys.front().rotation_degrees;
+    return;
+  }
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (t <= keys[i].time) {
+      const PoseKey& a = keys[i - 1];
+      const PoseKey& b = keys[i];
+      const float span = b.time - a.time;
+      const float u = span > 0.0f ? smooth((t - a.time) / span) : 1.0f;
+      offset = a.offset + (b.offset - a.offset) * u;
+      angles = a.rotation_degrees + (b.rotation_degrees - a.rotation_degrees) * u;
+      return;
+    }
+  }
+  offset = keys.back().offset;
+  angles = keys.back().rotation_degrees;
+}
+
+}  // namespace
+
+Animator::Animator() = default;
+Animator::Animator(std::shared_ptr<const AnimatorController> c) : controller(std::move(c)) {}
+Animator::~Animator() = default;
+
+void Animator::report_unknown(std::string_view kind, std::string_view name) const {
+  std::string key = std::string(kind) + ":" + std::string(name);
+  if (reported_.count(key) != 0) return;
+  reported_.insert(key);
+  log::error("animator on '" + object().name() + "': controller '" + (controller ? controller->name : "<none>") +
+             "' has no " + std::string(kind) + " '" + std::string(name) + "'");
+}
+
+void Animator::awake() {
+  if (!controller || controller->states.empty()) {
+    report_unknown("states", "(any)");
+    return;
+  }
+  for (const std::string& problem : controller->problems()) log::error(problem);
+  for (const AnimParameter& p : controller->parameters) values_[p.name] = p.default_value;
+  current_ = controller->default_state.empty() ? &controller->states.front()
+                                               : controller->find_state(controller->default_state);
+  if (current_ == nullptr) current_ = &controller->states.front();
+
+  for (const AnimState& state : controller->states) {
+    auto& made = behaviours_[&state];
+    for (const auto& factory : state.behaviours) made.push_back(factory());
+    auto& bound = bindings_[&state];
+    for (const PartTrack& track : state.pose) {
+      auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) {
+        const Object* o = p.object.get();
+        return o != nullptr && o->name() == track.part;
+      });
+      std::size_t index = 0;
+      if (it != parts_.end()) {
+        index = static_cast<std::size_t>(it - parts_.begin());
+      } else {
+        Object* found = object().name() == track.part ? &object() : object().find_child(track.part);
+        if (found == nullptr) {
+          report_unknown("part", track.part);
+          continue;
+        }
+        parts_.push_back(Part{found->handle(), found->local_position(), found->local_rotation()});
+        index = parts_.size() - 1;
+      }
+      bound.push_back(TrackBinding{index, &track});
+    }
+  }
+  pose_offsets_.resize(parts_.size());
+  pose_angles_.resize(parts_.size());
+  enter(*current_);
+}
+
+void Animator::set_bool(std::string_view name, bool value) {
+  auto it = values_.find(name);
+  const AnimParameter* p = controller ? controller->find_parameter(name) : nullptr;
+  if (it == values_.end() || p == nullptr || p->kind != ParameterKind::boolean) {
+    report_unknown("bool parameter", name);
+    return;
+  }
+  it->second = value;
+}
+
+bool Animator::get_bool(std::string_view name) const {
+  auto it = values_.find(name);
+  if (it == values_.end()) {
+    report_unknown("bool parameter", name);
+    return false;
+  }
+  return it->second;
+}
+
+void Animator::set_trigger(std::string_view name) {
+  auto it = values_.find(name);
+  const AnimParameter* p = controller ? controller->find_parameter(name) : nullptr;
+  if (it == values_.end() || p == nullptr || p->kind != ParameterKind::trigger) {
+    report_unknown("trigger parameter", name);
+    return;
+  }
+  it->second = true;
+}
+
+void Animator::reset_trigger(std::string_view name) {
+  auto it = values_.find(name);
+  if (it == values_.end()) {
+    report_unknown("trigger parameter", name);
+    return;
+  }
+  it->second = false;
+}
+
+bool Animator::trigger_set(std::string_view name) const { return get_bool(name); }
+
+void Animator::play(std::string_view state) {
+  if (!controller || controller->find_state(state) == nullptr) {
+    report_unknown("state", state);
+    return;
+  }
+  pending_play_ = std::string(state);
+  has_pending_play_ = true;
+}
+
+bool Animator::is_state(std::string_view state) const {
+  if (controller && controller->find_state(state) == nullptr) report_unknown("state", state);
+  return current_ != nullptr && current_->name == state;
+}
+
+const std::string& Animator::current_state() const { return current_ != nullptr ? current_->name : kNoState; }
+
+void Animator::enter(const AnimState& state) {
+  current_ = &state;
+  next_ = nullptr;
+  state_seconds_ = 0.0f;
+  normalized_time_ = 0.0f;
+  for (auto& behaviour : behaviours_[&state]) behaviour->on_state_enter(*this, state);
+}
+
+bool Animator::conditions_hold(const AnimTransition& t) const {
+  for (const Condition& c : t.conditions) {
+    auto it = values_.find(c.parameter);
+    const bool value = it != values_.end() && it->second;
+    if ((c.mode == ConditionMode::is_false) == value) return false;
+  }
+  return true;
+}
+
+void Animator::consume_triggers(const AnimTransition& t) {
+  for (const Condition& c : t.conditions) {
+    if (c.mode == ConditionMode::trigger) values_[c.parameter] = false;
+  }
+}
+
+void Animator::start_transition(const AnimTransition& t, const AnimState& to) {
+  consume_triggers(t);
+  if (!(t.blend_seconds > 0.0f)) {
+    enter(to);
+    return;
+  }
+  next_ = &to;
+  next_seconds_ = 0.0f;
+  blend_elapsed_ = 0.0f;
+  blend_length_ = t.blend_seconds;
+  for (auto& behaviour : behaviours_[&to]) behaviour->on_state_enter(*this, to);
+}
+
+void Animator::evaluate(float dt) {
+  if (has_pending_play_) {
+    has_pending_play_ = false;
+    if (const AnimState* s = controller->find_state(pending_play_)) enter(*s);
+    return;
+  }
+  state_seconds_ += dt * speed * current_->speed;
+  normalized_time_ = state_seconds_ / current_->length_seconds;
+  if (next_ != nullptr) {
+    next_seconds_ += dt * speed * next_->speed;
+    blend_elapsed_ += dt;
+    if (blend_elapsed_ >= blend_length_) {
+      current_ = next_;
+      next_ = nullptr;
+      state_seconds_ = next_seconds_;
+      normalized_time_ = state_seconds_ / current_->length_seconds;
+    }
+    return;  // one transition at a time
+  }
+  auto may_fire = [&](const AnimTransition& t) {
+    if (t.exit_time && normalized_time_ < *t.exit_time) return false;
+    return conditions_hold(t);
+  };
+  // Transitions from any state are tested first, then those of the current state, in order.
+  for (const AnimTransition& t : controller->transitions) {
+    if (!t.from.empty() || (t.to == current_->name && !t.to_self)) continue;
+    const AnimState* to = controller->find_state(t.to);
+    if (to != nullptr && may_fire(t)) {
+      start_transition(t, *to);
+      return;
+    }
+  }
+  for (const AnimTransition& t : controller->transitions) {
+    if (t.from != current_->name) continue;
+    const AnimState* to = controller->find_state(t.to);
+    if (to != nullptr && may_fire(t)) {
+      start_transition(t, *to);
+      return;
+    }
+  }
+}
+
+void Animator::accumulate(const AnimState& state, float normalized, float weight) {
+  const float t = state.loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
+  for (const TrackBinding& b : bindings_[&state]) {
+    glm::vec3 offset(0.0f);
+    glm::vec3 angles(0.0f);
+    sample(*b.track, t, offset, angles);
+    pose_offsets_[b.part] += offset * weight;
+    pose_angles_[b.part] += angles * weight;
+  }
+}
+
+void Animator::apply_pose() {
+  if (parts_.empty()) return;
+  std::fill(pose_offsets_.begin(), pose_offsets_.end(), glm::vec3(0.0f));
+  std::fill(pose_angles_.begin(), pose_angles_.end(), glm::vec3(0.0f));
+  if (next_ != nullptr) {
+    const float w = std::clamp(blend_elapsed_ / blend_length_, 0.0f, 1.0f);
+    accumulate(*current_, normalized_time_, 1.0f - w);
+    accumulate(*next_, next_seconds_ / next_->length_seconds, w);
+  } else {
+    accumulate(*current_, normalized_time_, 1.0f);
+  }
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    Object* o = parts_[i].object.get();
+    if (o == nullptr) continue;
+    o->set_local_position(parts_[i].rest_position + pose_offsets_[i]);
+    o->set_local_rotation(parts_[i].rest_rotation * glm::quat(glm::radians(pose_angles_[i])));
+  }
+}
+
+void Animator::late_update() {
+  if (current_ == nullptr) return;
+  evaluate(static_cast<float>(engine().clock().delta_seconds()));
+  apply_pose();
+}
+
+}  // namespace engine

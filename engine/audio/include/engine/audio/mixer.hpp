@@ -1,0 +1,76 @@
+#pragma once
+// The mixer: every playing voice, summed into the output. Voices are started and stopped on
+// the main thread; mix() runs on the audio device's thread (or is pumped by the app when
+// there is no device). Thread-safe.
+//
+// At most kMaxVoices play at once: a new voice then takes the place of the oldest. The sum
+// goes through a soft limiter, so many loud voices never wrap or blow up.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+
+namespace engine {
+
+struct PlayRecord {
+  std::string clip;
+  float volume = 1.0f;  // the source's volume times the play's volume scale, at the play
+  bool one_shot = false;
+  std::uint64_t source = 0;
+};
+
+class Mixer {
+ public:
+  static constexpr std::size_t kMaxVoices = 32;
+
+  // --- main thread ---
+  std::uint64_t new_source_id();
+  // Plays `clip` for `source`. A main play (not one-shot) restarts the source's main voice;
+  // a one-shot plays beside whatever the source plays. [volume_scale: >= 0]
+  void play(std::uint64_t source, const ClipPtr& clip, float volume_scale, bool loop, bool one_shot);
+  // Stops every voice of the source.
+  void stop_source(std::uint64_t source);
+  // True while the source's main voice plays.
+  bool source_playing(std::uint64_t source) const;
+  void set_source_volume(std::uint64_t source, float volume);
+  // Stops the source's voices and forgets it.
+  void forget_source(std::uint64_t source);
+  void set_muted(bool muted);
+  bool muted() const;
+  // Every play so far, in order (kept while recording is on; on by default).
+  std::vector<PlayRecord> plays() const;
+  void set_recording(bool on);
+  void clear_plays();
+  std::size_t voice_count() const;
+
+  // --- any thread ---
+  // Adds `frames` stereo frames of the mix into `out` (interleaved left, right), after
+  // zeroing it, and moves every voice on.
+  void mix(float* out, int frames);
+
+ private:
+  struct Voice {
+    std::uint64_t source;
+    ClipPtr clip;
+    std::size_t position = 0;
+    float scale = 1.0f;
+    bool loop = false;
+    bool one_shot = false;
+    std::uint64_t started = 0;
+  };
+
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  std::unordered_map<std::uint64_t, float> source_volumes_;
+  std::vector<PlayRecord> plays_;
+  bool recording_ = true;
+  bool muted_ = false;
+  std::uint64_t next_source_ = 0;
+  std::uint64_t play_counter_ = 0;
+};
+
+}  // namespace engine
