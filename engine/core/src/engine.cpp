@@ -168,6 +168,7 @@ void Engine::run_frame(double real_seconds) {
   if (scene_) {
     Scene& s = *scene_;
     s.run_starts();
+    s.run_frame_begin();
     while (clock_.take_fixed_step()) {
       clock_.set_in_fixed_step(true);
       s.run_fixed_step();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -9,6 +10,15 @@
 #include "engine/core/scene.hpp"
 
 namespace engine {
+
+glm::quat look_rotation(const glm::vec3& forward, const glm::vec3& up) {
+  const float length = glm::length(forward);
+  if (!(length > 1e-6f)) return glm::quat(1, 0, 0, 0);
+  const glm::vec3 f = forward / length;
+  // Looking straight up or down: any up that is not parallel will do.
+  const glm::vec3 u = std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
+  return glm::quatLookAtLH(f, u);
+}
 
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 

@@ -245,6 +245,10 @@ inline bool gets_frame_calls(const Component* c) {
 }
 }  // namespace
 
+void Scene::run_frame_begin() {
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame_begin(*this);
+}
+
 void Scene::run_fixed_step() {
   // Index loop: components spawned meanwhile are appended and have not started.
   for (std::size_t i = 0; i < components_.size(); ++i) {

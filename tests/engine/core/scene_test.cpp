@@ -231,3 +231,15 @@ TEST(Scenes, ReparentingKeepsTheWorldPlacement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Transforms, LookRotationTurnsForwardAlongTheDirection) {
+  for (glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0.3f, -1, 0.5f), glm::vec3(0, 1, 0)}) {
+    const glm::quat r = engine::look_rotation(dir);
+    EXPECT_NEAR(glm::distance(r * glm::vec3(0, 0, 1), glm::normalize(dir)), 0.0f, 1e-5f);
+  }
+  EXPECT_EQ(engine::look_rotation(glm::vec3(0.0f)), glm::quat(1, 0, 0, 0));
+}
+
+}  // namespace

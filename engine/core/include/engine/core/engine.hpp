@@ -108,7 +108,8 @@ class Engine {
 
   // Runs one frame that lasted `real_seconds`:
   //   1. the clock advances (real time x time scale);
-  //   2. start() of components that have awoken but not started (also those spawned by a start);
+  //   2. start() of components that have awoken but not started (also those spawned by a start),
+  //      then each scene system's frame_begin() (the UI's button and slider events);
   //   3. each fixed step due: fixed_update() of every component, then each scene system's
   //      fixed_step() (physics step, contact and trigger callbacks);
   //   4. update() of every component, then each scene system's frame_update();
@@ -119,6 +120,14 @@ class Engine {
   // Components are called in creation order within each phase.
   void run_frame(double real_seconds);
   bool in_frame() const { return in_frame_; }
+
+  // The size of the screen (window) the game is shown on. [Units: px] [Default: 1280 x 720]
+  int screen_width() const { return screen_width_; }
+  int screen_height() const { return screen_height_; }
+  void set_screen_size(int width, int height) {
+    screen_width_ = width > 0 ? width : 1;
+    screen_height_ = height > 0 ? height : 1;
+  }
 
   // Called in phase 7 with the active scene.
   void set_render_callback(std::function<void(Scene&)> render) { render_ = std::move(render); }
@@ -143,6 +152,8 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   int requested_load_ = -1;
   bool in_frame_ = false;
+  int screen_width_ = 1280;
+  int screen_height_ = 720;
   bool loading_ = false;
   std::uint64_t last_sequence_id_ = 0;
   std::function<void(Scene&)> render_;

@@ -22,6 +22,9 @@ namespace engine {
 
 class Scene;
 
+// The rotation that turns an object's forward (+Z) along `forward` with its up towards `up`.
+glm::quat look_rotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+
 class Object : public Lifetime {
  public:
   ~Object();

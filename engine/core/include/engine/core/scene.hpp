@@ -110,6 +110,7 @@ class Scene {
 
   // --- frame phases, called by the engine in the order written on Engine::run_frame ---
   void run_starts();
+  void run_frame_begin();
   void run_fixed_step();
   void run_updates();
   void run_late_updates();

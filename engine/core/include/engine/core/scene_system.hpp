@@ -9,6 +9,9 @@ class Scene;
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
+  // Once per frame, after the starts and before the fixed steps (input goes to the UI here,
+  // so button handlers run between the frames' updates).
+  virtual void frame_begin(Scene&) {}
   // Once per fixed step, after every component's fixed_update (the physics step and the
   // delivery of its contact and trigger events belong here).
   virtual void fixed_step(Scene&) {}

@@ -1,0 +1,90 @@
+#pragma once
+// What the renderer draws: mesh renderers seen through cameras, lit by lights, with fog and
+// ambient light from the scene's render settings.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/component.hpp"
+#include "engine/core/scene_system.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+
+namespace engine {
+
+class Scene;
+
+// Render layers: a camera sees the renderers whose layer is in its mask.
+constexpr std::uint32_t kLayerWorld = 1u << 0;
+constexpr std::uint32_t kLayerWeapon = 1u << 1;  // the first-person rig, drawn by the weapon camera
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)), material(std::move(mat)) {}
+  MeshPtr mesh;
+  MaterialPtr material;
+  std::uint32_t layer = kLayerWorld;
+  // Shown and hidden with set_enabled(), like every component.
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+};
+
+class Camera : public Component {
+ public:
+  float field_of_view = 60.0f;  // vertical [Units: degrees] [Limit: 1..179]
+  float near_plane = 0.05f;     // [Units: wu]
+  float far_plane = 400.0f;     // [Units: wu]
+  int depth = 0;                // cameras draw in increasing depth
+  bool clear_depth_only = false;  // draws over the cameras before it (the weapon camera)
+  std::uint32_t layer_mask = kLayerWorld;
+  bool main = false;            // the camera world-space canvases and billboards face
+
+  // The scene's main camera: the first active one marked main, else the first active one.
+  static Camera* main_of(Scene& scene);
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+};
+
+class Light : public Component {
+ public:
+  enum class Kind { directional, point };
+  Kind kind = Kind::point;
+  glm::vec3 color{1.0f};
+  float intensity = 1.0f;
+  float range = 10.0f;  // point lights [Units: wu]
+  // Directional lights shine along their object's forward.
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+};
+
+class ParticleSystem;
+
+// A scene's ambient light, fog and sky, and the renderers, cameras, lights and particle
+// systems the renderer draws (they register themselves). Made on first use.
+class RenderWorld final : public SceneSystem {
+ public:
+  static RenderWorld& in(Scene& scene);
+  glm::vec3 ambient{0.35f, 0.37f, 0.42f};
+  glm::vec3 sky_color{0.55f, 0.65f, 0.78f};
+  glm::vec3 fog_color{0.55f, 0.62f, 0.70f};
+  float fog_start = 30.0f;  // [Units: wu]
+  float fog_end = 160.0f;   // [Units: wu]
+  bool fog = true;
+
+  std::vector<MeshRenderer*> renderers;
+  std::vector<Camera*> cameras;
+  std::vector<Light*> lights;
+  std::vector<ParticleSystem*> particle_systems;
+};
+
+}  // namespace engine

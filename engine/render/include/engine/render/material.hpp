@@ -1,0 +1,44 @@
+#pragma once
+// Materials: a colour, an optional texture, and how the surface takes light. A material is
+// shared by the renderers that use it; changing its colour (a scope fading in) shows on all.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+// RGBA8 pixels, rows from the top. Bump `version` after changing the pixels.
+struct Texture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  std::uint64_t version = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+struct Material {
+  glm::vec4 color{1.0f};
+  TexturePtr texture;        // optional: multiplied by the colour
+  bool unlit = false;        // ignores lights and fog (muzzle flashes, scope overlays)
+  bool transparent = false;  // blended, drawn after the opaque surfaces
+  float emission = 0.0f;     // adds colour * emission regardless of light
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+inline MaterialPtr make_material(glm::vec4 color, bool unlit = false) {
+  auto m = std::make_shared<Material>();
+  m->color = color;
+  m->unlit = unlit;
+  m->transparent = color.a < 1.0f;
+  return m;
+}
+
+// A procedural texture: two colours in a checker of `cells` squares per side.
+TexturePtr checker_texture(int size, int cells, glm::vec4 a, glm::vec4 b);
+
+}  // namespace engine

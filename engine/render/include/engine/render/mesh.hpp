@@ -1,0 +1,46 @@
+#pragma once
+// Meshes generated in code. Unit-sized shapes are shared and sized by their object's scale,
+// so that the renderer can draw every copy of one shape in one instanced call.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+struct Vertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec2 uv{0.0f};
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+namespace meshes {
+
+// A 1 x 1 x 1 box centred on the origin.
+MeshPtr box();
+// A sphere of diameter 1.
+MeshPtr sphere();
+// A capsule 1 unit wide and 2 tall, upright along Y.
+MeshPtr capsule();
+// A cylinder of diameter 1 and height 1, upright along Y.
+MeshPtr cylinder();
+// A 1 x 1 plane in X-Z facing up.
+MeshPtr plane();
+// One mesh of several placed meshes (static level geometry baked into one buffer).
+MeshPtr merge(const std::vector<std::pair<MeshPtr, glm::mat4>>& parts, std::string name);
+
+}  // namespace meshes
+}  // namespace engine

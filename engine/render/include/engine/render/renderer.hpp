@@ -1,0 +1,54 @@
+#pragma once
+// The OpenGL 3.3 core renderer. Needs a current GL context (the app's window, or SDL's
+// offscreen driver for headless screenshots). Draws, for each active camera in depth order,
+// the mesh renderers of its layers (every copy of a mesh in one instanced call), particles
+// and world-space canvases, then the screen canvases on top.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/result.hpp"
+
+namespace engine {
+
+class Canvas;
+class Scene;
+
+struct RenderStats {
+  int draw_calls = 0;
+  int instances = 0;
+  int triangles = 0;
+};
+
+class Renderer {
+ public:
+  // Compiles the shaders and loads the font. Fails with a message when the context is
+  // missing or too old, or the font cannot be read.
+  static Result<std::unique_ptr<Renderer>> create();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the scene into the current framebuffer of `width` x `height` pixels.
+  void render(Scene& scene, int width, int height);
+  const RenderStats& stats() const { return stats_; }
+  // The framebuffer's pixels, RGBA rows from the top.
+  std::vector<std::uint8_t> read_pixels(int width, int height) const;
+
+ struct Gl;  // the GL objects (defined with the renderer)
+
+ private:
+  Renderer();
+  void draw_canvas(Scene& scene, Canvas& canvas, const glm::mat4& transform, bool in_world);
+  std::unique_ptr<Gl> gl_;
+  RenderStats stats_;
+};
+
+// Writes RGBA pixels (rows from the top) to a PNG file.
+Status write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace engine

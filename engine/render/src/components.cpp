@@ -1,0 +1,32 @@
+#include <algorithm>
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/particles.hpp"
+
+namespace engine {
+
+RenderWorld& RenderWorld::in(Scene& scene) {
+  if (RenderWorld* w = scene.system<RenderWorld>()) return *w;
+  return scene.add_system(std::make_unique<RenderWorld>());
+}
+
+void MeshRenderer::awake() { RenderWorld::in(scene()).renderers.push_back(this); }
+void MeshRenderer::on_destroy() { std::erase(RenderWorld::in(scene()).renderers, this); }
+void Camera::awake() { RenderWorld::in(scene()).cameras.push_back(this); }
+void Camera::on_destroy() { std::erase(RenderWorld::in(scene()).cameras, this); }
+void Light::awake() { RenderWorld::in(scene()).lights.push_back(this); }
+void Light::on_destroy() { std::erase(RenderWorld::in(scene()).lights, this); }
+
+Camera* Camera::main_of(Scene& scene) {
+  Camera* first = nullptr;
+  for (Camera* c : RenderWorld::in(scene).cameras) {
+    if (!c->active_and_enabled()) continue;
+    if (c->main) return c;
+    if (first == nullptr) first = c;
+  }
+  return first;
+}
+
+}  // namespace engine

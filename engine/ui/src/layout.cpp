@@ -1,0 +1,63 @@
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace engine {
+
+void RectTransform::place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 rect_size, glm::vec2 rect_pivot) {
+  anchor_min = anchor_max = anchor;
+  anchored_position = offset;
+  size = rect_size;
+  pivot = rect_pivot;
+}
+
+void RectTransform::stretch(float margin) {
+  anchor_min = glm::vec2(0.0f);
+  anchor_max = glm::vec2(1.0f);
+  pivot = glm::vec2(0.5f);
+  anchored_position = glm::vec2(0.0f);
+  size = glm::vec2(-2.0f * margin);
+}
+
+Canvas* RectTransform::canvas() const { return object().get_in_parent<Canvas>(); }
+
+Rect RectTransform::rect() const {
+  Rect parent_rect;
+  const Object* parent = object().parent();
+  const RectTransform* parent_transform = parent != nullptr ? parent->get<RectTransform>() : nullptr;
+  if (parent_transform != nullptr) {
+    parent_rect = parent_transform->rect();
+  } else if (const Canvas* c = object().get_in_parent<Canvas>()) {
+    parent_rect = c->root_rect();
+  }
+  const glm::vec2 span = parent_rect.size();
+  const glm::vec2 a0 = parent_rect.min + anchor_min * span;
+  const glm::vec2 a1 = parent_rect.min + anchor_max * span;
+  const glm::vec2 rect_size = (a1 - a0) + size;
+  const glm::vec2 pivot_at = a0 + (a1 - a0) * pivot + anchored_position;
+  Rect r;
+  r.min = pivot_at - rect_size * pivot;
+  r.max = r.min + rect_size;
+  return r;
+}
+
+float Canvas::scale() const {
+  if (world_space) return 1.0f;
+  const float h = static_cast<float>(engine().screen_height());
+  return reference_resolution.y > 0.0f ? h / reference_resolution.y : 1.0f;
+}
+
+Rect Canvas::root_rect() const {
+  if (world_space) return Rect{{0.0f, 0.0f}, world_size};
+  const float s = scale();
+  return Rect{{0.0f, 0.0f},
+              {static_cast<float>(engine().screen_width()) / s, static_cast<float>(engine().screen_height()) / s}};
+}
+
+void Canvas::awake() { UiSystem::in(scene()); }
+
+}  // namespace engine

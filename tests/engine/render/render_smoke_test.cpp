@@ -1,0 +1,80 @@
+// The renderer draws a fixture scene offscreen (no display needed): the picture is not
+// blank, a coloured cube shows where the camera looks, and UI sits on top.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/object.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/gl_window.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/widgets.hpp"
+#include "test_engine.hpp"
+
+namespace {
+
+using engine::Object;
+using engine::Scene;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+glm::vec3 pixel(const std::vector<std::uint8_t>& rgba, int x, int y) {
+  const auto i = static_cast<std::size_t>((y * kWidth + x) * 4);
+  return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+}
+
+TEST(RenderSmoke, ACubeInFrontOfTheCameraIsDrawnAndTheUiOnTop) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([](Scene& s) {
+    Object& camera = s.create_object("camera");
+    camera.set_local_position({0, 1, -5});
+    camera.add<engine::Camera>().main = true;
+    Object& sun = s.create_object("sun");
+    sun.set_local_rotation(engine::look_rotation({-0.3f, -1.0f, 0.5f}));
+    sun.add<engine::Light>().kind = engine::Light::Kind::directional;
+    Object& cube = s.create_object("cube");
+    cube.set_local_position({0, 1, 0});
+    cube.set_local_rotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    cube.add<engine::MeshRenderer>(engine::meshes::box(), engine::make_material({0.9f, 0.1f, 0.1f, 1.0f}));
+    Object& canvas = s.create_object("canvas");
+    canvas.add<engine::Canvas>();
+    Object& bar = s.create_object("bar", &canvas);
+    bar.add<engine::RectTransform>().place({0, 0}, {20, 20}, {200, 40}, {0, 0});
+    auto& image = bar.add<engine::Image>();
+    image.color = {0.1f, 0.9f, 0.1f, 1.0f};
+    image.fill = engine::Image::Fill::horizontal;
+    image.set_fill_amount(0.5f);
+  });
+  t.frame();
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+
+  const glm::vec3 center = pixel(rgba, kWidth / 2, kHeight / 2);
+  EXPECT_GT(center.r, 0.3f) << "the cube is red";
+  EXPECT_LT(center.g, 0.2f);
+  const glm::vec3 corner = pixel(rgba, kWidth - 2, kHeight - 2);
+  EXPECT_GT(corner.b, corner.r) << "the sky shows around the cube";
+  // The bar: 200 x 40 canvas units at (20, 20); the canvas is 720 units high, so a quarter scale.
+  const glm::vec3 in_bar = pixel(rgba, static_cast<int>(25 * 0.25f) + 1, static_cast<int>(35 * 0.25f));
+  EXPECT_GT(in_bar.g, 0.8f) << "the filled half of the bar is green";
+  const glm::vec3 past_fill = pixel(rgba, static_cast<int>(180 * 0.25f), static_cast<int>(35 * 0.25f));
+  EXPECT_LT(past_fill.g, 0.8f) << "the unfilled half shows the scene";
+  EXPECT_LE(renderer.value()->stats().draw_calls, 4);
+
+  const auto out = std::filesystem::temp_directory_path() / "render-smoke.png";
+  ASSERT_TRUE(engine::write_png(out.string(), kWidth, kHeight, rgba));
+  EXPECT_GT(std::filesystem::file_size(out), 500u);
+}
+
+}  // namespace
