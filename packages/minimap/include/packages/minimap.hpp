@@ -1,0 +1,52 @@
+#pragma once
+// The minimap: a top-down view of the player and of marked objects (creatures), drawn as
+// UI in a corner of the play screen. The map turns with the player, so up is where the
+// player looks. A marker can be removed at once (a creature's death).
+
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+
+namespace engine {
+class Object;
+}
+
+namespace minimap {
+
+class Marker : public engine::Component {
+ public:
+  glm::vec4 color{0.95f, 0.2f, 0.15f, 1.0f};
+  float size = 9.0f;  // [Units: canvas]
+  // Takes the marker off the map now (the component itself goes at the end of the frame).
+  void remove();
+  bool removed() const { return removed_; }
+
+ private:
+  bool removed_ = false;
+};
+
+// On a UI object (its RectTransform is the map's square); markers and the player arrow are
+// drawn as child images that it keeps.
+class Minimap : public engine::Component {
+ public:
+  engine::Handle<engine::Object> player;  // empty: the object tagged "Player"
+  float range = 40.0f;                    // world distance from the centre to the map's edge [Units: wu]
+  glm::vec4 player_color{0.3f, 0.85f, 1.0f, 1.0f};
+
+  // The markers shown in the last frame, in the order drawn.
+  std::size_t shown_count() const { return shown_; }
+
+ protected:
+  void late_update() override;
+
+ private:
+  engine::Object* dot(std::size_t index);
+  std::vector<engine::Handle<engine::Object>> dots_;
+  engine::Handle<engine::Object> arrow_;
+  std::size_t shown_ = 0;
+};
+
+}  // namespace minimap
