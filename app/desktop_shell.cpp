@@ -1,11 +1,20 @@
 #include "desktop_shell.hpp"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/audio/sdl_audio_device.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/gl_window.hpp"
+#include "engine/render/renderer.hpp"
+#include "options.hpp"
+#include "packages/touch_controls.hpp"
 
 namespace app {
 namespace {
@@ -48,104 +57,186 @@ engine::PointerButton pointer_button_from_sdl(Uint8 button) {
   }
 }
 
+std::string timestamp() {
+  const std::time_t now = std::time(nullptr);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", std::localtime(&now));
+  return text;
+}
+
+// Tells the look pads whether the mouse turns the view.
+void set_mouse_look(engine::Engine& engine, bool on) {
+  if (engine::Scene* s = engine.scene()) {
+    for (touch::LookPad* pad : s->find_all<touch::LookPad>()) pad->mouse = on;
+  }
+}
+
 }  // namespace
-
-struct DesktopShell::SdlVideo {
-  SdlVideo() = default;
-  ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
-};
-
-struct DesktopShell::GlContext {
-  explicit GlContext(SDL_GLContext c) : context(c) {}
-  ~GlContext() { SDL_GL_DeleteContext(context); }
-  GlContext(const GlContext&) = delete;
-  GlContext& operator=(const GlContext&) = delete;
-  SDL_GLContext context;
-};
-
-void DesktopShell::WindowCloser::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 
 DesktopShell::DesktopShell() = default;
 
 DesktopShell::~DesktopShell() {
-  context_.reset();  // the context before its window, the window before SDL's video
+  renderer_.reset();  // GL objects before their context
   window_.reset();
-  video_.reset();
 }
 
-engine::Status DesktopShell::open(const std::string& title) {
-  const std::string no_display = "no display is available";
+engine::Status DesktopShell::open(const ShellSettings& settings) {
+  settings_ = settings;
   const std::string advice = "; run with --headless --frames N to play without one";
   const bool driver_chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
   if (!driver_chosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-    return engine::Error{no_display + " (neither DISPLAY nor WAYLAND_DISPLAY is set)" + advice};
+    return engine::Error{"no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)" + advice};
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return engine::Error{no_display + " (" + SDL_GetError() + ")" + advice};
-  }
-  video_ = std::make_unique<SdlVideo>();
-  // SDL falls back to drivers that show nothing; a window there would play unseen forever.
-  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "offscreen" || driver == "dummy") {
-    return engine::Error{no_display + " (SDL found only its '" + driver + "' video driver)" + advice};
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE));
-  if (!window_) return engine::Error{std::string("cannot open a window: ") + SDL_GetError()};
-  SDL_GLContext context = SDL_GL_CreateContext(window_.get());
-  if (context == nullptr) return engine::Error{std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError()};
-  context_ = std::make_unique<GlContext>(context);
-  SDL_GL_SetSwapInterval(1);
+  auto window = engine::GlWindow::open(settings.title, settings.width, settings.height,
+                                       settings.fullscreen ? engine::GlWindow::Mode::fullscreen
+                                                           : engine::GlWindow::Mode::windowed);
+  if (!window) return engine::Error{window.error().message + advice};
+  window_ = std::move(window.value());
+  window_->set_swap_interval(1);
+  auto renderer = engine::Renderer::create();
+  if (!renderer) return renderer.error();
+  renderer_ = std::move(renderer.value());
   return engine::Ok{};
 }
 
-void DesktopShell::run(engine::Engine& engine, engine::Input& input, engine::Platform& platform) {
-  Uint64 last = SDL_GetPerformanceCounter();
+void DesktopShell::run(engine::Engine& engine, engine::Input& input, engine::Platform& platform,
+                       engine::SdlAudioDevice* audio) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
+  bool paused = false;
+  bool show_fps = false;
+  bool screenshot_requested = false;
+  bool mouse_captured = false;
+  double fps_window_seconds = 0.0;
+  int fps_window_frames = 0;
+  engine.set_render_callback([this](engine::Scene& scene) { renderer_->render(scene, window_->width(), window_->height()); });
+
+  auto pause = [&](bool on) {
+    if (paused == on) return;
+    paused = on;
+    input.release_all();
+    if (audio != nullptr) audio->set_paused(on);
+    if (on && mouse_captured) {
+      SDL_SetRelativeMouseMode(SDL_FALSE);
+      mouse_captured = false;
+      set_mouse_look(engine, false);
+    }
+  };
+
   while (running && !platform.quit_requested()) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
         case SDL_QUIT: running = false; break;
+        case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause(true);
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pause(false);
+          break;
         case SDL_KEYDOWN:
-          if (event.key.repeat == 0) input.key_down(key_from_scancode(event.key.keysym.scancode));
+          if (event.key.repeat != 0) break;
+          if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
+            window_->set_fullscreen(!window_->fullscreen());
+          } else if (event.key.keysym.scancode == SDL_SCANCODE_F3) {
+            show_fps = !show_fps;
+            if (!show_fps) renderer_->set_overlay_text("");
+          } else if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+            screenshot_requested = true;
+          } else if (event.key.keysym.scancode == SDL_SCANCODE_TAB) {
+            mouse_captured = !mouse_captured;
+            SDL_SetRelativeMouseMode(mouse_captured ? SDL_TRUE : SDL_FALSE);
+            set_mouse_look(engine, mouse_captured);
+          }
+          input.key_down(key_from_scancode(event.key.keysym.scancode));
           break;
         case SDL_KEYUP: input.key_up(key_from_scancode(event.key.keysym.scancode)); break;
         case SDL_MOUSEMOTION:
-          input.pointer_move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+          if (mouse_captured) {
+            input.pointer_delta({static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)});
+          } else {
+            input.pointer_move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+          }
           break;
         case SDL_MOUSEBUTTONDOWN: input.pointer_button(pointer_button_from_sdl(event.button.button), true); break;
         case SDL_MOUSEBUTTONUP: input.pointer_button(pointer_button_from_sdl(event.button.button), false); break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.release_all();
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          const glm::vec2 at(event.tfinger.x * static_cast<float>(window_->width()),
+                             event.tfinger.y * static_cast<float>(window_->height()));
+          const int id = static_cast<int>(event.tfinger.fingerId);
+          if (event.type == SDL_FINGERDOWN) input.touch_down(id, at);
+          if (event.type == SDL_FINGERMOTION) input.touch_move(id, at);
+          if (event.type == SDL_FINGERUP) input.touch_up(id, at);
           break;
+        }
         default: break;
       }
+    }
+    if (paused) {
+      SDL_WaitEventTimeout(nullptr, 100);  // nothing runs, nothing burns the battery
+      last = SDL_GetPerformanceCounter();
+      continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     double frame_seconds = static_cast<double>(now - last) / frequency;
     last = now;
     if (frame_seconds > kMaxFrameSeconds) frame_seconds = kMaxFrameSeconds;
 
+    engine.set_screen_size(window_->width(), window_->height());
+    if (mouse_captured) set_mouse_look(engine, true);  // a newly loaded scene's look pad too
     input.begin_frame();
     engine.run_frame(frame_seconds);
 
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(window_.get(), &width, &height);
-    glViewport(0, 0, width, height);
-    glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window_.get());
+    fps_window_seconds += frame_seconds;
+    ++fps_window_frames;
+    if (show_fps && fps_window_seconds >= 0.5) {
+      char text[96];
+      std::snprintf(text, sizeof text, "%.0f fps  %.1f ms  %d draws", fps_window_frames / fps_window_seconds,
+                    1000.0 * fps_window_seconds / fps_window_frames, renderer_->stats().draw_calls);
+      renderer_->set_overlay_text(text);
+      fps_window_seconds = 0.0;
+      fps_window_frames = 0;
+    }
+    if (screenshot_requested) {
+      screenshot_requested = false;
+      const auto file = settings_.screenshot_dir / ("screenshot-" + timestamp() + ".png");
+      const auto pixels = renderer_->read_pixels(window_->width(), window_->height());
+      if (auto written = engine::write_png(file.string(), window_->width(), window_->height(), pixels); written) {
+        engine::log::info("screenshot saved to '" + file.string() + "'");
+      } else {
+        engine::log::warning(written.error().message);
+      }
+    }
+    window_->swap();
+
+    // The cap keeps a phone (or a laptop) from rendering faster than it is shown.
+    const double budget = 1.0 / settings_.fps_cap;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   }
+  engine.set_render_callback({});
+  if (mouse_captured) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+engine::Status render_screenshot(engine::Engine& engine, engine::Input& input, int frames, int width, int height,
+                                 const std::string& file) {
+  auto window = engine::GlWindow::open("screenshot", width, height, engine::GlWindow::Mode::offscreen);
+  if (!window) return window.error();
+  auto renderer = engine::Renderer::create();
+  if (!renderer) return renderer.error();
+  engine.set_screen_size(width, height);
+  engine::Renderer& r = *renderer.value();
+  for (int i = 0; i < frames; ++i) {
+    // Only the last frame is drawn: the frames before it only have to run.
+    if (i == frames - 1) engine.set_render_callback([&](engine::Scene& scene) { r.render(scene, width, height); });
+    input.begin_frame();
+    engine.run_frame(kHeadlessFrameSeconds);
+  }
+  engine.set_render_callback({});
+  return engine::write_png(file, width, height, r.read_pixels(width, height));
 }
 
 }  // namespace app

@@ -1,21 +1,37 @@
 #pragma once
-// The desktop shell: an SDL2 window with an OpenGL 3.3 core context, the keyboard and mouse
-// fed to the engine's input, and the main loop with real frame times.
+// The desktop shell: a window with an OpenGL context (or an offscreen one for screenshots),
+// the keyboard and mouse fed to the engine's input, the renderer, and the main loop with real
+// frame times.
+//
+// Keys of the shell itself: F11 fullscreen, F3 the FPS counter, F12 a screenshot into the
+// data folder, Tab captures or frees the mouse (captured, it turns the view). When the window
+// loses focus (or the app goes to the background) the game pauses and the sound stops.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/result.hpp"
 
-struct SDL_Window;
-
 namespace engine {
 class Engine;
+class GlWindow;
 class Input;
 class Platform;
+class Renderer;
+class SdlAudioDevice;
 }  // namespace engine
 
 namespace app {
+
+struct ShellSettings {
+  std::string title;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  int fps_cap = 60;
+  std::filesystem::path screenshot_dir;  // where F12 writes
+};
 
 class DesktopShell {
  public:
@@ -29,19 +45,19 @@ class DesktopShell {
   DesktopShell& operator=(const DesktopShell&) = delete;
 
   // Opens the window. Fails with a clear message when there is no display.
-  engine::Status open(const std::string& title);
+  engine::Status open(const ShellSettings& settings);
   // Plays until the window is closed or the game quits.
-  void run(engine::Engine& engine, engine::Input& input, engine::Platform& platform);
+  void run(engine::Engine& engine, engine::Input& input, engine::Platform& platform, engine::SdlAudioDevice* audio);
 
  private:
-  struct SdlVideo;
-  struct WindowCloser {
-    void operator()(SDL_Window* window) const;
-  };
-  struct GlContext;
-  std::unique_ptr<SdlVideo> video_;
-  std::unique_ptr<SDL_Window, WindowCloser> window_;
-  std::unique_ptr<GlContext> context_;
+  ShellSettings settings_;
+  std::unique_ptr<engine::GlWindow> window_;
+  std::unique_ptr<engine::Renderer> renderer_;
 };
+
+// Renders `frames` frames of 1/60 s offscreen at `width` x `height` and writes the last one
+// to `file` as PNG.
+engine::Status render_screenshot(engine::Engine& engine, engine::Input& input, int frames, int width, int height,
+                                 const std::string& file);
 
 }  // namespace app

@@ -67,7 +67,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 
   engine::Input input;
   std::unique_ptr<engine::Platform> platform;
-  if (options.headless) {
+  if (options.headless || !options.screenshot.empty()) {
     platform = std::make_unique<engine::RecordingPlatform>(options.platform);  // a headless run opens no browser
   } else {
     platform = std::make_unique<engine::DesktopPlatform>(options.platform);
@@ -85,8 +85,18 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     engine.load_scene(game::kMenuSceneIndex);
     return run_headless(engine, input, *platform, mixer, options.frames);
   }
+  if (!options.screenshot.empty()) {
+    engine.load_scene(game::kMenuSceneIndex);
+    if (auto shot = render_screenshot(engine, input, options.frames, options.width, options.height, options.screenshot);
+        !shot) {
+      err << name << ": " << shot.error().message << '\n';
+      return 1;
+    }
+    return 0;
+  }
   DesktopShell shell;
-  if (auto opened = shell.open(name); !opened) {
+  ShellSettings settings{name, options.width, options.height, options.fullscreen, options.fps_cap, data_dir.value()};
+  if (auto opened = shell.open(settings); !opened) {
     err << name << ": " << opened.error().message << '\n';
     return 1;
   }
@@ -100,7 +110,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   engine.load_scene(game::kMenuSceneIndex);
-  shell.run(engine, input, *platform);
+  shell.run(engine, input, *platform, audio_device.get());
   return 0;
 }
 

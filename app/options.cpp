@@ -31,7 +31,12 @@ std::string usage_text() {
          "  --frames N             with --headless: run N frames of 1/60 s, then exit\n"
          "  --seed N               seed the random source, so that a run can be replayed\n"
          "  --platform NAME        behave as on 'android', 'ios' or 'desktop' (default)\n"
-         "  --mute                 play no sound\n";
+         "  --mute                 play no sound\n"
+         "  --screenshot FILE      with --frames N: render offscreen, write the last frame as PNG\n"
+         "  --windowed             play in a window (default)\n"
+         "  --fullscreen           play fullscreen (F11 toggles)\n"
+         "  --size WxH             window or screenshot size in pixels (default 1280x720)\n"
+         "  --fps 30|60            frame-rate cap (default 60)\n";
 }
 
 engine::Result<Options> parse_options(std::span<const std::string_view> args) {
@@ -47,6 +52,30 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       options.show_help = true;
     } else if (arg == "--version") {
       options.show_version = true;
+    } else if (arg == "--screenshot") {
+      auto v = next_value();
+      if (!v || v->empty()) return engine::Error{"--screenshot needs a file name"};
+      options.screenshot = std::string(*v);
+    } else if (arg == "--windowed") {
+      options.fullscreen = false;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--size") {
+      auto v = next_value();
+      if (!v) return engine::Error{"--size needs WIDTHxHEIGHT"};
+      const auto x = v->find('x');
+      auto w = x == std::string_view::npos ? std::nullopt : parse_number<int>(v->substr(0, x));
+      auto h = x == std::string_view::npos ? std::nullopt : parse_number<int>(v->substr(x + 1));
+      if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) {
+        return engine::Error{"--size takes WIDTHxHEIGHT from 16x16 to 8192x8192, not '" + std::string(*v) + "'"};
+      }
+      options.width = *w;
+      options.height = *h;
+    } else if (arg == "--fps") {
+      auto v = next_value();
+      auto n = v ? parse_number<int>(*v) : std::nullopt;
+      if (!n || (*n != 30 && *n != 60)) return engine::Error{"--fps takes 30 or 60"};
+      options.fps_cap = *n;
     } else if (arg == "--mute") {
       options.mute = true;
     } else if (arg == "--headless") {
@@ -85,8 +114,15 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
     }
   }
   if (options.show_help || options.show_version) return options;
-  if (options.headless && !frames_given) return engine::Error{"--headless needs --frames N"};
-  if (frames_given && !options.headless) return engine::Error{"--frames only goes with --headless"};
+  if (options.headless && !options.screenshot.empty()) {
+    return engine::Error{"--screenshot renders by itself; leave out --headless"};
+  }
+  if ((options.headless || !options.screenshot.empty()) && !frames_given) {
+    return engine::Error{std::string(options.headless ? "--headless" : "--screenshot") + " needs --frames N"};
+  }
+  if (frames_given && !options.headless && options.screenshot.empty()) {
+    return engine::Error{"--frames only goes with --headless or --screenshot"};
+  }
   return options;
 }
 

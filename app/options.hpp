@@ -24,6 +24,11 @@ struct Options {
   int frames = 0;                  // headless: frames to run [Limit: >= 1]
   std::optional<std::uint64_t> seed;
   bool mute = false;
+  std::string screenshot;          // with --frames: render offscreen and write the last frame here
+  bool fullscreen = false;
+  int width = 1280;                // window or screenshot size [Units: px]
+  int height = 720;
+  int fps_cap = 60;                // 30 or 60
   engine::PlatformKind platform = engine::PlatformKind::other;
 };
 

@@ -17,6 +17,14 @@ TEST(Options, AcceptsEachFlagWithItsValue) {
   EXPECT_EQ(o.value().seed, 99u);
   EXPECT_EQ(o.value().platform, engine::PlatformKind::ios);
 
+  auto shot = parse({"--screenshot", "out.png", "--frames", "5", "--size", "640x360", "--fullscreen", "--fps", "30"});
+  ASSERT_TRUE(shot) << shot.error().message;
+  EXPECT_EQ(shot.value().screenshot, "out.png");
+  EXPECT_EQ(shot.value().width, 640);
+  EXPECT_EQ(shot.value().height, 360);
+  EXPECT_TRUE(shot.value().fullscreen);
+  EXPECT_EQ(shot.value().fps_cap, 30);
+
   auto plain = parse({});
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain.value().headless);
@@ -34,6 +42,11 @@ TEST(Options, MistakesGetAnErrorThatNamesThem) {
       {{"--fly"}, "unknown option '--fly'"},
       {{"--headless"}, "--headless needs --frames N"},
       {{"--frames", "10"}, "--frames only goes with --headless"},
+      {{"--screenshot", "a.png"}, "--screenshot needs --frames N"},
+      {{"--screenshot", "a.png", "--headless", "--frames", "3"}, "leave out --headless"},
+      {{"--size", "800"}, "not '800'"},
+      {{"--size", "10x10"}, "not '10x10'"},
+      {{"--fps", "45"}, "--fps takes 30 or 60"},
       {{"--headless", "--frames"}, "--frames needs"},
       {{"--headless", "--frames", "0"}, "not '0'"},
       {{"--headless", "--frames", "-5"}, "not '-5'"},

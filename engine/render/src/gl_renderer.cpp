@@ -240,6 +240,7 @@ struct Renderer::Gl {
   };
   std::unordered_map<const Texture*, GpuTexture> textures;
   GlName white;
+  GlName soft_dot;  // particles: a round, soft-edged spot
   GlName font_texture;
   Font font;
   GlName flat_vao;
@@ -348,6 +349,23 @@ Result<std::unique_ptr<Renderer>> Renderer::create() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white_pixel);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  {
+    constexpr int kDot = 64;
+    std::vector<std::uint8_t> dot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; ++y) {
+      for (int x = 0; x < kDot; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2.0f - 1.0f;
+        const float dy = (static_cast<float>(y) + 0.5f) / kDot * 2.0f - 1.0f;
+        const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        dot[static_cast<std::size_t>((y * kDot + x) * 4 + 3)] = static_cast<std::uint8_t>(a * a * 255.0f);
+      }
+    }
+    r->gl_->soft_dot = make_texture();
+    glBindTexture(GL_TEXTURE_2D, r->gl_->soft_dot.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDot, kDot, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
   r->gl_->font_texture = make_texture();
   glBindTexture(GL_TEXTURE_2D, r->gl_->font_texture.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -388,6 +406,7 @@ struct FlatBatch {
 }  // namespace
 
 // ---------------------------------------------------------------- render()
+
 
 void Renderer::render(Scene& scene, int width, int height) {
   stats_ = {};
@@ -527,7 +546,7 @@ void Renderer::render(Scene& scene, int width, int height) {
       glUseProgram(g.flat_program.id);
       glUniformMatrix4fv(g.uniform(g.flat_program.id, "u_transform"), 1, GL_FALSE, glm::value_ptr(view_proj));
       glUniform1i(g.uniform(g.flat_program.id, "u_texture"), 0);
-      glBindTexture(GL_TEXTURE_2D, g.white.id);
+      glBindTexture(GL_TEXTURE_2D, g.soft_dot.id);
       glBindVertexArray(g.flat_vao.id);
       glBindBuffer(GL_ARRAY_BUFFER, g.flat_buffer.id);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.flat.size() * sizeof(FlatVertex)), g.flat.data(),
@@ -565,6 +584,7 @@ void Renderer::render(Scene& scene, int width, int height) {
                              glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f));
     draw_canvas(scene, *c, to_ndc, false);
   }
+  if (!overlay_text_.empty()) draw_overlay(width, height);
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   if (scene.engine().clock().frame_count() % 300 == 0) {
@@ -732,6 +752,26 @@ void Renderer::draw_canvas(Scene&, Canvas& canvas, const glm::mat4& transform, b
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
+}
+
+void Renderer::draw_overlay(int width, int height) {
+  Gl& g = *gl_;
+  {
+    const glm::mat4 to_ndc = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CanvasPainter painter(g, to_ndc, stats_, g.white.id, g.font_texture.id);
+    Text line;
+    line.text = overlay_text_;
+    line.font_size = 18.0f;
+    line.align = Text::Align::left;
+    line.color = {1.0f, 1.0f, 0.4f, 1.0f};
+    painter.use(painter.white());
+    painter.batch().rect(Rect{{4, 4}, {12 + g.font.measure(overlay_text_, 18.0f), 30}}, {0, 0, 0, 0.55f});
+    paint_text(painter, g.font, line, Rect{{8, 4}, {400, 30}});
+    painter.flush();
+    glDisable(GL_BLEND);
+  }
 }
 
 std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) const {

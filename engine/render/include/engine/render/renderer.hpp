@@ -36,6 +36,8 @@ class Renderer {
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(Scene& scene, int width, int height);
   const RenderStats& stats() const { return stats_; }
+  // A line drawn over everything at the top left (the FPS counter); empty: none.
+  void set_overlay_text(std::string text) { overlay_text_ = std::move(text); }
   // The framebuffer's pixels, RGBA rows from the top.
   std::vector<std::uint8_t> read_pixels(int width, int height) const;
 
@@ -44,8 +46,10 @@ class Renderer {
  private:
   Renderer();
   void draw_canvas(Scene& scene, Canvas& canvas, const glm::mat4& transform, bool in_world);
+  void draw_overlay(int width, int height);
   std::unique_ptr<Gl> gl_;
   RenderStats stats_;
+  std::string overlay_text_;
 };
 
 // Writes RGBA pixels (rows from the top) to a PNG file.

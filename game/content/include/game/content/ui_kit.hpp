@@ -1,0 +1,38 @@
+#pragma once
+// Small builders for the game's UI: panels, labels, buttons and bars with the game's look.
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/ui/widgets.hpp"
+
+namespace engine {
+class Object;
+class Scene;
+}  // namespace engine
+
+namespace game::ui {
+
+inline const glm::vec4 kPanel{0.05f, 0.07f, 0.10f, 0.72f};
+inline const glm::vec4 kAccent{0.96f, 0.72f, 0.18f, 1.0f};
+inline const glm::vec4 kButton{0.16f, 0.20f, 0.27f, 0.82f};
+inline const glm::vec4 kTextColor{0.95f, 0.96f, 0.98f, 1.0f};
+
+// An object with a RectTransform at a point anchor of its parent.
+engine::Object& rect(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor,
+                     glm::vec2 offset, glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f));
+// A screen: fills its canvas, starts hidden unless `shown`.
+engine::Object& screen(engine::Scene& scene, engine::Object& canvas, const std::string& name, bool shown);
+engine::Image& image(engine::Object& o, glm::vec4 color, bool takes_touches = false);
+engine::Text& label(engine::Scene& scene, engine::Object& parent, const std::string& text, float size,
+                    glm::vec4 color = kTextColor, engine::Text::Align align = engine::Text::Align::center);
+// A rounded-looking button with a centred label.
+engine::Button& button(engine::Scene& scene, engine::Object& parent, const std::string& name, const std::string& text,
+                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, glm::vec4 color = kButton);
+// A bar: a dark back and a horizontally filled front image, which is returned.
+engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor,
+                   glm::vec2 offset, glm::vec2 size, glm::vec4 fill_color);
+
+}  // namespace game::ui
