@@ -1,0 +1,102 @@
+// Rendering with the software rasteriser at 1280 x 720: a frame of 200 creatures (six parts
+// each) with the HUD, and the time from nothing to the first rendered frame.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
+#include "engine/core/object.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/gl_window.hpp"
+#include "engine/render/renderer.hpp"
+#include "game/content/creature_model.hpp"
+#include "game/content/showcase_scene.hpp"
+#include "test_engine.hpp"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+void BM_FrameOf200Creatures(benchmark::State& state) {
+  auto window = engine::GlWindow::open("bench", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  if (!window) {
+    state.SkipWithError(window.error().message.c_str());
+    return;
+  }
+  auto renderer = engine::Renderer::create();
+  if (!renderer) {
+    state.SkipWithError(renderer.error().message.c_str());
+    return;
+  }
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([](engine::Scene& s) {
+    game::build_showcase_scene(s);  // the map, the HUD, the first-person rig
+    for (int i = 0; i < 200; ++i) {
+      engine::Object& c = s.create_object("Creature");
+      c.set_local_position({static_cast<float>(i % 20) * 2.0f - 19.0f, 0, 8.0f + static_cast<float>(i / 20) * 2.5f});
+      c.set_local_rotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+      game::build_creature_model(c);
+    }
+  });
+  t.frame(1.0 / 60);
+  engine::Renderer& r = *renderer.value();
+  for (auto _ : state) {
+    r.render(t.scene(), kWidth, kHeight);
+    glFinish();
+  }
+  state.counters["draw_calls"] = r.stats().draw_calls;
+  state.counters["triangles"] = r.stats().triangles;
+}
+BENCHMARK(BM_FrameOf200Creatures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// In one process: the window, the renderer, the start scene and its first frame.
+void BM_ToFirstFrameInProcess(benchmark::State& state) {
+  for (auto _ : state) {
+    auto window = engine::GlWindow::open("bench", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+    auto renderer = engine::Renderer::create();
+    if (!window || !renderer) {
+      state.SkipWithError("no GL");
+      return;
+    }
+    test::TestEngine t;
+    t.engine.set_screen_size(kWidth, kHeight);
+    t.load(game::build_showcase_scene);
+    t.frame(1.0 / 60);
+    renderer.value()->render(t.scene(), kWidth, kHeight);
+    glFinish();
+    renderer.value().reset();
+  }
+}
+BENCHMARK(BM_ToFirstFrameInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole game process: start, open the store, build the scene, render one frame, write
+// it as PNG, exit. An upper bound on the start-up a player waits for.
+void BM_WholeProcessToFirstFrame(benchmark::State& state) {
+  const std::string data = "/tmp/render-bench-data";
+  for (auto _ : state) {
+    std::string program = WAVESHOOTER_EXECUTABLE;
+    std::vector<std::string> args = {program, "--screenshot", "/tmp/render-bench.png", "--frames", "1",
+                                     "--data-dir", data};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start the game");
+      return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game failed");
+  }
+}
+BENCHMARK(BM_WholeProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
