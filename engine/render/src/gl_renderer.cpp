@@ -457,7 +457,10 @@ void Renderer::render(Scene& scene, int width, int height) {
     for (const MeshRenderer* r : world.renderers) {
       if (!r->mesh || !r->material || (r->layer & cam->layer_mask) == 0 || !r->active_and_enabled()) continue;
       const Material& m = *r->material;
-      Gl::Batch& batch = g.batches[{r->mesh.get(), m.texture.get(), m.unlit, m.transparent, m.emission}];
+      // A colour faded below full alpha (a scope overlay fading out) blends, whatever the flag says.
+      const bool transparent = m.transparent || m.color.a < 1.0f;
+      if (transparent && m.color.a <= 0.0f) continue;
+      Gl::Batch& batch = g.batches[{r->mesh.get(), m.texture.get(), m.unlit, transparent, m.emission}];
       if (batch.instances.empty()) {
         batch.mesh = r->mesh;
         batch.texture = m.texture;

@@ -24,7 +24,7 @@ struct Material {
   glm::vec4 color{1.0f};
   TexturePtr texture;        // optional: multiplied by the colour
   bool unlit = false;        // ignores lights and fog (muzzle flashes, scope overlays)
-  bool transparent = false;  // blended, drawn after the opaque surfaces
+  bool transparent = false;  // blended, drawn after the opaque surfaces (so is any colour with alpha < 1)
   float emission = 0.0f;     // adds colour * emission regardless of light
 };
 
