@@ -13,7 +13,9 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/gl_window.hpp"
 #include "engine/render/renderer.hpp"
+#include "input_script.hpp"
 #include "options.hpp"
+#include "trace_output.hpp"
 #include "packages/touch_controls.hpp"
 
 namespace app {
@@ -100,7 +102,15 @@ engine::Status DesktopShell::open(const ShellSettings& settings) {
 }
 
 void DesktopShell::run(engine::Engine& engine, engine::Input& input, engine::Platform& platform,
-                       engine::SdlAudioDevice* audio) {
+                       engine::SdlAudioDevice* audio, ScriptRecorder* recorder, TraceFile* trace, engine::Mixer& mixer) {
+  // Recorded actions carry the time of the frame they will be applied to.
+  auto record = [&](const std::string& action) {
+    if (recorder != nullptr) recorder->write(engine.clock().unscaled_time_seconds() + 1e-6, action);
+  };
+  auto xy = [](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
+  auto button_name = [](Uint8 b) {
+    return std::string(b == SDL_BUTTON_RIGHT ? "right" : b == SDL_BUTTON_MIDDLE ? "middle" : "left");
+  };
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
@@ -148,28 +158,47 @@ void DesktopShell::run(engine::Engine& engine, engine::Input& input, engine::Pla
             mouse_captured = !mouse_captured;
             SDL_SetRelativeMouseMode(mouse_captured ? SDL_TRUE : SDL_FALSE);
             set_mouse_look(engine, mouse_captured);
+            record(std::string("mouse_look ") + (mouse_captured ? "on" : "off"));
           }
-          input.key_down(key_from_scancode(event.key.keysym.scancode));
+          if (const engine::Key k = key_from_scancode(event.key.keysym.scancode); k != engine::Key::Count) {
+            input.key_down(k);
+            record("key_down " + std::string(engine::key_name(k)));
+          }
           break;
-        case SDL_KEYUP: input.key_up(key_from_scancode(event.key.keysym.scancode)); break;
+        case SDL_KEYUP:
+          if (const engine::Key k = key_from_scancode(event.key.keysym.scancode); k != engine::Key::Count) {
+            input.key_up(k);
+            record("key_up " + std::string(engine::key_name(k)));
+          }
+          break;
         case SDL_MOUSEMOTION:
           if (mouse_captured) {
             input.pointer_delta({static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)});
+            record("mouse_delta " + xy(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)));
           } else {
             input.pointer_move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            record("mouse_move " + xy(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
           }
           break;
-        case SDL_MOUSEBUTTONDOWN: input.pointer_button(pointer_button_from_sdl(event.button.button), true); break;
-        case SDL_MOUSEBUTTONUP: input.pointer_button(pointer_button_from_sdl(event.button.button), false); break;
+        case SDL_MOUSEBUTTONDOWN:
+          input.pointer_button(pointer_button_from_sdl(event.button.button), true);
+          record("mouse_down " + button_name(event.button.button));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          input.pointer_button(pointer_button_from_sdl(event.button.button), false);
+          record("mouse_up " + button_name(event.button.button));
+          break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
           const glm::vec2 at(event.tfinger.x * static_cast<float>(window_->width()),
                              event.tfinger.y * static_cast<float>(window_->height()));
           const int id = static_cast<int>(event.tfinger.fingerId);
+          const char* verb = event.type == SDL_FINGERDOWN ? "touch_down" : event.type == SDL_FINGERMOTION ? "touch_move" : "touch_up";
           if (event.type == SDL_FINGERDOWN) input.touch_down(id, at);
           if (event.type == SDL_FINGERMOTION) input.touch_move(id, at);
           if (event.type == SDL_FINGERUP) input.touch_up(id, at);
+          record(std::string(verb) + " " + std::to_string(id) + " " + xy(at.x, at.y));
           break;
         }
         default: break;
@@ -189,6 +218,7 @@ void DesktopShell::run(engine::Engine& engine, engine::Input& input, engine::Pla
     if (mouse_captured) set_mouse_look(engine, true);  // a newly loaded scene's look pad too
     input.begin_frame();
     engine.run_frame(frame_seconds);
+    if (trace != nullptr) trace->after_frame(engine, mixer);
 
     fps_window_seconds += frame_seconds;
     ++fps_window_frames;

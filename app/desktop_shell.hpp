@@ -17,12 +17,16 @@ namespace engine {
 class Engine;
 class GlWindow;
 class Input;
+class Mixer;
 class Platform;
 class Renderer;
 class SdlAudioDevice;
 }  // namespace engine
 
 namespace app {
+
+class ScriptRecorder;
+class TraceFile;
 
 struct ShellSettings {
   std::string title;
@@ -47,7 +51,9 @@ class DesktopShell {
   // Opens the window. Fails with a clear message when there is no display.
   engine::Status open(const ShellSettings& settings);
   // Plays until the window is closed or the game quits.
-  void run(engine::Engine& engine, engine::Input& input, engine::Platform& platform, engine::SdlAudioDevice* audio);
+  // `recorder` (optional) writes the play as a script; `trace` (optional) gets the events.
+  void run(engine::Engine& engine, engine::Input& input, engine::Platform& platform, engine::SdlAudioDevice* audio,
+           ScriptRecorder* recorder, TraceFile* trace, engine::Mixer& mixer);
 
  private:
   ShellSettings settings_;

@@ -14,6 +14,10 @@
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
 #include "game/content/scenes.hpp"
+#include "game/menucode.hpp"
+#include "game/saved_progress.hpp"
+#include "input_script.hpp"
+#include "trace_output.hpp"
 
 #ifndef WAVESHOOTER_VERSION
 #define WAVESHOOTER_VERSION "0.0.0"
@@ -22,16 +26,29 @@
 namespace app {
 namespace {
 
-int run_headless(engine::Engine& engine, engine::Input& input, engine::Platform& platform, engine::Mixer& mixer,
-                 int frames) {
+struct HeadlessRun {
+  engine::Engine& engine;
+  engine::Input& input;
+  engine::Platform& platform;
+  engine::Mixer& mixer;
+  ScriptPlayer* script;
+  TraceFile* trace;
+};
+
+int run_headless(const HeadlessRun& run, int frames) {
   // No device pulls the mix: pump one frame's worth of audio per frame so that sounds end
   // on time and "is playing" stays true to the game's clock.
   constexpr int kAudioFramesPerFrame = static_cast<int>(engine::kAudioSampleRate * kHeadlessFrameSeconds);
   std::vector<float> scratch(2 * kAudioFramesPerFrame);
-  for (int i = 0; i < frames && !platform.quit_requested(); ++i) {
-    input.begin_frame();
-    engine.run_frame(kHeadlessFrameSeconds);
-    mixer.mix(scratch.data(), kAudioFramesPerFrame);
+  const engine::Ticks frame_ticks = engine::seconds_to_ticks(kHeadlessFrameSeconds);
+  for (int i = 0; i < frames && !run.platform.quit_requested(); ++i) {
+    if (run.script != nullptr) {
+      run.script->apply_due(run.engine.clock().unscaled_time_ticks() + frame_ticks, run.engine, run.input);
+    }
+    run.input.begin_frame();
+    run.engine.run_frame(kHeadlessFrameSeconds);
+    run.mixer.mix(scratch.data(), kAudioFramesPerFrame);
+    if (run.trace != nullptr) run.trace->after_frame(run.engine, run.mixer);
   }
   return 0;
 }
@@ -48,21 +65,37 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     out << name << ' ' << WAVESHOOTER_VERSION << '\n';
     return 0;
   }
-
-  auto data_dir = engine::resolve_data_dir(options.data_dir, kGameName);
-  if (!data_dir) {
-    err << name << ": " << data_dir.error().message << '\n';
+  auto fail = [&](const std::string& message) {
+    err << name << ": " << message << '\n';
     return 1;
+  };
+
+  // Everything that can be refused is checked before the game starts.
+  std::vector<ScriptAction> script_actions;
+  if (!options.input.empty()) {
+    auto loaded = load_script(options.input);
+    if (!loaded) return fail(loaded.error().message);
+    script_actions = std::move(loaded.value());
   }
+  auto data_dir = engine::resolve_data_dir(options.data_dir, kGameName);
+  if (!data_dir) return fail(data_dir.error().message);
   std::error_code ec;
   if (std::filesystem::exists(data_dir.value(), ec) && !std::filesystem::is_directory(data_dir.value(), ec)) {
-    err << name << ": the data folder '" << data_dir.value().string() << "' is not a folder\n";
-    return 1;
+    return fail("the data folder '" + data_dir.value().string() + "' is not a folder");
   }
   auto prefs = engine::SqlitePrefs::open(data_dir.value() / engine::SqlitePrefs::kFileName);
-  if (!prefs) {
-    err << name << ": " << prefs.error().message << '\n';
-    return 1;
+  if (!prefs) return fail(prefs.error().message);
+  std::unique_ptr<TraceFile> trace;
+  if (!options.trace.empty()) {
+    auto opened = TraceFile::open(options.trace);
+    if (!opened) return fail(opened.error().message);
+    trace = std::move(opened.value());
+  }
+  std::unique_ptr<ScriptRecorder> recorder;
+  if (!options.record.empty()) {
+    auto opened = ScriptRecorder::open(options.record);
+    if (!opened) return fail(opened.error().message);
+    recorder = std::move(opened.value());
   }
 
   engine::Input input;
@@ -74,32 +107,41 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   }
   engine::Mixer mixer;
   mixer.set_muted(options.mute);
-  mixer.set_recording(false);  // nobody reads the record in a real run
-  engine::Engine engine(engine::EngineServices{&input, prefs.value().get(), platform.get(), &mixer});
+  mixer.set_recording(trace != nullptr);  // only the trace reads the record
+  const engine::Engine* traced_engine = nullptr;
+  TracingPrefs tracing_prefs(*prefs.value(), &traced_engine);
+  engine::PrefsStore* store = trace ? static_cast<engine::PrefsStore*>(&tracing_prefs) : prefs.value().get();
+  engine::Engine engine(engine::EngineServices{&input, store, platform.get(), &mixer});
+  traced_engine = &engine;
   const auto seed = options.seed.value_or(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine.random().reseed(seed);
   game::register_scenes(engine);
 
+  // What the menu would have done: the chosen level and the equipped weapon.
+  if (options.level) menucode::level_no = *options.level;
+  if (options.weapon) store->write_int(game::keys::kSelectWeapon, *options.weapon);
+  // Until the main menu is built, the game opens on the level itself.
+  const int first_scene = game::kLevelSceneIndex;
+
   if (options.headless) {
-    engine.load_scene(game::kMenuSceneIndex);
-    return run_headless(engine, input, *platform, mixer, options.frames);
+    engine.load_scene(first_scene);
+    ScriptPlayer player(std::move(script_actions));
+    if (trace) trace->after_frame(engine, mixer);
+    return run_headless(HeadlessRun{engine, input, *platform, mixer, options.input.empty() ? nullptr : &player, trace.get()},
+                        options.frames);
   }
   if (!options.screenshot.empty()) {
-    engine.load_scene(game::kMenuSceneIndex);
+    engine.load_scene(first_scene);
     if (auto shot = render_screenshot(engine, input, options.frames, options.width, options.height, options.screenshot);
         !shot) {
-      err << name << ": " << shot.error().message << '\n';
-      return 1;
+      return fail(shot.error().message);
     }
     return 0;
   }
   DesktopShell shell;
   ShellSettings settings{name, options.width, options.height, options.fullscreen, options.fps_cap, data_dir.value()};
-  if (auto opened = shell.open(settings); !opened) {
-    err << name << ": " << opened.error().message << '\n';
-    return 1;
-  }
+  if (auto opened = shell.open(settings); !opened) return fail(opened.error().message);
   std::unique_ptr<engine::SdlAudioDevice> audio_device;
   if (!options.mute) {
     auto opened_audio = engine::SdlAudioDevice::open(mixer);
@@ -109,8 +151,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
       engine::log::warning(opened_audio.error().message + "; playing without sound");
     }
   }
-  engine.load_scene(game::kMenuSceneIndex);
-  shell.run(engine, input, *platform, audio_device.get());
+  engine.load_scene(first_scene);
+  shell.run(engine, input, *platform, audio_device.get(), recorder.get(), trace.get(), mixer);
   return 0;
 }
 

@@ -36,7 +36,12 @@ std::string usage_text() {
          "  --windowed             play in a window (default)\n"
          "  --fullscreen           play fullscreen (F11 toggles)\n"
          "  --size WxH             window or screenshot size in pixels (default 1280x720)\n"
-         "  --fps 30|60            frame-rate cap (default 60)\n";
+         "  --fps 30|60            frame-rate cap (default 60)\n"
+         "  --level N              start level N (0 to 7), as the level list would\n"
+         "  --weapon N             equip weapon N (0 to 10), as the shop would; it stays equipped\n"
+         "  --input FILE           with --headless: play the timed actions of FILE (see README)\n"
+         "  --record FILE          record your play in the window as such a file\n"
+         "  --trace FILE           write one JSON line per game event to FILE\n";
 }
 
 engine::Result<Options> parse_options(std::span<const std::string_view> args) {
@@ -73,9 +78,23 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       options.height = *h;
     } else if (arg == "--fps") {
       auto v = next_value();
-      auto n = v ? parse_number<int>(*v) : std::nullopt;
-      if (!n || (*n != 30 && *n != 60)) return engine::Error{"--fps takes 30 or 60"};
-      options.fps_cap = *n;
+      const int n = v ? parse_number<int>(*v).value_or(0) : 0;
+      if (n != 30 && n != 60) return engine::Error{"--fps takes 30 or 60"};
+      options.fps_cap = n;
+    } else if (arg == "--level" || arg == "--weapon") {
+      auto v = next_value();
+      const int n = v ? parse_number<int>(*v).value_or(-1) : -1;
+      const int highest = arg == "--level" ? 7 : 10;
+      if (n < 0 || n > highest) {
+        return engine::Error{std::string(arg) + " takes a number from 0 to " + std::to_string(highest) +
+                             (v ? ", not '" + std::string(*v) + "'" : std::string())};
+      }
+      (arg == "--level" ? options.level : options.weapon) = n;
+    } else if (arg == "--input" || arg == "--record" || arg == "--trace") {
+      auto v = next_value();
+      if (!v || v->empty()) return engine::Error{std::string(arg) + " needs a file name"};
+      std::filesystem::path& target = arg == "--input" ? options.input : arg == "--record" ? options.record : options.trace;
+      target = std::filesystem::path(std::string(*v));
     } else if (arg == "--mute") {
       options.mute = true;
     } else if (arg == "--headless") {
@@ -119,6 +138,10 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
   }
   if ((options.headless || !options.screenshot.empty()) && !frames_given) {
     return engine::Error{std::string(options.headless ? "--headless" : "--screenshot") + " needs --frames N"};
+  }
+  if (!options.input.empty() && !options.headless) return engine::Error{"--input goes with --headless"};
+  if (!options.record.empty() && (options.headless || !options.screenshot.empty())) {
+    return engine::Error{"--record records play in the window; leave out --headless and --screenshot"};
   }
   if (frames_given && !options.headless && options.screenshot.empty()) {
     return engine::Error{"--frames only goes with --headless or --screenshot"};

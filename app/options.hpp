@@ -29,6 +29,11 @@ struct Options {
   int width = 1280;                // window or screenshot size [Units: px]
   int height = 720;
   int fps_cap = 60;                // 30 or 60
+  std::optional<int> level;        // start this level, as the menu's level list would
+  std::optional<int> weapon;       // equip this weapon, as the shop would
+  std::filesystem::path input;     // headless: play this script
+  std::filesystem::path record;    // windowed: record the play as a script
+  std::filesystem::path trace;     // write one JSON line per game event
   engine::PlatformKind platform = engine::PlatformKind::other;
 };
 

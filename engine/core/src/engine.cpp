@@ -141,6 +141,7 @@ void Engine::load_scene(int build_index) {
 
 void Engine::load_now(int build_index) {
   loading_ = true;
+  ++scene_loads_;
   const SceneEntry& entry = scenes_.at(build_index);
   std::unique_ptr<Scene> old = std::move(scene_);
   scene_ = std::make_unique<Scene>(*this, build_index, entry.name);

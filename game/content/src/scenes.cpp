@@ -1,15 +1,15 @@
 #include "game/content/scenes.hpp"
 
 #include "engine/core/engine.hpp"
-#include "game/content/showcase_scene.hpp"
+#include "game/content/level_scene.hpp"
+#include "game/content/menu_placeholder_scene.hpp"
 
 namespace game {
 
 void register_scenes(engine::Engine& engine) {
-  // Until the menu and the level are built, both open the showcase: a lit map with a
-  // creature, effects and the play screen's HUD and controls.
-  engine.register_scene(kMenuSceneIndex, "menu", build_showcase_scene);
-  engine.register_scene(kLevelSceneIndex, "level", build_showcase_scene);
+  engine.register_scene(kMenuSceneIndex, "menu", build_menu_placeholder_scene);
+  const LevelSettings settings = LevelSettings::defaults();
+  engine.register_scene(kLevelSceneIndex, "level", [settings](engine::Scene& scene) { build_level_scene(scene, settings); });
 }
 
 }  // namespace game

@@ -86,6 +86,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
   Random& random() { return random_; }
   // The lent services; asking for one that was not lent is a programming error.
   Input& input() const;
@@ -103,6 +104,8 @@ class Engine {
   void load_scene(int build_index);
   // The active scene, or nullptr before the first load.
   Scene* scene() const { return scene_.get(); }
+  // How many scenes have been loaded so far (a reload of the same index counts).
+  std::uint64_t scene_loads() const { return scene_loads_; }
   // The build index of the active scene, or -1.
   int active_build_index() const { return scene_ ? scene_->build_index() : -1; }
 
@@ -151,6 +154,7 @@ class Engine {
   std::map<int, SceneEntry> scenes_;
   std::unique_ptr<Scene> scene_;
   int requested_load_ = -1;
+  std::uint64_t scene_loads_ = 0;
   bool in_frame_ = false;
   int screen_width_ = 1280;
   int screen_height_ = 720;

@@ -1,0 +1,210 @@
+#include "input_script.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/widgets.hpp"
+#include "packages/touch_controls.hpp"
+
+namespace app {
+namespace {
+
+// Touch ids the script uses of its own, clear of real fingers.
+constexpr int kControlTouchBase = 5000;
+constexpr int kJoystickTouch = 4999;
+
+std::string object_name_of(const std::string& control) {
+  static const std::pair<const char*, const char*> names[] = {
+      {"fire", "Fire"},       {"zoom", "Zoom"},   {"reload", "Reload"}, {"grenade", "Grenade"}, {"knife", "Knife"},
+      {"jump", "Jump"},       {"run", "Run"},     {"restart", "Restart"}, {"menu", "Menu"},      {"next", "Next"}};
+  for (const auto& [op, name] : names) {
+    if (control == op) return name;
+  }
+  return control;
+}
+
+int touch_id_of(const std::string& control) {
+  return kControlTouchBase + static_cast<int>(std::hash<std::string>{}(control) % 1000);
+}
+
+// The screen point at the centre of the shown button with this object name.
+std::optional<glm::vec2> button_centre(engine::Engine& engine, const std::string& name) {
+  engine::Scene* scene = engine.scene();
+  if (scene == nullptr) return std::nullopt;
+  for (engine::Button* b : scene->find_all<engine::Button>()) {
+    const engine::Object& o = b->object();
+    const auto* rt = o.get<engine::RectTransform>();
+    const auto* canvas = rt != nullptr ? rt->canvas() : nullptr;
+    if (o.name() != name || canvas == nullptr) continue;
+    return rt->rect().center() * canvas->scale();
+  }
+  return std::nullopt;
+}
+
+std::optional<engine::PointerButton> button_named(const std::string& s) {
+  if (s == "left") return engine::PointerButton::Left;
+  if (s == "right") return engine::PointerButton::Right;
+  if (s == "middle") return engine::PointerButton::Middle;
+  return std::nullopt;
+}
+
+}  // namespace
+
+engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, const std::string& file_name) {
+  std::vector<ScriptAction> actions;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string time_text;
+    if (!(words >> time_text)) continue;  // blank
+    auto fail = [&](const std::string& why) {
+      return engine::Error{file_name + ":" + std::to_string(number) + ": " + why};
+    };
+    char* end = nullptr;
+    const double seconds = std::strtod(time_text.c_str(), &end);
+    if (end == time_text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 1e6) {
+      return fail("the line must start with a time in seconds, not '" + time_text + "'");
+    }
+    std::string verb;
+    if (!(words >> verb)) return fail("an action must follow the time");
+    ScriptAction a;
+    a.at = engine::seconds_to_ticks(seconds);
+    a.line = number;
+    using T = engine::InputEvent::Type;
+    auto read_floats = [&](int n, float* out) {
+      for (int i = 0; i < n; ++i) {
+        if (!(words >> out[i]) || !std::isfinite(out[i])) return false;
+      }
+      return true;
+    };
+    if (verb == "press" || verb == "release") {
+      a.kind = verb == "press" ? ScriptAction::Kind::press : ScriptAction::Kind::release;
+      if (!(words >> a.control)) return fail(verb + " needs a control (fire, zoom, reload, ...)");
+    } else if (verb == "key_down" || verb == "key_up") {
+      std::string key;
+      if (!(words >> key) || engine::key_from_name(key) == engine::Key::Count) {
+        return fail(verb + " needs a key name such as W, LeftShift or Num1");
+      }
+      a.event.type = verb == "key_down" ? T::key_down : T::key_up;
+      a.event.key = engine::key_from_name(key);
+    } else if (verb == "mouse_move" || verb == "mouse_delta") {
+      float v[2];
+      if (!read_floats(2, v)) return fail(verb + " needs two numbers");
+      a.event.type = verb == "mouse_move" ? T::pointer_move : T::pointer_delta;
+      a.event.position = {v[0], v[1]};
+    } else if (verb == "mouse_down" || verb == "mouse_up") {
+      std::string b;
+      if (!(words >> b) || !button_named(b)) return fail(verb + " needs left, right or middle");
+      a.event.type = verb == "mouse_down" ? T::button_down : T::button_up;
+      a.event.button = *button_named(b);
+    } else if (verb == "touch_down" || verb == "touch_move" || verb == "touch_up") {
+      int id = 0;
+      float v[2];
+      if (!(words >> id) || !read_floats(2, v)) return fail(verb + " needs a finger id and two numbers");
+      a.event.type = verb == "touch_down" ? T::touch_down : verb == "touch_move" ? T::touch_move : T::touch_up;
+      a.event.touch_id = id;
+      a.event.position = {v[0], v[1]};
+    } else if (verb == "joystick") {
+      float v[2];
+      if (!read_floats(2, v) || std::abs(v[0]) > 1.0f || std::abs(v[1]) > 1.0f) {
+        return fail("joystick needs two numbers from -1 to 1");
+      }
+      a.kind = ScriptAction::Kind::joystick;
+      a.deflection = {v[0], v[1]};
+    } else if (verb == "mouse_look") {
+      std::string state;
+      if (!(words >> state) || (state != "on" && state != "off")) return fail("mouse_look needs on or off");
+      a.kind = ScriptAction::Kind::mouse_look;
+      a.on = state == "on";
+    } else {
+      return fail("unknown action '" + verb + "'");
+    }
+    std::string extra;
+    if (words >> extra) return fail("unexpected '" + extra + "' at the end of the line");
+    actions.push_back(std::move(a));
+  }
+  std::stable_sort(actions.begin(), actions.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+  return actions;
+}
+
+engine::Result<std::vector<ScriptAction>> load_script(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return engine::Error{"cannot read the input file '" + file.string() + "'"};
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse_script(text.str(), file.string());
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+
+void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::Input& input) {
+  while (next_ < actions_.size() && actions_[next_].at <= now) {
+    const ScriptAction& a = actions_[next_++];
+    switch (a.kind) {
+      case ScriptAction::Kind::input: engine::deliver(a.event, input); break;
+      case ScriptAction::Kind::press:
+        if (auto at = button_centre(engine, object_name_of(a.control))) input.touch_down(touch_id_of(a.control), *at);
+        break;
+      case ScriptAction::Kind::release:
+        if (auto at = button_centre(engine, object_name_of(a.control))) input.touch_up(touch_id_of(a.control), *at);
+        break;
+      case ScriptAction::Kind::joystick: {
+        engine::Scene* scene = engine.scene();
+        touch::Joystick* stick = scene != nullptr ? scene->find_first<touch::Joystick>() : nullptr;
+        const auto* zone = stick != nullptr ? stick->object().get<engine::RectTransform>() : nullptr;
+        const auto* canvas = zone != nullptr ? zone->canvas() : nullptr;
+        if (canvas == nullptr) break;
+        const float s = canvas->scale();
+        if (a.deflection == glm::vec2(0.0f)) {
+          if (joystick_held_) input.touch_up(kJoystickTouch, joystick_centre_);
+          joystick_held_ = false;
+          break;
+        }
+        if (!joystick_held_) {
+          joystick_centre_ = zone->rect().center() * s;
+          input.touch_down(kJoystickTouch, joystick_centre_);
+          joystick_held_ = true;
+        }
+        const glm::vec2 offset(a.deflection.x * stick->radius, -a.deflection.y * stick->radius);
+        input.touch_move(kJoystickTouch, joystick_centre_ + offset * s);
+        break;
+      }
+      case ScriptAction::Kind::mouse_look:
+        if (engine::Scene* scene = engine.scene()) {
+          for (touch::LookPad* pad : scene->find_all<touch::LookPad>()) pad->mouse = a.on;
+        }
+        break;
+    }
+  }
+}
+
+engine::Result<std::unique_ptr<ScriptRecorder>> ScriptRecorder::open(const std::filesystem::path& file) {
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  if (f == nullptr) return engine::Error{"cannot write the record file '" + file.string() + "'"};
+  std::fputs("# recorded play: <seconds> <action> [arguments]\n", f);
+  return std::unique_ptr<ScriptRecorder>(new ScriptRecorder(f));
+}
+
+ScriptRecorder::~ScriptRecorder() { std::fclose(file_); }
+
+void ScriptRecorder::write(double seconds, const std::string& action) {
+  std::fprintf(file_, "%.6f %s\n", seconds, action.c_str());
+  std::fflush(file_);
+}
+
+}  // namespace app

@@ -1,0 +1,87 @@
+#pragma once
+// Scripted and recorded play: a plain-text list of timed control actions.
+//
+//   # a comment; blank lines are skipped
+//   <seconds> <action> [arguments]
+//
+// Times are seconds of real (unscaled) play since the start; an action at time t is applied
+// before the first frame at or past t. Actions:
+//   press <control> / release <control>   an on-screen button, by its operation: fire, zoom,
+//                                         reload, grenade, knife, jump, run, restart, menu,
+//                                         next (or any button's object name)
+//   key_down <key> / key_up <key>         W, A, S, D, LeftShift, Space, E, Num1 .. Num5, ...
+//   mouse_move <x> <y>                    pointer position [Units: window pixels]
+//   mouse_delta <dx> <dy>                 pointer movement (turns the view while captured)
+//   mouse_down <button> / mouse_up <button>   left, right or middle
+//   touch_down <id> <x> <y> / touch_move <id> <x> <y> / touch_up <id> <x> <y>
+//   joystick <x> <y>                      holds the movement joystick at a deflection of -1..1
+//                                         (x right, y forward); joystick 0 0 lets go
+//   mouse_look on|off                     the mouse turns the view (as Tab does on the desktop)
+//
+// A bad line is an error that names the line, found before anything runs.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/result.hpp"
+#include "engine/input/scripted_input.hpp"
+
+namespace engine {
+class Engine;
+class Input;
+}  // namespace engine
+
+namespace app {
+
+struct ScriptAction {
+  enum class Kind { input, press, release, joystick, mouse_look };
+  engine::Ticks at = 0;
+  Kind kind = Kind::input;
+  engine::InputEvent event;  // input
+  std::string control;       // press, release
+  glm::vec2 deflection{0.0f};  // joystick
+  bool on = false;           // mouse_look
+  int line = 0;
+};
+
+// Parses a script; the error names the file and the line.
+engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, const std::string& file_name);
+engine::Result<std::vector<ScriptAction>> load_script(const std::filesystem::path& file);
+
+// Applies a script to a running game, frame by frame.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(std::vector<ScriptAction> actions);
+  // Applies every action due at or before `now` (the unscaled time of the coming frame).
+  void apply_due(engine::Ticks now, engine::Engine& engine, engine::Input& input);
+  bool finished() const { return next_ >= actions_.size(); }
+
+ private:
+  std::vector<ScriptAction> actions_;
+  std::size_t next_ = 0;
+  bool joystick_held_ = false;
+  glm::vec2 joystick_centre_{0.0f};
+};
+
+// Writes what a person does in the window as script lines (the same format).
+class ScriptRecorder {
+ public:
+  static engine::Result<std::unique_ptr<ScriptRecorder>> open(const std::filesystem::path& file);
+  ~ScriptRecorder();
+  ScriptRecorder(const ScriptRecorder&) = delete;
+  ScriptRecorder& operator=(const ScriptRecorder&) = delete;
+  // One action line at `seconds` of play, e.g. write(1.25, "key_down W").
+  void write(double seconds, const std::string& action);
+
+ private:
+  explicit ScriptRecorder(std::FILE* f) : file_(f) {}
+  std::FILE* file_;
+};
+
+}  // namespace app

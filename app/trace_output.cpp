@@ -1,0 +1,47 @@
+#include "trace_output.hpp"
+
+#include "engine/audio/mixer.hpp"
+#include "engine/core/engine.hpp"
+#include "game/trace.hpp"
+
+namespace app {
+
+bool TracingPrefs::write_int(std::string_view key, std::int32_t value) {
+  if (*engine_ != nullptr) {
+    game::trace::event(**engine_, "prefs_write", {game::trace::text("key", key), game::trace::number("value", value)});
+  }
+  return inner_.write_int(key, value);
+}
+
+engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file) {
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  if (f == nullptr) return engine::Error{"cannot write the trace file '" + file.string() + "'"};
+  std::unique_ptr<TraceFile> trace(new TraceFile(f));
+  game::trace::set_sink([f](const std::string& line) {
+    std::fputs(line.c_str(), f);
+    std::fputc('\n', f);
+  });
+  return trace;
+}
+
+TraceFile::~TraceFile() {
+  game::trace::set_sink({});
+  std::fclose(file_);
+}
+
+void TraceFile::after_frame(const engine::Engine& engine, const engine::Mixer& mixer) {
+  if (engine.scene_loads() != scene_loads_seen_) {
+    scene_loads_seen_ = engine.scene_loads();
+    game::trace::event(engine, "scene_loaded", {game::trace::number("index", engine.active_build_index())});
+  }
+  const auto plays = mixer.plays();
+  for (std::size_t i = plays_seen_; i < plays.size(); ++i) {
+    game::trace::event(engine, "sound_played",
+                       {game::trace::text("clip", plays[i].clip),
+                        game::trace::number("volume_percent", static_cast<long long>(plays[i].volume * 100.0f + 0.5f))});
+  }
+  plays_seen_ = plays.size();
+  std::fflush(file_);
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#include "game/content/level_scene.hpp"
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "game/DesktopControls.hpp"
+#include "game/GamEPlaY.hpp"
+#include "game/gunHandler.hpp"
+#include "level_ui.hpp"
+#include "level_variants.hpp"
+#include "player_rigs.hpp"
+
+namespace game {
+
+LevelSettings LevelSettings::defaults() {
+  LevelSettings s;
+  s.button_click = engine::synth::click();
+  s.footstep_walk = engine::synth::footstep();
+  s.footstep_run = engine::synth::footstep();
+  s.cleared = engine::synth::cleared_jingle();
+  s.failed = engine::synth::failed_sting();
+  return s;
+}
+
+void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
+  engine::Object& manager = s.create_object("GameManager");
+  auto& flow = manager.add<GamEPlaY>();
+  auto& click_source = manager.add<engine::AudioSource>();
+  manager.add<DesktopControls>();
+  engine::Object& controls = s.create_object("Controls");
+  auto& handlers = controls.add<gunHandler>();
+
+  const LevelUi ui = build_level_ui(s, engine::Handle<GamEPlaY>(flow), engine::Handle<gunHandler>(handlers));
+  const std::vector<engine::Template> rigs =
+      build_player_rigs(RigWiring{ui.main_remote, ui.death_remote, settings});
+  for (int level = 0; level < kLevelVariantCount; ++level) {
+    flow.levels.push_back(build_level_variant(s, level, rigs).handle());
+  }
+  flow.GameScreen = ui.screens;
+  flow.minimap = ui.minimap;
+  flow.Headshot = ui.headshot;
+  flow.DamageScreen = ui.damage;
+  flow.wave_txt = ui.wave_text;
+  flow.Zom_bossTextshow = ui.boss_notice;
+  flow.powerbar = ui.power_bar;
+  flow.coinbar = ui.coins;
+  flow.btnclip = settings.button_click;
+  flow.gameplaySound = engine::Handle<engine::AudioSource>(click_source);
+  flow.MarrowickGameAddress = settings.store_addresses[0];
+  flow.fennowGameAddress = settings.store_addresses[1];
+  flow.BrindleGameAddress = settings.store_addresses[2];
+  flow.TamselGameAddress = settings.store_addresses[3];
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// The level scene's canvas: the play screen with its controls, the result screens and the
+// overlays, wired to the level flow manager and the button handlers (internal to content).
+
+#include <vector>
+
+#include "engine/core/handle.hpp"
+
+class GamEPlaY;
+class gunHandler;
+
+namespace engine {
+class Image;
+class Object;
+class Scene;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+struct LevelUi {
+  std::vector<engine::Handle<engine::Object>> screens;  // by screen number, 11 entries
+  engine::Handle<engine::Object> minimap;
+  engine::Handle<engine::Object> headshot;
+  engine::Handle<engine::Object> damage;
+  engine::Handle<engine::Object> wave_text;
+  engine::Handle<engine::Object> boss_notice;
+  engine::Handle<engine::Image> power_bar;
+  engine::Handle<engine::Text> coins;
+  engine::Handle<engine::Text> wave_counter;  // "1/2", kept by the wave spawner
+  engine::Handle<engine::Object> main_remote;
+  engine::Handle<engine::Object> death_remote;
+};
+
+LevelUi build_level_ui(engine::Scene& scene, engine::Handle<GamEPlaY> flow, engine::Handle<gunHandler> controls);
+
+}  // namespace game

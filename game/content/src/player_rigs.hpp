@@ -1,0 +1,24 @@
+#pragma once
+// The first-person player rigs, one template per weapon number (internal to content).
+
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/template.hpp"
+#include "game/content/level_scene.hpp"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+struct RigWiring {
+  engine::Handle<engine::Object> main_remote;   // the play screen's control set
+  engine::Handle<engine::Object> death_remote;  // the set shown after death
+  LevelSettings settings;
+};
+
+std::vector<engine::Template> build_player_rigs(const RigWiring& wiring);
+
+}  // namespace game

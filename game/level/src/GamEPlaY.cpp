@@ -1,0 +1,124 @@
+#include "game/GamEPlaY.hpp"
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/prefs/prefs_store.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/gunHandler.hpp"
+#include "game/jumpScript.hpp"
+#include "game/menucode.hpp"
+#include "game/saved_progress.hpp"
+#include "game/trace.hpp"
+
+bool GamEPlaY::headshot = false;
+bool GamEPlaY::damgescrn = false;
+bool GamEPlaY::wave_bool = false;
+
+namespace {
+constexpr int kMenuBuildIndex = 0;
+}
+
+void GamEPlaY::show(const engine::Handle<engine::Object>& o, bool shown) {
+  if (engine::Object* object = o.get()) object->set_active(shown);
+}
+
+void GamEPlaY::awake() {
+  headshot = false;
+  for (std::size_t i = 0; i < levels.size(); ++i) show(levels[i], static_cast<int>(i) == menucode::level_no);
+  show(Zom_bossTextshow, menucode::level_no >= 4);
+}
+
+void GamEPlaY::start() {
+  PowerEnemy = 60 + (menucode::level_no * 200) / 10;
+  wave_bool = false;
+  show(wave_txt, false);
+  show(DamageScreen, false);
+  show(Headshot, false);
+  indexnum = engine().active_build_index();
+  stopDie = 0;
+  if (engine::Image* bar = powerbar.get()) bar->set_fill_amount(1.0f);
+  gamescren(kPlayScreen);
+}
+
+void GamEPlaY::gamescren(int no) {
+  screenNo = no;
+  for (std::size_t i = 0; i < GameScreen.size(); ++i) show(GameScreen[i], static_cast<int>(i) == no);
+  if (no != kPlayScreen) {
+    gunHandler::fire = false;  // a press the weapon has not acted on does not survive the switch
+    show(minimap, false);
+  } else {
+    show(minimap, true);
+  }
+  game::trace::event(engine(), "screen_shown", {game::trace::number("screen", no)});
+}
+
+void GamEPlaY::update() {
+  if (wave_bool) {
+    show(wave_txt, true);
+    wave_bool = false;
+    invoke(&GamEPlaY::wavefalse, 1.5);
+  }
+  if (damgescrn) {
+    show(DamageScreen, true);
+    invoke(&GamEPlaY::DamageStop, 0.25);
+    damgescrn = false;
+  }
+  if (headshot) {
+    show(Headshot, true);
+    invoke(&GamEPlaY::hadshotfalse, 0.5);
+    headshot = false;
+  }
+  if (engine::Text* coins = coinbar.get()) coins->text = std::to_string(engine().prefs().read_int(game::keys::kGameScore));
+  const engine::Image* bar = powerbar.get();
+  if (bar != nullptr && bar->fill_amount() <= 0.0f && stopDie == 0) {
+    gamescren(kInterludeScreen);
+    if (jumpScript* body = scene().find_first<jumpScript>()) body->failedSound();
+    jumpScript::die = true;
+    invoke(&GamEPlaY::change, 4.0);
+    stopDie = 1;
+    game::trace::event(engine(), "level_lost", {game::trace::number("level", menucode::level_no)});
+  }
+}
+
+void GamEPlaY::Restartonclick() {
+  gamescren(kLoadingScreen);
+  invoke(&GamEPlaY::loadLevel, 3.0);
+}
+
+void GamEPlaY::loadmenu() {
+  engine().prefs().write_int(game::keys::kLevelSelection, 0);
+  gamescren(kLoadingScreen);
+  invoke(&GamEPlaY::Loadmenu, 3.0);
+}
+
+void GamEPlaY::next() {
+  engine().prefs().write_int(game::keys::kLevelSelection, 1);
+  gamescren(kLoadingScreen);
+  invoke(&GamEPlaY::Loadmenu, 3.0);
+}
+
+void GamEPlaY::clear() {
+  gamescren(kClearedScreen);
+  engine::PrefsStore& prefs = engine().prefs();
+  prefs.write_int(game::keys::lock(menucode::level_no + 1), 1);
+  prefs.write_int(game::keys::kGameScore, prefs.read_int(game::keys::kGameScore) + 100);
+  game::trace::event(engine(), "level_cleared", {game::trace::number("level", menucode::level_no)});
+}
+
+void GamEPlaY::btnsound() {
+  if (engine::AudioSource* s = gameplaySound.get()) s->play_one_shot(btnclip, 1.0f);
+}
+
+void GamEPlaY::MarrowickGame() { engine().platform().open_url(MarrowickGameAddress); }
+void GamEPlaY::fennowGame() { engine().platform().open_url(fennowGameAddress); }
+void GamEPlaY::BrindleGame() { engine().platform().open_url(BrindleGameAddress); }
+void GamEPlaY::TamselGame() { engine().platform().open_url(TamselGameAddress); }
+
+void GamEPlaY::wavefalse() { show(wave_txt, false); }
+void GamEPlaY::hadshotfalse() { show(Headshot, false); }
+void GamEPlaY::DamageStop() { show(DamageScreen, false); }
+void GamEPlaY::change() { gamescren(kFailedScreen); }
+void GamEPlaY::loadLevel() { engine().load_scene(indexnum); }
+void GamEPlaY::Loadmenu() { engine().load_scene(kMenuBuildIndex); }

@@ -1,0 +1,37 @@
+#include "game/gunHandler.hpp"
+
+#include "engine/core/scene.hpp"
+#include "game/jumpScript.hpp"
+#include "packages/touch_controls.hpp"
+
+bool gunHandler::fire = false;
+bool gunHandler::reload = false;
+bool gunHandler::grenade = false;
+bool gunHandler::lftknife = false;
+bool gunHandler::zoom = false;
+bool gunHandler::zoombtn = false;
+
+void gunHandler::start() { zoombtn = true; }
+
+void gunHandler::shootIn() { fire = true; }
+void gunHandler::shootUp() { fire = false; }
+void gunHandler::reloadGun() { reload = true; }
+void gunHandler::Grenade() { grenade = true; }
+void gunHandler::leftKniFe() { lftknife = true; }
+
+void gunHandler::zoomIn() {
+  zoom = zoombtn;
+  zoombtn = !zoombtn;
+}
+
+void gunHandler::jump() {
+  if (jumpScript* body = scene().find_first<jumpScript>()) body->Jump();
+}
+
+void gunHandler::Rundownn() {
+  if (auto* stick = scene().find_first<touch::Joystick>()) stick->set_axis_speed("Vertical", 5.0f);
+}
+
+void gunHandler::Runupp() {
+  if (auto* stick = scene().find_first<touch::Joystick>()) stick->set_axis_speed("Vertical", 3.0f);
+}
