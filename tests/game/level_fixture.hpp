@@ -1,0 +1,73 @@
+#pragma once
+// The real level scene, loaded on a test engine with a fresh store and fresh statics.
+
+#include <string>
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/Cleared.hpp"
+#include "game/GamEPlaY.hpp"
+#include "game/content/scenes.hpp"
+#include "game/gunHandler.hpp"
+#include "game/jumpScript.hpp"
+#include "game/menucode.hpp"
+#include "game/saved_progress.hpp"
+#include "game/statics.hpp"
+#include "test_engine.hpp"
+
+namespace test {
+
+constexpr double kFrame = 0.02;  // one physics step per frame: exact timings
+
+struct Level {
+  TestEngine t;
+  explicit Level(int level = 0, int weapon = -1) {
+    game::reset_statics();
+    menucode::level_no = level;
+    if (weapon >= 0) t.prefs.write_int(game::keys::kSelectWeapon, weapon);
+    t.engine.set_screen_size(1280, 720);
+    game::register_scenes(t.engine);
+    t.engine.load_scene(game::kLevelSceneIndex);
+  }
+  ~Level() { game::reset_statics(); }
+
+  engine::Scene& scene() { return t.scene(); }
+  GamEPlaY& flow() { return *scene().find_first<GamEPlaY>(); }
+  Cleared& counter() { return *scene().find_first<Cleared>(); }
+  jumpScript& body() { return *scene().find_first<jumpScript>(); }
+  gunHandler& handlers() { return *scene().find_first<gunHandler>(); }
+  engine::Image& power() { return *flow().powerbar.get(); }
+  void frames(int n) { t.frames(n, kFrame); }
+  void seconds(double s) { t.frames(static_cast<int>(s / kFrame + 0.5), kFrame); }
+  int shown_screen() {
+    int shown = -1;
+    for (std::size_t i = 0; i < flow().GameScreen.size(); ++i) {
+      const engine::Object* o = flow().GameScreen[i].get();
+      if (o != nullptr && o->active_self()) {
+        if (shown != -1) return -2;  // more than one
+        shown = static_cast<int>(i);
+      }
+    }
+    return shown;
+  }
+  int plays_of(const std::string& clip) {
+    int n = 0;
+    for (const auto& p : t.mixer.plays()) n += p.clip == clip;
+    return n;
+  }
+  // A finger on the shown button with this object name, down or up.
+  void touch_button(const std::string& name, bool down, int finger = 7) {
+    for (engine::Button* b : scene().find_all<engine::Button>()) {
+      if (b->object().name() != name) continue;
+      const auto* rt = b->object().get<engine::RectTransform>();
+      const glm::vec2 at = rt->rect().center() * rt->canvas()->scale();
+      down ? t.input.touch_down(finger, at) : t.input.touch_up(finger, at);
+      return;
+    }
+  }
+};
+
+}  // namespace test

@@ -1,0 +1,128 @@
+// The player on the real level scene: buttons, zoom, jumping, footsteps, desktop keys.
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/rigid_body.hpp"
+#include "game/DesktopControls.hpp"
+#include "level_fixture.hpp"
+#include "packages/touch_controls.hpp"
+
+namespace {
+
+using test::Level;
+
+TEST(Player, TheOnScreenButtonsRaiseAndClearTheControlFlags) {
+  Level l;
+  l.frames(2);
+  l.touch_button("Fire", true, 1);
+  l.touch_button("Reload", true, 2);
+  l.frames(1);
+  EXPECT_TRUE(gunHandler::fire);
+  EXPECT_TRUE(gunHandler::reload);
+  l.touch_button("Fire", false, 1);
+  l.frames(1);
+  EXPECT_FALSE(gunHandler::fire);
+  EXPECT_TRUE(gunHandler::reload) << "only a weapon clears a request";
+  l.touch_button("Grenade", true, 3);
+  l.touch_button("Knife", true, 4);
+  l.frames(1);
+  EXPECT_TRUE(gunHandler::grenade);
+  EXPECT_TRUE(gunHandler::lftknife);
+}
+
+TEST(Player, ZoomPressesAlternateFromTrueAndCarryAcrossARestart) {
+  Level l;
+  l.frames(1);
+  std::vector<bool> zoom;
+  for (int i = 0; i < 3; ++i) {
+    l.handlers().zoomIn();
+    zoom.push_back(gunHandler::zoom);
+  }
+  EXPECT_EQ(zoom, (std::vector<bool>{true, false, true}));
+  l.flow().Restartonclick();
+  l.seconds(3.1);
+  l.frames(1);
+  EXPECT_TRUE(gunHandler::zoom) << "left true by the last level";
+  l.handlers().zoomIn();
+  EXPECT_TRUE(gunHandler::zoom) << "zoombtn was set true at the level start";
+  l.handlers().zoomIn();
+  EXPECT_FALSE(gunHandler::zoom);
+}
+
+TEST(Player, TheRunButtonSetsTheForwardSpeedToFiveAndBackToThree) {
+  Level l;
+  l.frames(2);
+  auto* stick = l.scene().find_first<touch::Joystick>();
+  ASSERT_NE(stick, nullptr);
+  stick->set_axis_speed("Vertical", 1.5f);  // whatever the scene started with
+  l.touch_button("Run", true);
+  l.frames(1);
+  EXPECT_EQ(stick->axis_speed("Vertical"), 5.0f);
+  l.touch_button("Run", false);
+  l.frames(1);
+  EXPECT_EQ(stick->axis_speed("Vertical"), 3.0f);
+}
+
+TEST(Player, AJumpWorksFromTheFloorOnlyAndOnce) {
+  Level l;
+  l.seconds(1.0);  // the rig settles on the ground
+  jumpScript& body = l.body();
+  ASSERT_TRUE(body._isGrounded);
+  const float before = body._rigidbody->velocity().y;
+  body.Jump();
+  EXPECT_NEAR(body._rigidbody->velocity().y - before, 35.0f / body._rigidbody->mass, 1e-4f);
+  EXPECT_FALSE(body._isGrounded);
+  const float rising = body._rigidbody->velocity().y;
+  body.Jump();  // in the air
+  EXPECT_EQ(body._rigidbody->velocity().y, rising);
+  l.seconds(0.3);
+  EXPECT_FALSE(body._isGrounded) << "airborne";
+  EXPECT_GT(l.body().object().position().y, 1.2f);
+  l.seconds(2.0);
+  EXPECT_TRUE(body._isGrounded) << "landed on the floor again";
+}
+
+TEST(Player, FootstepsPlayOnlyWhileMovingOnTheFloor) {
+  Level l;
+  l.seconds(1.0);
+  const int standing = l.plays_of("footstep");
+  EXPECT_EQ(standing, 0) << "standing still";
+  l.t.input.key_down(engine::Key::W);  // the keyboard drives the joystick on the desktop
+  l.seconds(0.5);
+  const int walking = l.plays_of("footstep");
+  EXPECT_GT(walking, 10) << "restarted in every frame while moving";
+  l.body()._isGrounded = false;
+  l.frames(1);
+  l.body()._isGrounded = false;  // the ground sensor sets it back at the next step
+  EXPECT_EQ(l.plays_of("footstep"), walking + 1) << "no footstep from the frame the flag was cleared on";
+}
+
+TEST(Player, DesktopKeysRaiseTheSameOperations) {
+  Level l;
+  l.seconds(1.0);
+  l.t.input.key_down(engine::Key::R);
+  l.t.input.key_down(engine::Key::G);
+  l.t.input.key_down(engine::Key::LeftShift);
+  l.frames(1);
+  EXPECT_TRUE(gunHandler::reload);
+  EXPECT_TRUE(gunHandler::grenade);
+  EXPECT_EQ(l.scene().find_first<touch::Joystick>()->axis_speed("Vertical"), 5.0f);
+  l.t.input.key_up(engine::Key::LeftShift);
+  l.t.input.key_down(engine::Key::Space);
+  l.frames(1);
+  EXPECT_EQ(l.scene().find_first<touch::Joystick>()->axis_speed("Vertical"), 3.0f);
+  EXPECT_FALSE(l.body()._isGrounded) << "Space jumped";
+  // The mouse buttons fire and zoom only while the mouse is captured for looking.
+  l.t.input.pointer_move({640, 360});
+  l.t.input.pointer_button(engine::PointerButton::Left, true);
+  l.frames(1);
+  EXPECT_FALSE(gunHandler::fire);
+  for (touch::LookPad* pad : l.scene().find_all<touch::LookPad>()) pad->mouse = true;
+  l.t.input.pointer_button(engine::PointerButton::Left, false);
+  l.frames(1);
+  l.t.input.pointer_button(engine::PointerButton::Left, true);
+  l.frames(1);
+  EXPECT_TRUE(gunHandler::fire);
+}
+
+}  // namespace
