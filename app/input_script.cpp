@@ -153,6 +153,10 @@ engine::Result<std::vector<ScriptAction>> load_script(const std::filesystem::pat
 ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
 
 void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::Input& input) {
+  if (joystick_move_) {
+    input.touch_move(kJoystickTouch, *joystick_move_);
+    joystick_move_.reset();
+  }
   while (next_ < actions_.size() && actions_[next_].at <= now) {
     const ScriptAction& a = actions_[next_++];
     switch (a.kind) {
@@ -175,12 +179,15 @@ void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::
           joystick_held_ = false;
           break;
         }
+        const glm::vec2 offset(a.deflection.x * stick->radius, -a.deflection.y * stick->radius);
         if (!joystick_held_) {
+          // The thumb lands in one frame and moves in the next: the joystick centres where it landed.
           joystick_centre_ = zone->rect().center() * s;
           input.touch_down(kJoystickTouch, joystick_centre_);
           joystick_held_ = true;
+          joystick_move_ = joystick_centre_ + offset * s;
+          break;
         }
-        const glm::vec2 offset(a.deflection.x * stick->radius, -a.deflection.y * stick->radius);
         input.touch_move(kJoystickTouch, joystick_centre_ + offset * s);
         break;
       }

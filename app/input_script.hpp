@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class ScriptPlayer {
   std::size_t next_ = 0;
   bool joystick_held_ = false;
   glm::vec2 joystick_centre_{0.0f};
+  std::optional<glm::vec2> joystick_move_;  // the thumb's move, one frame after it landed
 };
 
 // Writes what a person does in the window as script lines (the same format).

@@ -1,0 +1,67 @@
+// Scripted play files: what parses, and the error each bad line gets.
+
+#include <gtest/gtest.h>
+
+#include "input_script.hpp"
+
+namespace {
+
+TEST(InputScript, ParsesEveryActionAndSortsByTime) {
+  const std::string text =
+      "# a play\n"
+      "1.5 release fire\n"
+      "0.5 press fire   # hold\n"
+      "\n"
+      "2 key_down W\n"
+      "2 key_up W\n"
+      "3 mouse_move 100 200\n"
+      "3 mouse_delta -4 2.5\n"
+      "3 mouse_down right\n"
+      "4 touch_down 3 10 20\n"
+      "4 touch_up 3 10 20\n"
+      "5 joystick 0 1\n"
+      "6 joystick 0 0\n"
+      "7 mouse_look on\n";
+  auto parsed = app::parse_script(text, "play.txt");
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const auto& a = parsed.value();
+  ASSERT_EQ(a.size(), 12u);
+  EXPECT_EQ(a[0].kind, app::ScriptAction::Kind::press);
+  EXPECT_EQ(a[0].control, "fire");
+  EXPECT_EQ(a[0].line, 3);
+  EXPECT_EQ(a[1].kind, app::ScriptAction::Kind::release);
+  EXPECT_EQ(a[2].event.key, engine::Key::W);
+  EXPECT_EQ(a[2].event.type, engine::InputEvent::Type::key_down);
+  EXPECT_EQ(a[3].event.type, engine::InputEvent::Type::key_up) << "same time: file order";
+  EXPECT_EQ(a[5].event.position, glm::vec2(-4, 2.5f));
+  EXPECT_EQ(a[9].deflection, glm::vec2(0, 1));
+  EXPECT_TRUE(a[11].on);
+}
+
+TEST(InputScript, ABadLineIsNamedWithItsNumber) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"soon press fire\n", "play.txt:1: the line must start with a time"},
+      {"1 press fire\n-2 press fire\n", "play.txt:2: the line must start with a time"},
+      {"\n\n1\n", "play.txt:3: an action must follow the time"},
+      {"1 dance\n", "play.txt:1: unknown action 'dance'"},
+      {"1 key_down Q9\n", "needs a key name"},
+      {"1 press\n", "press needs a control"},
+      {"1 mouse_move 10\n", "mouse_move needs two numbers"},
+      {"1 mouse_down thumb\n", "left, right or middle"},
+      {"1 joystick 2 0\n", "joystick needs two numbers from -1 to 1"},
+      {"1 key_down W W\n", "unexpected 'W'"},
+      {"1 touch_down x 1 2\n", "needs a finger id"},
+      {"1 mouse_look maybe\n", "on or off"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = app::parse_script(c.text, "play.txt");
+    ASSERT_FALSE(parsed) << c.text;
+    EXPECT_NE(parsed.error().message.find(c.message), std::string::npos) << parsed.error().message;
+  }
+}
+
+}  // namespace
