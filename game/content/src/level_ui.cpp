@@ -162,7 +162,7 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0.5f}, {0, -250}, {520, 80});
   ui::label(s, wave, "NEW WAVE INCOMING", 46, ui::kAccent);
   out.wave_text = wave.handle();
-  Object& boss = ui::rect(s, canvas, "BossNotice", {0.5f, 0}, {0, 90}, {520, 44}, {0.5f, 0});
+  Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 90}, {520, 44}, {0.5f, 0});
   ui::label(s, boss, "BOSS LEVEL: THE BRUTES ARE OUT", 28, {1.0f, 0.45f, 0.3f, 1});
   out.boss_notice = boss.handle();
   return out;

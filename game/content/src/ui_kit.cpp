@@ -1,5 +1,7 @@
 #include "game/content/ui_kit.hpp"
 
+#include <algorithm>
+
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -46,7 +48,9 @@ engine::Button& button(engine::Scene& scene, engine::Object& parent, const std::
   // A thin light rim along the top edge gives the flat button some depth.
   engine::Object& rim = rect(scene, o, "Rim", {0.5f, 0.0f}, {0, 0}, {size.x - 8, 3}, {0.5f, 0.0f});
   image(rim, {1, 1, 1, 0.18f});
-  label(scene, o, text, std::min(size.y * 0.42f, 30.0f));
+  // The label fits the button's height and, for long words, its width.
+  const float fit_width = (size.x - 12.0f) / (0.64f * static_cast<float>(std::max<std::size_t>(text.size(), 1)));
+  label(scene, o, text, std::min({size.y * 0.42f, 30.0f, fit_width}));
   return o.add<engine::Button>();
 }
 

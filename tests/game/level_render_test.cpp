@@ -1,0 +1,61 @@
+// The level scene drawn offscreen: three variants' play screens and the failed and cleared
+// screens come out as pictures with the scene and the UI in them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/gl_window.hpp"
+#include "engine/render/renderer.hpp"
+#include "level_fixture.hpp"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+// The share of pixels that differ clearly from the top-left pixel: 0 for a blank picture.
+double variety(const std::vector<std::uint8_t>& rgba) {
+  int different = 0;
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k) d += std::abs(int(rgba[i + static_cast<std::size_t>(k)]) - int(rgba[static_cast<std::size_t>(k)]));
+    different += d > 30;
+  }
+  return static_cast<double>(different) / static_cast<double>(rgba.size() / 4);
+}
+
+TEST(LevelRender, PlayFailedAndClearedScreensRender) {
+  auto window = engine::GlWindow::open("level", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  const auto dir = std::filesystem::temp_directory_path() / "level-screens";
+  std::filesystem::create_directories(dir);
+  auto shoot = [&](test::Level& l, const std::string& name) {
+    l.t.engine.set_screen_size(kWidth, kHeight);
+    renderer.value()->render(l.scene(), kWidth, kHeight);
+    auto pixels = renderer.value()->read_pixels(kWidth, kHeight);
+    EXPECT_TRUE(engine::write_png((dir / (name + ".png")).string(), kWidth, kHeight, pixels));
+    return pixels;
+  };
+  for (int level : {0, 3, 6}) {
+    test::Level l(level, level);
+    l.seconds(0.5);
+    EXPECT_GT(variety(shoot(l, "play-level" + std::to_string(level))), 0.2) << level;
+  }
+  test::Level lost(4, 8);
+  lost.seconds(0.2);
+  lost.power().set_fill_amount(0.0f);
+  lost.seconds(4.2);
+  EXPECT_EQ(lost.shown_screen(), GamEPlaY::kFailedScreen);
+  EXPECT_GT(variety(shoot(lost, "failed")), 0.2);
+  test::Level won(1);
+  won.seconds(0.2);
+  won.counter().count = won.counter().finalcount;
+  won.seconds(4.7);
+  EXPECT_EQ(won.shown_screen(), GamEPlaY::kClearedScreen);
+  EXPECT_GT(variety(shoot(won, "cleared")), 0.2);
+}
+
+}  // namespace
