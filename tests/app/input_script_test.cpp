@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "input_script.hpp"
 
 namespace {
@@ -62,6 +64,28 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
     ASSERT_FALSE(parsed) << c.text;
     EXPECT_NE(parsed.error().message.find(c.message), std::string::npos) << parsed.error().message;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputScript, WhatTheRecorderWritesPlaysBack) {
+  const auto file = std::filesystem::temp_directory_path() / "recorded-play.txt";
+  {
+    auto recorder = app::ScriptRecorder::open(file);
+    ASSERT_TRUE(recorder);
+    recorder.value()->write(0.016667, "key_down W");
+    recorder.value()->write(0.5, "mouse_look on");
+    recorder.value()->write(0.51, "mouse_delta -3.000000 1.500000");
+    recorder.value()->write(0.9, "touch_down 3 100.000000 600.000000");
+    recorder.value()->write(1.2, "mouse_up left");
+  }
+  auto played = app::load_script(file);
+  ASSERT_TRUE(played) << played.error().message;
+  ASSERT_EQ(played.value().size(), 5u);
+  EXPECT_EQ(played.value()[2].event.position, glm::vec2(-3.0f, 1.5f));
+  EXPECT_EQ(played.value()[3].event.touch_id, 3);
 }
 
 }  // namespace
