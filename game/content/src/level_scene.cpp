@@ -34,7 +34,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   const std::vector<engine::Template> rigs =
       build_player_rigs(RigWiring{ui.main_remote, ui.death_remote, settings});
   for (int level = 0; level < kLevelVariantCount; ++level) {
-    flow.levels.push_back(build_level_variant(s, level, rigs).handle());
+    flow.levels.push_back(build_level_variant(s, level, VariantWiring{rigs, ui.wave_counter}).handle());
   }
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;

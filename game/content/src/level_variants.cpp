@@ -12,7 +12,14 @@
 #include "engine/render/components.hpp"
 #include "game/Cleared.hpp"
 #include "game/content/level_scene.hpp"
+#include "game/content/creatures.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/LookAtCamera.hpp"
+#include "game/WaveEnemyss.hpp"
 #include "game/intensitae.hpp"
+#include "game/playerPowerIncrese.hpp"
 
 namespace game {
 namespace {
@@ -104,15 +111,43 @@ Object& solid(Scene& s, Object& parent, const std::string& name, glm::vec3 at, g
 
 }  // namespace
 
-int kill_target(int level) {
-  // Waves and creatures per wave grow with the level; the waves spawn one creature of each
-  // template per wave.
-  const int waves = 2 + level / 3;
-  const int per_wave = 2 + level / 2;
-  return waves * per_wave;
+int waves_of(int level) { return 2 + level / 3; }
+int creatures_per_wave(int level) { return 2 + level / 2; }
+
+// Every wave spawns one creature of each template in the spawner's list.
+int kill_target(int level) { return waves_of(level) * creatures_per_wave(level); }
+
+namespace {
+
+// A healing zone: a glowing pad with a trigger over it and a label that floats above.
+void healing_zone(Scene& s, Object& parent, glm::vec3 at) {
+  Object& zone = s.create_object("HealingZone", &parent);
+  zone.set_local_position(at + glm::vec3(0, 1.0f, 0));
+  zone.add<engine::Collider>(engine::BoxShape{{3.0f, 2.0f, 3.0f}}, true);
+  auto& heal = zone.add<playerPowerIncrese>();
+  Object& pad = s.create_object("Pad", &zone);
+  pad.set_local_position({0, -0.97f, 0});
+  pad.set_local_scale({3.0f, 0.05f, 3.0f});
+  pad.add<engine::MeshRenderer>(engine::meshes::cylinder(), engine::make_material({0.3f, 1.0f, 0.45f, 0.45f}, true));
+  Object& label = s.create_object("Power_Txt", &zone);
+  label.set_local_position({0, 1.6f, 0});
+  label.add<LookAtCamera>();
+  auto& canvas = label.add<engine::Canvas>();
+  canvas.world_space = true;
+  canvas.world_size = {240, 50};
+  canvas.world_scale = 0.006f;
+  Object& text_object = s.create_object("Text", &label);
+  text_object.add<engine::RectTransform>().stretch();
+  auto& text = text_object.add<engine::Text>();
+  text.text = "+ HEALING";
+  text.font_size = 40;
+  text.color = {0.45f, 1.0f, 0.55f, 1};
+  heal.Power_Txt = label.handle();
 }
 
-Object& build_level_variant(Scene& s, int level, const std::vector<engine::Template>& rigs) {
+}  // namespace
+
+Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   const Theme& theme = kThemes[level % kLevelVariantCount];
   Object& root = s.create_object("Level " + std::to_string(level) + " - " + theme.name);
   root.set_active(false);  // the level flow manager activates the chosen one
@@ -171,7 +206,25 @@ Object& build_level_variant(Scene& s, int level, const std::vector<engine::Templ
   }
   Object& spawn = s.create_object("PlayerStart", &root);
   spawn.set_local_position({0, 1.0f, -22});
-  spawn.add<intensitae>().player = rigs;
+  spawn.add<intensitae>().player = wiring.rigs;
+
+  // The creatures: from level 4 on, the waves bring brutes too.
+  auto& spawner = root.add<WaveEnemyss>();
+  spawner.Totalwave = waves_of(level);
+  spawner.wave = wiring.wave_text;
+  const CreatureTemplates& kinds = creature_templates();
+  for (int i = 0; i < creatures_per_wave(level); ++i) {
+    spawner.enemy.push_back(level >= 4 && i % 3 == 2 ? kinds.brute : i % 2 == 1 ? kinds.runner : kinds.walker);
+  }
+  const glm::vec3 spawn_points[] = {{-24, 0, 24}, {0, 0, 26}, {24, 0, 24}, {-26, 0, 4}, {26, 0, 4}, {0, 0, 10}};
+  for (const glm::vec3& at : spawn_points) {
+    Object& point = s.create_object("SpawnPoint", &root);
+    point.set_local_position(at);
+    point.set_local_rotation(engine::look_rotation(glm::vec3(0, 0, -22) - at));  // facing the player's start
+    spawner.spawnPoint.push_back(point.handle());
+  }
+  healing_zone(s, root, {-14, 0, -12});
+  healing_zone(s, root, {14, 0, 6});
   return root;
 }
 

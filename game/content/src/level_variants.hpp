@@ -3,16 +3,27 @@
 
 #include <vector>
 
+#include "engine/core/handle.hpp"
 #include "engine/core/template.hpp"
 
 namespace engine {
 class Object;
 class Scene;
+class Text;
 }  // namespace engine
 
 namespace game {
 
-// Builds variant `level`, inactive, with the player's start spawning one of `rigs`.
-engine::Object& build_level_variant(engine::Scene& scene, int level, const std::vector<engine::Template>& rigs);
+struct VariantWiring {
+  std::vector<engine::Template> rigs;     // the player's start spawns one of these
+  engine::Handle<engine::Text> wave_text; // the wave spawner's counter
+};
+
+// Waves of each level, and creatures in each wave.
+int waves_of(int level);
+int creatures_per_wave(int level);
+
+// Builds variant `level`, inactive.
+engine::Object& build_level_variant(engine::Scene& scene, int level, const VariantWiring& wiring);
 
 }  // namespace game

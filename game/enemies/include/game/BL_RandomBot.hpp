@@ -1,0 +1,26 @@
+#pragma once
+// A creature's wandering: whenever its agent has no path, it walks to a random reachable
+// point near it. Runs once per physics step.
+
+#include "engine/core/component.hpp"
+
+class enemycontroller;
+
+namespace engine {
+class NavAgent;
+}
+
+class BL_RandomBot : public engine::Component {
+ public:
+  enemycontroller* ec = nullptr;
+
+  void RandomBots();
+  engine::NavAgent* Agentt();
+
+ protected:
+  void start() override;
+  void fixed_update() override;
+
+ private:
+  engine::NavAgent* M_Agent = nullptr;
+};

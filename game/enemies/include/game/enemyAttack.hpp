@@ -1,0 +1,35 @@
+#pragma once
+// A creature's hunt: chases the player within 26 units (or for good once shot), and within
+// 3 units stops, turns to the player and strikes along its attack ray, taking 0.1 off the
+// player's power bar at most once per second while the ray reaches the player.
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+
+class enemycontroller;
+
+namespace engine {
+class NavAgent;
+class Object;
+}  // namespace engine
+
+class enemyAttack : public engine::Component {
+ public:
+  static constexpr float kAttackRange = 3.0f;  // [Units: wu]
+  static constexpr float kChaseRange = 26.0f;
+
+  engine::Handle<engine::Object> player;   // the object tagged "Player", found before the first frame
+  engine::Handle<engine::Object> raycube;  // the attack ray's origin; its forward is the strike
+  bool bullet = false;                     // shot: chases for good
+  enemycontroller* EC = nullptr;
+
+  float cooldown_for_tests() const { return attacktime; }
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  float attacktime = 0.0f;
+  engine::NavAgent* nav = nullptr;
+};

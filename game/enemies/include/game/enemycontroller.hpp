@@ -1,0 +1,37 @@
+#pragma once
+// A creature's animation switchboard: turns the behaviour flags into the animation
+// controller's parameters with a fixed priority (death, head hit, body hit, attack, run,
+// walk), runs the timed hit reactions, raises the damage overlay while attacking, and
+// carries out the death: the kill is counted once and the creature goes 2 s later.
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+class Animator;
+}
+
+class enemycontroller : public engine::Component {
+ public:
+  bool run = false;
+  bool walk = false;
+  bool attack = false;
+  bool die = false;
+  bool hitFace = false;
+  bool HitBody = false;
+
+  void STOP();         // ends a hit reaction
+  void Destroythis();  // removes the creature
+  void Damage();       // raises the damage overlay
+
+  int death_for_tests() const { return death; }
+  int damage_lock_for_tests() const { return Damaage; }
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  engine::Animator* anime = nullptr;
+  int death = 0;
+  int Damaage = 0;
+};

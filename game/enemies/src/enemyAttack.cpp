@@ -1,0 +1,68 @@
+#include "game/enemyAttack.hpp"
+
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/BL_RandomBot.hpp"
+#include "game/GamEPlaY.hpp"
+#include "game/enemycontroller.hpp"
+#include "game/jumpScript.hpp"
+
+void enemyAttack::start() {
+  if (engine::Object* p = scene().find_with_tag("Player")) player = p->handle();
+  attacktime = 0.0f;
+  nav = object().get<engine::NavAgent>();
+  EC = object().get<enemycontroller>();
+}
+
+void enemyAttack::update() {
+  if (EC == nullptr) return;
+  if (jumpScript::die) {
+    EC->attack = false;
+    EC->run = false;
+    EC->walk = false;
+    if (nav != nullptr) nav->set_enabled(true);
+    return;
+  }
+  const engine::Object* target = player.get();
+  if (target == nullptr) return;
+  const glm::vec3 me = object().position();
+  const glm::vec3 them = target->position();
+  const float d = glm::distance(me, them);
+  if (d < kAttackRange) {
+    if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
+    EC->run = false;
+    if (nav != nullptr) nav->set_enabled(false);
+    EC->attack = true;
+    object().set_rotation(engine::look_rotation(glm::vec3(them.x, me.y, them.z) - me));  // about the vertical only
+    const engine::Object* origin = raycube.get();
+    if (origin == nullptr) return;
+    auto hit = engine::PhysicsWorld::in(scene()).ray_cast(origin->position(), origin->forward(), kAttackRange);
+    if (!hit) return;
+    EC->attack = true;
+    if (!hit->object().has_tag("Player")) return;
+    if (attacktime <= 0.0f) {
+      if (GamEPlaY* flow = scene().find_first<GamEPlaY>()) {
+        if (engine::Image* bar = flow->powerbar.get()) bar->set_fill_amount(bar->fill_amount() - 0.1f);
+      }
+      attacktime = 1.0f;
+    } else {
+      attacktime -= static_cast<float>(engine().clock().delta_seconds());
+    }
+  } else if (d < kChaseRange || bullet) {
+    if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
+    if (nav != nullptr) nav->speed = engine().random().range_float(2.0f, 6.0f);
+    EC->attack = false;
+    EC->run = true;
+    if (nav != nullptr) {
+      nav->set_enabled(true);
+      nav->set_destination(them);
+    }
+  }
+}
