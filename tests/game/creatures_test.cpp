@@ -1,0 +1,244 @@
+// Creatures in the real level scene: chase and attack ranges, strikes, hit reactions,
+// deaths, the player's death, health in 32-bit float, healing zones and billboards.
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/render/components.hpp"
+#include "game/BL_RandomBot.hpp"
+#include "game/EnemyPower.hpp"
+#include "game/LookAtCamera.hpp"
+#include "game/WaveEnemyss.hpp"
+#include "game/content/creatures.hpp"
+#include "game/enemyAttack.hpp"
+#include "game/enemycontroller.hpp"
+#include "game/playerPowerIncrese.hpp"
+#include "level_fixture.hpp"
+#include "packages/minimap.hpp"
+
+namespace {
+
+using engine::Object;
+using test::Level;
+
+// A level whose own waves never come, so that the test places its creatures itself.
+struct Arena : Level {
+  explicit Arena(int level = 0) : Level(level) {
+    scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
+    seconds(0.5);  // the player settles on the ground
+  }
+  Object& spawn(glm::vec3 at, const engine::Template& kind = game::creature_templates().walker) {
+    Object& c = scene().instantiate(kind, at, engine::look_rotation(player().position() - at));
+    frames(1);  // awake -> start
+    return c;
+  }
+  Object& player() { return *scene().find_with_tag("Player"); }
+};
+
+TEST(Creatures, ChaseAndAttackRangesAreStrict) {
+  struct Case {
+    float distance;
+    bool shot;
+    bool runs;
+    bool attacks;
+  };
+  const Case cases[] = {
+      {2.99f, false, false, true},  // attack: strictly below 3
+      {3.0f, false, true, false},   // exactly 3: chase
+      {25.99f, false, true, false},
+      {26.0f, false, false, false},  // exactly 26 and never shot: no reaction
+      {60.0f, true, true, false},    // shot: chases from any distance
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    Arena a;
+    Object& creature = a.spawn({10, 0, 10});
+    auto& hunt = *creature.get<enemyAttack>();
+    auto& ec = *creature.get<enemycontroller>();
+    Object& target = a.scene().create_object("Target");
+    hunt.player = target.handle();
+    hunt.bullet = c.shot;
+    ec.run = false;
+    ec.attack = false;
+    target.set_position(creature.position() + glm::vec3(c.distance, 0, 0));
+    a.frames(1);
+    EXPECT_EQ(ec.run, c.runs);
+    EXPECT_EQ(ec.attack, c.attacks);
+    if (c.runs || c.attacks) {
+      EXPECT_FALSE(creature.get<BL_RandomBot>()->enabled()) << "wandering is over for good";
+    }
+  }
+}
+
+TEST(Creatures, AnAttackRaisesTheDamageSignalEvenWhenTheRayMisses) {
+  Arena a;
+  Object& creature = a.spawn({10, 0, 10});
+  Object& target = a.scene().create_object("Target");  // no collider: the ray cannot reach it
+  creature.get<enemyAttack>()->player = target.handle();
+  int overlays = 0;
+  for (int i = 0; i < 60; ++i) {
+    target.set_position(creature.position() + glm::vec3(0, 0, 1.5f));
+    a.frames(1);
+    overlays += a.flow().DamageScreen->active_self();
+  }
+  EXPECT_GT(overlays, 0) << "the damage overlay flashed";
+  EXPECT_EQ(a.power().fill_amount(), 1.0f) << "but the bar only drops when the ray meets the player";
+}
+
+TEST(Creatures, StrikesLandOncePerSecondAndTenEmptyThePlayersBar) {
+  Arena a;
+  const glm::vec3 p = a.player().position();
+  a.spawn({p.x, 0, p.z + 1.8f});
+  a.frames(3);
+  const float first = a.power().fill_amount();
+  EXPECT_NEAR(first, 0.9f, 1e-5f) << "the first strike lands as soon as the ray reaches";
+  a.seconds(0.9);
+  EXPECT_NEAR(a.power().fill_amount(), 0.9f, 1e-5f) << "no second strike within a second";
+  a.seconds(0.2);
+  EXPECT_NEAR(a.power().fill_amount(), 0.8f, 1e-5f);
+  a.seconds(8.5);
+  EXPECT_EQ(a.power().fill_amount(), 0.0f);
+  EXPECT_EQ(a.shown_screen(), GamEPlaY::kInterludeScreen) << "the level is lost";
+}
+
+TEST(Creatures, TwoAttackersStrikeIndependently) {
+  Arena a;
+  const glm::vec3 p = a.player().position();
+  a.spawn({p.x - 1.0f, 0, p.z + 1.6f});
+  a.spawn({p.x + 1.0f, 0, p.z + 1.6f});
+  a.frames(3);
+  EXPECT_NEAR(a.power().fill_amount(), 0.8f, 1e-5f);
+}
+
+TEST(Creatures, AKillCountsOnceHoweverManyHitsLandOnTheDyingCreature) {
+  Arena a(2);  // creature power 100: a walker's hit takes 20 / 100
+  Object& creature = a.spawn({10, 0, 10});
+  auto& health = *creature.get<EnemyPower>();
+  EXPECT_FLOAT_EQ(health.bullet_power, 80.0f) << "100 minus the template's 20";
+  const engine::Handle<Object> alive(creature);
+  for (int i = 0; i < 9; ++i) {
+    health.enemyPowerFunction(health.bullet_power);
+    a.frames(1);
+  }
+  EXPECT_EQ(a.counter().count, 1);
+  EXPECT_EQ(creature.get<minimap::Marker>(), nullptr) << "its minimap marker is gone";
+  EXPECT_FALSE(creature.get<enemyAttack>()->enabled());
+  EXPECT_FALSE(creature.get<engine::NavAgent>()->enabled());
+  a.seconds(1.7);
+  EXPECT_TRUE(alive);
+  a.seconds(0.3);
+  EXPECT_FALSE(alive) << "removed 2 s after the death began";
+  EXPECT_EQ(a.counter().count, 1);
+}
+
+TEST(Creatures, HealthInThirtyTwoBitFloat) {
+  struct Case {
+    int level;
+    float template_power;
+    int hits_to_kill;
+  };
+  // Share = template power / creature power: 0.2 leaves 3e-8 after five hits, so six kill.
+  const Case cases[] = {{2, 20.0f, 6}, {2, 25.0f, 4}, {0, 20.0f, 3}, {1, 20.0f, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.template_power));
+    Arena a(c.level);
+    Object& o = a.scene().create_object("Dummy");
+    auto& ec = o.add<enemycontroller>();
+    auto& bar = o.add<engine::Image>();
+    auto& health = o.add<EnemyPower>();
+    health.powerBar = engine::Handle<engine::Image>(bar);
+    health.bullet_power = c.template_power;
+    a.frames(1);
+    int hits = 0;
+    while (!ec.die && hits < 20) {
+      health.enemyPowerFunction(health.bullet_power);
+      ++hits;
+    }
+    EXPECT_EQ(hits, c.hits_to_kill);
+    EXPECT_EQ(bar.fill_amount(), 0.0f);
+  }
+}
+
+TEST(Creatures, AHitReactionIgnoresFurtherHitsUntilItsStop) {
+  Arena a;
+  Object& creature = a.spawn({10, 0, 10});
+  auto& ec = *creature.get<enemycontroller>();
+  auto& anim = *creature.get<engine::Animator>();
+  ec.HitBody = true;
+  a.frames(1);
+  EXPECT_TRUE(anim.get_bool("Hitbody"));
+  EXPECT_EQ(ec.damage_lock_for_tests(), 1);
+  ec.hitFace = true;  // a head hit during the body reaction
+  a.frames(2);
+  EXPECT_FALSE(anim.get_bool("Hitface")) << "no second reaction";
+  a.seconds(1.5);
+  EXPECT_FALSE(ec.hitFace);
+  EXPECT_FALSE(ec.HitBody) << "the stop cleared both flags";
+  EXPECT_EQ(ec.damage_lock_for_tests(), 0);
+  a.seconds(0.5);  // the switchboard lowers "Hitbody" and the controller blends out of the reaction
+  EXPECT_FALSE(anim.get_bool("Hitbody"));
+  EXPECT_TRUE(anim.is_state("Walk") || anim.is_state("Idle") || anim.is_state("Run")) << anim.current_state();
+}
+
+TEST(Creatures, CreaturesStopStrikingAndChasingOnceThePlayerIsDead) {
+  Arena a;
+  const glm::vec3 p = a.player().position();
+  Object& striker = a.spawn({p.x, 0, p.z + 1.8f});
+  Object& wanderer = a.spawn({20, 0, 20});
+  a.frames(2);
+  jumpScript::die = true;
+  const float bar = a.power().fill_amount();
+  a.seconds(3);
+  EXPECT_EQ(a.power().fill_amount(), bar);
+  const auto& ec = *striker.get<enemycontroller>();
+  EXPECT_FALSE(ec.attack);
+  EXPECT_FALSE(ec.run);
+  EXPECT_FALSE(ec.walk);
+  EXPECT_TRUE(striker.get<engine::NavAgent>()->enabled());
+  EXPECT_TRUE(wanderer.get<BL_RandomBot>()->enabled()) << "wanderers go on picking points";
+}
+
+TEST(Creatures, HealingZonesHealAtOnceThenEveryTwoSecondsAndKeepTheirCooldown) {
+  Arena a;
+  auto* zone = a.scene().find_first<playerPowerIncrese>();
+  ASSERT_NE(zone, nullptr);
+  Object& player = a.player();
+  const glm::vec3 outside = player.position();
+  const glm::vec3 inside = zone->object().position();
+  a.power().set_fill_amount(0.5f);
+  player.set_position(inside);
+  a.frames(1);
+  EXPECT_NEAR(a.power().fill_amount(), 0.7f, 1e-5f) << "at once on entry";
+  EXPECT_TRUE(zone->Power_Txt->active_self());
+  a.seconds(1.0);
+  player.set_position(outside);  // out for 3 s: the cooldown waits
+  a.seconds(3.0);
+  EXPECT_FALSE(zone->Power_Txt->active_self());
+  player.set_position(inside);
+  a.seconds(0.9);
+  EXPECT_NEAR(a.power().fill_amount(), 0.7f, 1e-5f) << "the remaining second is waited inside";
+  a.seconds(0.3);
+  EXPECT_NEAR(a.power().fill_amount(), 0.9f, 1e-5f);
+  a.seconds(2.1);
+  EXPECT_EQ(a.power().fill_amount(), 1.0f) << "clamped";
+  EXPECT_FALSE(zone->Power_Txt->active_self()) << "hidden once full";
+}
+
+TEST(Creatures, HealthBarsFaceTheMainCameraMirrored) {
+  Arena a;
+  Object& creature = a.spawn({6, 0, -10});
+  creature.get<engine::NavAgent>()->set_enabled(false);  // it stands still while we look
+  creature.get<BL_RandomBot>()->set_enabled(false);
+  creature.get<enemyAttack>()->set_enabled(false);
+  a.frames(1);
+  creature.set_rotation(glm::angleAxis(1.3f, glm::vec3(0, 1, 0)));
+  a.frames(1);
+  Object* bar = creature.find_child("HealthBar");
+  ASSERT_NE(bar, nullptr);
+  const glm::vec3 to_camera = glm::normalize(engine::Camera::main_of(a.scene())->object().position() - bar->position());
+  EXPECT_GT(glm::dot(bar->forward(), to_camera), 0.999f);
+  EXPECT_EQ(bar->local_scale(), glm::vec3(-1, 1, 1));
+}
+
+}  // namespace
