@@ -8,7 +8,13 @@
 #include "packages/touch_controls.hpp"
 
 void DesktopControls::update() {
-  gunHandler* handlers = scene().find_first<gunHandler>();
+  if (!handlers_) {
+    if (gunHandler* found = scene().find_first<gunHandler>()) handlers_ = engine::Handle<gunHandler>(*found);
+  }
+  if (!look_) {
+    if (touch::LookPad* found = scene().find_first<touch::LookPad>()) look_ = engine::Handle<touch::LookPad>(*found);
+  }
+  gunHandler* handlers = handlers_.get();
   if (handlers == nullptr) return;
   const engine::Input& in = engine().input();
   using engine::Key;
@@ -18,7 +24,7 @@ void DesktopControls::update() {
   if (in.pressed(Key::R)) handlers->reloadGun();
   if (in.pressed(Key::G)) handlers->Grenade();
   if (in.pressed(Key::F)) handlers->leftKniFe();
-  const touch::LookPad* pad = scene().find_first<touch::LookPad>();
+  const touch::LookPad* pad = look_.get();
   if (pad != nullptr && pad->mouse) {  // the mouse is captured: its buttons are the weapon's
     if (in.pointer_pressed(engine::PointerButton::Left)) handlers->shootIn();
     if (in.pointer_released(engine::PointerButton::Left)) handlers->shootUp();

@@ -1,6 +1,8 @@
 #include "packages/minimap.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -8,6 +10,23 @@
 #include "engine/ui/widgets.hpp"
 
 namespace minimap {
+namespace {
+
+// The scene's markers, so that the map need not search every component each frame.
+class MarkerList final : public engine::SceneSystem {
+ public:
+  static MarkerList& in(engine::Scene& scene) {
+    if (MarkerList* l = scene.system<MarkerList>()) return *l;
+    return scene.add_system(std::make_unique<MarkerList>());
+  }
+  std::vector<Marker*> markers;
+};
+
+}  // namespace
+
+void Marker::awake() { MarkerList::in(scene()).markers.push_back(this); }
+
+void Marker::on_destroy() { std::erase(MarkerList::in(scene()).markers, this); }
 
 void Marker::remove() {
   if (removed_) return;
@@ -46,8 +65,8 @@ void Minimap::late_update() {
     const float heading = std::atan2(f.x, f.z);  // the map turns so that the player faces up
     const float c = std::cos(heading);
     const float s = std::sin(heading);
-    for (const Marker* m : scene().find_all<Marker>()) {
-      if (m->removed() || !m->enabled()) continue;
+    for (const Marker* m : MarkerList::in(scene()).markers) {
+      if (m->removed() || !m->active_and_enabled()) continue;
       const glm::vec3 d = m->object().position() - centre;
       const float right = d.x * c - d.z * s;
       const float ahead = d.x * s + d.z * c;

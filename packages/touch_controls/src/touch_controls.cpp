@@ -128,7 +128,10 @@ void LookPad::update() {
 
 void JoystickMover::fixed_update() {
   auto* body = object().get<engine::RigidBody>();
-  const Joystick* stick = scene().find_first<Joystick>();
+  if (!stick_) {
+    if (Joystick* found = scene().find_first<Joystick>()) stick_ = engine::Handle<Joystick>(*found);
+  }
+  const Joystick* stick = stick_.get();
   if (body == nullptr || stick == nullptr) return;
   const glm::vec3 forward = object().forward();
   const glm::vec3 flat_forward = glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f

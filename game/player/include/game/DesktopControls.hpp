@@ -5,8 +5,18 @@
 // through the joystick; E, 1 to 5 and the walk and run keys are read by the weapons.)
 
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+
+class gunHandler;
+namespace touch {
+class LookPad;
+}
 
 class DesktopControls : public engine::Component {
  protected:
   void update() override;
+
+ private:
+  engine::Handle<gunHandler> handlers_;  // looked up again while empty
+  engine::Handle<touch::LookPad> look_;
 };

@@ -24,6 +24,10 @@ class Marker : public engine::Component {
   void remove();
   bool removed() const { return removed_; }
 
+ protected:
+  void awake() override;
+  void on_destroy() override;
+
  private:
   bool removed_ = false;
 };

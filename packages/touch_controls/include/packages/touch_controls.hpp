@@ -80,6 +80,9 @@ class LookPad : public engine::Component {
 class JoystickMover : public engine::Component {
  protected:
   void fixed_update() override;
+
+ private:
+  engine::Handle<Joystick> stick_;  // the scene's joystick, looked up again when it goes
 };
 
 // Turns `yaw` (the player body) and `pitch` (its camera) with the scene's look pad.

@@ -30,7 +30,8 @@ std::vector<float> noise_burst(float seconds, float decay_per_second, float smoo
 void mix_into(std::vector<float>& a, const std::vector<float>& b, float at_seconds, float gain = 1.0f);
 void scale(std::vector<float>& a, float gain);
 
-// The game's sound set; each sounds different from the others.
+// The game's sound set; each sounds different from the others. Each is made on first use and
+// shared afterwards.
 ClipPtr shot();
 ClipPtr silenced_shot();
 ClipPtr click();
