@@ -59,3 +59,53 @@ TEST(LevelRender, PlayFailedAndClearedScreensRender) {
 }
 
 }  // namespace
+
+#include "game/WaveEnemyss.hpp"
+#include "game/content/creatures.hpp"
+#include "game/enemyAttack.hpp"
+#include "game/playerPowerIncrese.hpp"
+
+namespace {
+
+TEST(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
+  auto window = engine::GlWindow::open("level", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  const auto dir = std::filesystem::temp_directory_path() / "level-screens";
+  std::filesystem::create_directories(dir);
+
+  test::Level hunt(4);
+  hunt.t.engine.set_screen_size(kWidth, kHeight);
+  hunt.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
+  hunt.seconds(0.3);
+  const auto& kinds = game::creature_templates();
+  const engine::Template* order[] = {&kinds.walker, &kinds.runner, &kinds.brute, &kinds.walker, &kinds.runner};
+  for (int i = 0; i < 5; ++i) {
+    const glm::vec3 at(static_cast<float>(i - 2) * 2.5f, 0, -10.0f + static_cast<float>(i % 2) * 3.0f);
+    hunt.scene().instantiate(*order[i], at, engine::look_rotation(glm::vec3(0, 0, -22) - at));
+  }
+  hunt.frames(1);
+  for (enemyAttack* a : hunt.scene().find_all<enemyAttack>()) a->bullet = true;
+  hunt.seconds(1.2);
+  renderer.value()->render(hunt.scene(), kWidth, kHeight);
+  auto pixels = renderer.value()->read_pixels(kWidth, kHeight);
+  EXPECT_TRUE(engine::write_png((dir / "creatures.png").string(), kWidth, kHeight, pixels));
+  EXPECT_GT(variety(pixels), 0.2);
+
+  test::Level heal(0);
+  heal.t.engine.set_screen_size(kWidth, kHeight);
+  heal.seconds(0.3);
+  auto* zone = heal.scene().find_first<playerPowerIncrese>();
+  ASSERT_NE(zone, nullptr);
+  heal.scene().find_with_tag("Player")->set_position(zone->object().position() + glm::vec3(0, 0, -6));
+  heal.seconds(0.2);
+  zone->Power_Txt->set_active(true);  // as while it heals
+  heal.frames(1);
+  renderer.value()->render(heal.scene(), kWidth, kHeight);
+  pixels = renderer.value()->read_pixels(kWidth, kHeight);
+  EXPECT_TRUE(engine::write_png((dir / "healing-zone.png").string(), kWidth, kHeight, pixels));
+  EXPECT_GT(variety(pixels), 0.2);
+}
+
+}  // namespace
