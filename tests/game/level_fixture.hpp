@@ -10,6 +10,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/Cleared.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/SniperScriptKTSR.hpp"
 #include "game/content/scenes.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
@@ -40,6 +41,9 @@ struct Level {
   jumpScript& body() { return *scene().find_first<jumpScript>(); }
   gunHandler& handlers() { return *scene().find_first<gunHandler>(); }
   engine::Image& power() { return *flow().powerbar.get(); }
+  SniperScriptKTSR& weapon() { return *scene().find_first<SniperScriptKTSR>(); }
+  // Keeps the weapon from acting on the control flags, to watch the flags themselves.
+  void hold_weapon() { weapon().set_enabled(false); }
   void frames(int n) { t.frames(n, kFrame); }
   void seconds(double s) { t.frames(static_cast<int>(s / kFrame + 0.5), kFrame); }
   int shown_screen() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/render/gl_window.hpp"
+#include "engine/render/components.hpp"
 #include "engine/render/renderer.hpp"
 #include "level_fixture.hpp"
 
@@ -60,6 +61,8 @@ TEST(LevelRender, PlayFailedAndClearedScreensRender) {
 
 }  // namespace
 
+#include "engine/nav/nav_agent.hpp"
+#include "game/BL_RandomBot.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
 #include "game/enemyAttack.hpp"
@@ -106,6 +109,51 @@ TEST(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
   pixels = renderer.value()->read_pixels(kWidth, kHeight);
   EXPECT_TRUE(engine::write_png((dir / "healing-zone.png").string(), kWidth, kHeight, pixels));
   EXPECT_GT(variety(pixels), 0.2);
+}
+
+}  // namespace
+
+#include "game/gunHandler.hpp"
+
+namespace {
+
+TEST(LevelRender, TheRigFromTheHipAimingReloadingAndItsImpacts) {
+  auto window = engine::GlWindow::open("level", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  const auto dir = std::filesystem::temp_directory_path() / "level-screens";
+  std::filesystem::create_directories(dir);
+  auto shoot = [&](test::Level& l, const std::string& name) {
+    renderer.value()->render(l.scene(), kWidth, kHeight);
+    auto pixels = renderer.value()->read_pixels(kWidth, kHeight);
+    EXPECT_TRUE(engine::write_png((dir / (name + ".png")).string(), kWidth, kHeight, pixels));
+    EXPECT_GT(variety(pixels), 0.2) << name;
+  };
+  test::Level l(0, 0);
+  l.t.engine.set_screen_size(kWidth, kHeight);
+  l.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
+  l.seconds(0.8);
+  // A creature stands in the line of fire, 9 units ahead.
+  const glm::vec3 eye = engine::Camera::main_of(l.scene())->object().position();
+  engine::Object& target = l.scene().instantiate(game::creature_templates().walker, {eye.x - 0.1f, 0, eye.z + 9}, glm::quat(0, 0, 1, 0));
+  l.frames(1);
+  target.get<engine::NavAgent>()->set_enabled(false);
+  target.get<BL_RandomBot>()->set_enabled(false);
+  target.get<enemyAttack>()->set_enabled(false);
+  l.seconds(0.2);
+  shoot(l, "rig-hip");
+  gunHandler::fire = true;
+  l.frames(4);  // the shot, the bullet's flight, the blood
+  shoot(l, "rig-fire-blood");
+  l.seconds(0.6);
+  gunHandler::zoom = true;
+  l.seconds(0.6);
+  shoot(l, "rig-aim");
+  gunHandler::zoom = false;
+  gunHandler::reload = true;
+  l.seconds(0.5);
+  shoot(l, "rig-reload");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ using test::Level;
 TEST(Player, TheOnScreenButtonsRaiseAndClearTheControlFlags) {
   Level l;
   l.frames(2);
+  l.hold_weapon();
   l.touch_button("Fire", true, 1);
   l.touch_button("Reload", true, 2);
   l.frames(1);
@@ -100,6 +101,7 @@ TEST(Player, FootstepsPlayOnlyWhileMovingOnTheFloor) {
 TEST(Player, DesktopKeysRaiseTheSameOperations) {
   Level l;
   l.seconds(1.0);
+  l.hold_weapon();
   l.t.input.key_down(engine::Key::R);
   l.t.input.key_down(engine::Key::G);
   l.t.input.key_down(engine::Key::LeftShift);

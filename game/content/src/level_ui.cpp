@@ -51,7 +51,7 @@ void play_controls(Scene& s, Object& remote, Handle<gunHandler> handlers) {
   wire(ui::button(s, remote, "Fire", "FIRE", {1, 1}, {-140, -140}, {170, 170}, {0.72f, 0.16f, 0.12f, 0.85f}),
        &gunHandler::shootIn, &gunHandler::shootUp);
   wire(ui::button(s, remote, "Zoom", "ZOOM", {1, 1}, {-310, -100}, {120, 90}), &gunHandler::zoomIn);
-  wire(ui::button(s, remote, "Reload", "RELOAD", {1, 1}, {-140, -285}, {150, 64}), &gunHandler::reloadGun);
+  wire(ui::button(s, remote, "Reload", "RELOAD", {1, 1}, {-140, -275}, {150, 60}), &gunHandler::reloadGun);
   wire(ui::button(s, remote, "Jump", "JUMP", {1, 1}, {-320, -210}, {110, 80}), &gunHandler::jump);
   wire(ui::button(s, remote, "Grenade", "GREN", {1, 1}, {-450, -100}, {110, 80}), &gunHandler::Grenade);
   wire(ui::button(s, remote, "Knife", "KNIFE", {1, 1}, {-450, -200}, {110, 80}), &gunHandler::leftKniFe);
@@ -90,6 +90,18 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& waves = ui::rect(s, play, "WaveCounter", {0.5f, 0}, {0, 20}, {200, 58}, {0.5f, 0});
   ui::image(waves, ui::kPanel);
   out.wave_counter = Handle<engine::Text>(ui::label(s, waves, "0/0", 30));
+  Object& weapon_panel = ui::rect(s, play, "WeaponPanel", {1, 1}, {-24, -330}, {250, 84}, {1, 1});
+  ui::image(weapon_panel, ui::kPanel);
+  Object& weapon_name = ui::rect(s, weapon_panel, "WeaponName", {0.5f, 0}, {0, 6}, {240, 34}, {0.5f, 0});
+  out.weapon_name = Handle<engine::Text>(ui::label(s, weapon_name, "", 26, ui::kAccent));
+  Object& ammo = ui::rect(s, weapon_panel, "Ammo", {0.5f, 0}, {-50, 42}, {90, 36}, {0.5f, 0});
+  out.ammo = Handle<engine::Text>(ui::label(s, ammo, "0", 30, ui::kTextColor, engine::Text::Align::right));
+  Object& slash = ui::rect(s, weapon_panel, "Slash", {0.5f, 0}, {0, 42}, {20, 36}, {0.5f, 0});
+  ui::label(s, slash, "/", 30);
+  Object& total = ui::rect(s, weapon_panel, "Total", {0.5f, 0}, {55, 42}, {90, 36}, {0.5f, 0});
+  out.total_ammo = Handle<engine::Text>(ui::label(s, total, "0", 30, ui::kTextColor, engine::Text::Align::left));
+  Object& scale = ui::rect(s, play, "TimeScale", {0, 0}, {24, 84}, {120, 34}, {0, 0});
+  out.time_scale = Handle<engine::Text>(ui::label(s, scale, "1.0", 24, ui::kTextColor, engine::Text::Align::left));
   Object& cross_h = ui::rect(s, play, "CrossH", {0.5f, 0.5f}, {0, 0}, {26, 2});
   ui::image(cross_h, {1, 1, 1, 0.85f});
   Object& cross_v = ui::rect(s, play, "CrossV", {0.5f, 0.5f}, {0, 0}, {2, 26});

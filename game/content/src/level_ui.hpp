@@ -28,6 +28,10 @@ struct LevelUi {
   engine::Handle<engine::Image> power_bar;
   engine::Handle<engine::Text> coins;
   engine::Handle<engine::Text> wave_counter;  // "1/2", kept by the wave spawner
+  engine::Handle<engine::Text> weapon_name;   // the weapon's HUD texts
+  engine::Handle<engine::Text> ammo;
+  engine::Handle<engine::Text> total_ammo;
+  engine::Handle<engine::Text> time_scale;
   engine::Handle<engine::Object> main_remote;
   engine::Handle<engine::Object> death_remote;
 };

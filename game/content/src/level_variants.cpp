@@ -10,6 +10,7 @@
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/components.hpp"
+#include "engine/render/particles.hpp"
 #include "game/Cleared.hpp"
 #include "game/content/level_scene.hpp"
 #include "game/content/creatures.hpp"
@@ -20,6 +21,7 @@
 #include "game/WaveEnemyss.hpp"
 #include "game/intensitae.hpp"
 #include "game/playerPowerIncrese.hpp"
+#include "packages/props.hpp"
 
 namespace game {
 namespace {
@@ -145,6 +147,65 @@ void healing_zone(Scene& s, Object& parent, glm::vec3 at) {
   heal.Power_Txt = label.handle();
 }
 
+// Shooting targets, explosive barrels and a gas tank, placed along the player's side.
+void props_for(Scene& s, Object& parent, int level) {
+  const auto board = engine::make_material({0.92f, 0.9f, 0.85f, 1});
+  const auto ring = engine::make_material({0.8f, 0.12f, 0.1f, 1});
+  for (int i = 0; i < 2; ++i) {
+    Object& target = s.create_object("ShootingTarget", &parent);
+    target.set_local_position({-6.0f + 12.0f * static_cast<float>(i), 0, -8.0f + static_cast<float>(level % 3)});
+    target.set_tag("Target");
+    target.add<engine::Collider>(engine::BoxShape{{0.9f, 0.9f, 0.08f}}).center = {0, 1.2f, 0};
+    target.add<props::ShootingTarget>();
+    Object& post = s.create_object("Post", &target);
+    post.set_local_position({0, 0.4f, 0});
+    post.set_local_scale({0.08f, 0.8f, 0.08f});
+    post.add<engine::MeshRenderer>(engine::meshes::box(), engine::make_material({0.35f, 0.25f, 0.15f, 1}));
+    Object& face = s.create_object("Board", &target);
+    face.set_local_position({0, 1.2f, 0});
+    face.set_local_scale({0.9f, 0.9f, 0.06f});
+    face.add<engine::MeshRenderer>(engine::meshes::box(), board);
+    Object& bull = s.create_object("Bull", &target);
+    bull.set_local_position({0, 1.2f, -0.035f});
+    bull.set_local_scale({0.3f, 0.3f, 0.02f});
+    bull.add<engine::MeshRenderer>(engine::meshes::box(), ring);
+  }
+  auto burst_look = [&](Object& o) {
+    auto& fire = o.add<engine::ParticleSystem>();
+    fire.color = {1.0f, 0.75f, 0.3f, 1};
+    fire.end_color = {0.4f, 0.1f, 0.05f, 0};
+    fire.size = 0.5f;
+    fire.end_size = 1.2f;
+    fire.speed = 5.0f;
+    fire.spread = 1.2f;
+    fire.lifetime = 0.9f;
+    fire.gravity = -1.0f;
+    fire.set_enabled(false);  // only its look is used, by the burst
+    props::Burst b;
+    b.fire = engine::Handle<engine::ParticleSystem>(fire);
+    b.sound = engine::synth::explosion();
+    return b;
+  };
+  for (int i = 0; i < 2; ++i) {
+    Object& barrel = s.create_object("ExplosiveBarrel", &parent);
+    barrel.set_local_position({-10.0f + 20.0f * static_cast<float>(i), 0.6f, -2.0f});
+    barrel.set_tag("ExplosiveBarrel");
+    barrel.add<engine::Collider>(engine::BoxShape{{0.8f, 1.2f, 0.8f}});
+    Object& drum = s.create_object("Drum", &barrel);
+    drum.set_local_scale({0.8f, 1.2f, 0.8f});
+    drum.add<engine::MeshRenderer>(engine::meshes::cylinder(), engine::make_material({0.78f, 0.14f, 0.08f, 1}));
+    barrel.add<props::ExplosiveBarrel>().burst = burst_look(barrel);
+  }
+  Object& tank = s.create_object("GasTank", &parent);
+  tank.set_local_position({4.0f, 0.5f, -14.0f});
+  tank.set_tag("GasTank");
+  tank.add<engine::Collider>(engine::BoxShape{{0.5f, 1.0f, 0.5f}});
+  Object& bottle = s.create_object("Bottle", &tank);
+  bottle.set_local_scale({0.5f, 0.5f, 0.5f});
+  bottle.add<engine::MeshRenderer>(engine::meshes::capsule(), engine::make_material({0.95f, 0.8f, 0.15f, 1}));
+  tank.add<props::GasTank>().burst = burst_look(tank);
+}
+
 }  // namespace
 
 Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
@@ -223,6 +284,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
     point.set_local_rotation(engine::look_rotation(glm::vec3(0, 0, -22) - at));  // facing the player's start
     spawner.spawnPoint.push_back(point.handle());
   }
+  props_for(s, root, level);
   healing_zone(s, root, {-14, 0, -12});
   healing_zone(s, root, {14, 0, 6});
   return root;

@@ -2,7 +2,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/render/particles.hpp"
+#include "game/SniperScriptKTSR.hpp"
+#include "game/content/weapon_content.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider.hpp"
@@ -42,43 +49,172 @@ WeaponLook look_of(int weapon) {
   return {kind, bodies[i], trims[i], 0.45f + 0.03f * static_cast<float>(weapon % 5)};
 }
 
-void weapon_model(Object& holder, int weapon) {
-  engine::Scene& s = holder.scene();
+// The scope's view: dark all round, a clear circle with a reticle in the middle.
+engine::TexturePtr scope_texture() {
+  static const engine::TexturePtr texture = [] {
+    auto t = std::make_shared<engine::Texture>();
+    constexpr int kW = 512;
+    constexpr int kH = 288;
+    t->width = kW;
+    t->height = kH;
+    t->rgba.assign(static_cast<std::size_t>(kW * kH * 4), 0);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const float dx = (static_cast<float>(x) - kW * 0.5f) / (kH * 0.5f);
+        const float dy = (static_cast<float>(y) - kH * 0.5f) / (kH * 0.5f);
+        const float r = std::sqrt(dx * dx + dy * dy);
+        float alpha = std::clamp((r - 0.86f) / 0.04f, 0.0f, 1.0f);  // black outside the lens
+        if ((std::abs(dx) < 0.006f || std::abs(dy) < 0.006f) && r < 0.86f) alpha = 1.0f;  // reticle
+        auto* px = &t->rgba[static_cast<std::size_t>((y * kW + x) * 4)];
+        px[0] = px[1] = px[2] = 8;
+        px[3] = static_cast<std::uint8_t>(alpha * 255.0f);
+      }
+    }
+    t->version = 1;
+    return t;
+  }();
+  return texture;
+}
+
+// Keeps the main camera's view in step with the gun camera's zoom.
+class FollowGunZoom : public engine::Component {
+ public:
+  engine::Handle<engine::Camera> gun;
+  float ratio = 1.5f;  // main field of view / gun field of view
+
+ protected:
+  void late_update() override {
+    auto* main = object().get<engine::Camera>();
+    if (main != nullptr && gun) main->field_of_view = gun->field_of_view * ratio;
+  }
+};
+
+void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWiring& wiring) {
+  engine::Scene& s = eye.scene();
   const WeaponLook look = look_of(weapon);
+  const WeaponValues values = weapon_values(weapon);
   const auto body = engine::make_material(look.body);
   const auto trim = engine::make_material(look.trim);
-  Object& model = s.create_object("Weapon" + std::to_string(weapon), &holder);
-  model.set_local_position({0.16f, -0.15f, 0.42f});
-  model.set_local_scale(glm::vec3(0.6f));
-  auto part = [&](const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at, glm::vec3 size,
-                  glm::quat r = glm::quat(1, 0, 0, 0)) {
-    Object& o = s.create_object(name, &model);
+  Object& holder = s.create_object("Weapon" + std::to_string(weapon), &eye);
+  holder.set_local_position({0.16f, -0.15f, 0.42f});
+  auto& main_source = holder.add<engine::AudioSource>();  // first: the state sounds play here
+  auto& shoot_source = holder.add<engine::AudioSource>();
+  holder.add<engine::Animator>(rig_controller());
+  Object& pivot = s.create_object("Pivot", &holder);
+  pivot.set_local_scale(glm::vec3(0.6f));
+  auto part = [&](Object& parent, const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at,
+                  glm::vec3 size, glm::quat r = glm::quat(1, 0, 0, 0)) -> engine::MeshRenderer& {
+    Object& o = s.create_object(name, &parent);
     o.set_local_position(at);
     o.set_local_scale(size);
     o.set_local_rotation(r);
-    o.add<engine::MeshRenderer>(std::move(mesh), m).layer = engine::kLayerWeapon;
+    auto& renderer = o.add<engine::MeshRenderer>(std::move(mesh), m);
+    renderer.layer = engine::kLayerWeapon;
+    return renderer;
   };
   const glm::quat along_z = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  float muzzle_z = 0.2f + look.length + 0.02f;
+  engine::MeshRenderer* silencer = nullptr;
+  engine::MeshRenderer* cartridge = nullptr;
   if (look.kind == Kind::rocket_launcher) {
-    part("Tube", engine::meshes::cylinder(), body, {0, 0.02f, 0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
-    part("Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.62f}, {0.11f, 0.11f, 0.16f});
-    part("Grip", engine::meshes::box(), trim, {0, -0.11f, 0.0f}, {0.05f, 0.14f, 0.06f});
-    part("Sight", engine::meshes::box(), trim, {-0.07f, 0.1f, 0.15f}, {0.03f, 0.06f, 0.08f});
+    part(pivot, "Tube", engine::meshes::cylinder(), body, {0, 0.02f, 0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
+    part(pivot, "Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.62f}, {0.11f, 0.11f, 0.16f});
+    part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.11f, 0.0f}, {0.05f, 0.14f, 0.06f});
+    part(pivot, "Sight", engine::meshes::box(), trim, {-0.07f, 0.1f, 0.15f}, {0.03f, 0.06f, 0.08f});
+    muzzle_z = 0.7f;
   } else {
-    part("Receiver", engine::meshes::box(), body, {0, 0, 0}, {0.07f, 0.09f, 0.42f});
-    part("Barrel", engine::meshes::cylinder(), body, {0, 0.01f, 0.2f + look.length * 0.5f}, {0.03f, look.length, 0.03f},
+    part(pivot, "Receiver", engine::meshes::box(), body, {0, 0, 0}, {0.07f, 0.09f, 0.42f});
+    part(pivot, "Barrel", engine::meshes::cylinder(), body, {0, 0.01f, 0.2f + look.length * 0.5f}, {0.03f, look.length, 0.03f},
          along_z);
-    part("Stock", engine::meshes::box(), trim, {0, -0.03f, -0.3f}, {0.06f, 0.12f, 0.26f});
-    part("Grip", engine::meshes::box(), trim, {0, -0.1f, -0.08f}, {0.05f, 0.13f, 0.06f},
+    part(pivot, "Stock", engine::meshes::box(), trim, {0, -0.03f, -0.3f}, {0.06f, 0.12f, 0.26f});
+    part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.1f, -0.08f}, {0.05f, 0.13f, 0.06f},
          glm::angleAxis(glm::radians(-15.0f), glm::vec3(1, 0, 0)));
+    part(pivot, "Magazine", engine::meshes::box(), body, {0, -0.09f, 0.06f}, {0.045f, 0.1f, 0.07f});
+    cartridge = &part(pivot, "Cartridge", engine::meshes::cylinder(), engine::make_material({0.85f, 0.65f, 0.25f, 1}),
+                      {0, -0.035f, 0.06f}, {0.02f, 0.05f, 0.02f}, along_z);
     if (look.kind == Kind::sniper) {
-      part("Scope", engine::meshes::cylinder(), body, {0, 0.085f, 0.02f}, {0.05f, 0.3f, 0.05f}, along_z);
+      part(pivot, "Scope", engine::meshes::cylinder(), body, {0, 0.085f, 0.02f}, {0.05f, 0.3f, 0.05f}, along_z);
     } else {
-      part("Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, -0.05f}, {0.04f, 0.04f, 0.04f});
+      part(pivot, "Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, -0.05f}, {0.04f, 0.04f, 0.04f});
     }
+    silencer = &part(pivot, "Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, muzzle_z + 0.08f},
+                     {0.045f, 0.18f, 0.045f}, along_z);
+    if (values.silencer) muzzle_z += 0.18f;
   }
-  Object& muzzle = s.create_object("Muzzle", &model);
-  muzzle.set_local_position({0, 0.01f, look.kind == Kind::rocket_launcher ? 0.7f : 0.2f + look.length + 0.02f});
+  Object& knife = s.create_object("Knife", &pivot);
+  knife.set_local_position({-0.12f, -0.12f, 0.05f});
+  part(knife, "Blade", engine::meshes::box(), engine::make_material({0.75f, 0.78f, 0.8f, 1}), {0, 0, 0.1f},
+       {0.01f, 0.03f, 0.2f});
+
+  Object& muzzle = s.create_object("Muzzle", &pivot);
+  muzzle.set_local_position({0, 0.01f, muzzle_z});
+  auto& flash = muzzle.add<engine::ParticleSystem>();
+  flash.layer = engine::kLayerWeapon;
+  flash.size = 0.05f;
+  flash.end_size = 0.01f;
+  flash.speed = 1.2f;
+  flash.lifetime = 0.06f;
+  auto& sparks = muzzle.add<engine::ParticleSystem>();
+  sparks.layer = engine::kLayerWeapon;
+  sparks.size = 0.01f;
+  sparks.speed = 4.0f;
+  sparks.lifetime = 0.2f;
+  auto& light = muzzle.add<engine::Light>();
+  light.color = {1.0f, 0.72f, 0.38f};
+  light.intensity = 3.0f;
+  light.range = 7.0f;
+  Object& port = s.create_object("CasingPort", &pivot);
+  port.set_local_position({0.05f, 0.03f, 0.05f});
+  Object& hand = s.create_object("GrenadeHand", &eye);
+  hand.set_local_position({0.1f, -0.1f, 0.7f});
+
+  // The scope: a picture over the gun camera's view that fades in while aiming.
+  auto scope_material = engine::make_material({0, 0, 0, 0}, true);
+  scope_material->texture = scope_texture();
+  scope_material->transparent = true;
+  Object& scope = s.create_object("ScopeView", &gun_camera.object());
+  scope.set_local_position({0, 0, 0.05f});
+  scope.set_local_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+  // Sized to fill the gun camera's view at the aiming field of view (20 degrees, 16:9).
+  const float half_height = 0.05f * std::tan(glm::radians(10.0f));
+  scope.set_local_scale({half_height * 2.0f * 16.0f / 9.0f * 1.02f, 1.0f, half_height * 2.0f * 1.02f});
+  scope.add<engine::MeshRenderer>(engine::meshes::plane(), scope_material).layer = engine::kLayerWeapon;
+
+  auto& sniper = holder.add<SniperScriptKTSR>();
+  sniper.gunCamera = engine::Handle<engine::Camera>(gun_camera);
+  sniper.weaponName = values.name;
+  sniper.silencer = values.silencer;
+  if (silencer != nullptr) sniper.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
+  sniper.weaponSway = true;
+  sniper.fireRate = values.fire_rate;
+  sniper.ammo = values.ammo;
+  sniper.bulletForce = values.bullet_force;
+  sniper.autoReload = false;
+  sniper.showBulletInMagDelay = 0.8f;
+  if (cartridge != nullptr) sniper.bulletInMagRenderer = engine::Handle<engine::MeshRenderer>(*cartridge);
+  sniper.grenadeSpawnDelay = 0.35f;
+  sniper.scopeRenderMaterial = scope_material;
+  sniper.fadeColor = {1, 1, 1, 0};
+  sniper.defaultColor = {1, 1, 1, 1};
+  sniper.enableMuzzleFlash = true;
+  sniper.randomMuzzleflash = weapon % 3 == 1;
+  sniper.enableSparks = true;
+  sniper.muzzleParticles = engine::Handle<engine::ParticleSystem>(flash);
+  sniper.sparkParticles = engine::Handle<engine::ParticleSystem>(sparks);
+  sniper.muzzleFlashLight = engine::Handle<engine::Light>(light);
+  sniper.lightDuration = 0.05f;
+  sniper.mainAudioSource = engine::Handle<engine::AudioSource>(main_source);
+  sniper.shootAudioSource = engine::Handle<engine::AudioSource>(shoot_source);
+  sniper.timescaleText = wiring.time_scale;
+  sniper.currentWeaponText = wiring.weapon_name;
+  sniper.currentAmmoText = wiring.ammo;
+  sniper.totalAmmoText = wiring.total_ammo;
+  const WeaponTemplates& spawned = weapon_templates();
+  sniper.Templates = {look.kind == Kind::rocket_launcher ? spawned.rocket : spawned.bullet, spawned.casing,
+                      spawned.grenade};
+  sniper.Spawnpoints = {port.handle(), muzzle.handle(), hand.handle()};
+  sniper.SoundClips = {engine::synth::shot(), engine::synth::silenced_shot(), engine::synth::click(),
+                       engine::synth::click(), engine::synth::reload(), engine::synth::reload(), engine::synth::click()};
 }
 
 }  // namespace
@@ -118,7 +254,9 @@ std::vector<engine::Template> build_player_rigs(const RigWiring& wiring) {
                                       gun_camera.layer_mask = engine::kLayerWeapon;
                                       gun_camera.field_of_view = 40.0f;
                                       gun_camera.near_plane = 0.01f;
-                                      weapon_model(eye, weapon);
+                                      weapon_rig(eye, gun_camera, weapon, wiring);
+                                      auto& zoom = eye.add<FollowGunZoom>();
+                                      zoom.gun = engine::Handle<engine::Camera>(gun_camera);
 
                                       auto& look = root.add<touch::FirstPersonLook>();
                                       look.yaw = root.handle();

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Object;
+class Text;
 }
 
 namespace game {
@@ -17,6 +18,10 @@ struct RigWiring {
   engine::Handle<engine::Object> main_remote;   // the play screen's control set
   engine::Handle<engine::Object> death_remote;  // the set shown after death
   LevelSettings settings;
+  engine::Handle<engine::Text> weapon_name;
+  engine::Handle<engine::Text> ammo;
+  engine::Handle<engine::Text> total_ammo;
+  engine::Handle<engine::Text> time_scale;
 };
 
 std::vector<engine::Template> build_player_rigs(const RigWiring& wiring);
