@@ -25,6 +25,7 @@ struct ImpactLook {
   float gravity;
   float speed;
   engine::ClipPtr sound;
+  float size = 0.08f;
 };
 
 engine::Template impact(const ImpactLook& look) {
@@ -36,8 +37,8 @@ engine::Template impact(const ImpactLook& look) {
             p.gravity = look.gravity;
             p.speed = look.speed;
             p.spread = 0.7f;
-            p.size = 0.07f;
-            p.end_size = 0.02f;
+            p.size = look.size;
+            p.end_size = look.size * 0.3f;
             p.lifetime = 0.5f;
             root.add<engine::AudioSource>();
             auto& fx = root.add<ImpactEffect>();
@@ -47,7 +48,7 @@ engine::Template impact(const ImpactLook& look) {
 
 engine::Template projectile(const char* name, float radius, glm::vec3 tracer_size, glm::vec4 color) {
   static const std::vector<engine::Template> blood = {
-      impact({"Blood", {0.55f, 0.02f, 0.02f, 1}, {0.3f, 0.0f, 0.0f, 0}, false, 6.0f, 2.5f, nullptr})};
+      impact({"Blood", {0.6f, 0.02f, 0.02f, 1}, {0.35f, 0.0f, 0.0f, 0}, false, 6.0f, 2.5f, nullptr, 0.2f})};
   static const std::vector<engine::Template> metal = {
       impact({"MetalSparks", {1.0f, 0.9f, 0.5f, 1}, {1.0f, 0.4f, 0.1f, 0}, true, 4.0f, 4.0f, engine::synth::click()})};
   static const std::vector<engine::Template> dirt = {

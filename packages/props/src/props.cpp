@@ -62,7 +62,7 @@ void burst_now(engine::Component& prop_owner, const Burst& burst) {
   light.range = 14.0f;
   auto& sound = remains.add<engine::AudioSource>();
   sound.clip = burst.sound ? burst.sound : engine::synth::explosion();
-  sound.play_on_awake = true;
+  sound.play();
   remains.add<BurstRemains>();
   scene.destroy(prop_owner.object());
 }

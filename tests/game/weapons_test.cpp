@@ -1,0 +1,315 @@
+// The sniper controller and the bullet on the real level scene.
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/particles.hpp"
+#include "game/BL_RandomBot.hpp"
+#include "game/BulletScript.hpp"
+#include "game/EnemyPower.hpp"
+#include "game/WaveEnemyss.hpp"
+#include "game/content/creatures.hpp"
+#include "game/content/weapon_content.hpp"
+#include "game/enemyAttack.hpp"
+#include "game/enemycontroller.hpp"
+#include "level_fixture.hpp"
+#include "packages/props.hpp"
+
+namespace {
+
+using engine::Object;
+using test::Level;
+
+// A level with weapon 0 (8 cartridges, 2.5 shots a second) and no waves of its own.
+struct Range : Level {
+  explicit Range(int weapon = 0) : Level(0, weapon) {
+    scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
+    seconds(0.6);
+  }
+  int bullets() { return static_cast<int>(scene().find_all<BulletScript>().size()); }
+  // Presses fire for one frame and lets go.
+  void tap_fire() {
+    gunHandler::fire = true;
+    frames(1);
+  }
+  Object& creature(glm::vec3 at) {
+    Object& c = scene().instantiate(game::creature_templates().walker, at, glm::quat(1, 0, 0, 0));
+    frames(1);
+    c.get<engine::NavAgent>()->set_enabled(false);
+    c.get<BL_RandomBot>()->set_enabled(false);
+    c.get<enemyAttack>()->set_enabled(false);
+    return c;
+  }
+};
+
+TEST(Sniper, TheMagazineEmptiesThenShowsOutOfAmmoAndRefillsInTheNextFrame) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  ASSERT_EQ(w.current_ammo(), 8);
+  for (int shot = 0; shot < 7; ++shot) {
+    r.tap_fire();
+    r.seconds(0.44);
+  }
+  EXPECT_EQ(w.current_ammo(), 1);
+  r.tap_fire();  // frame N: the last cartridge
+  EXPECT_EQ(w.current_ammo(), 0);
+  EXPECT_EQ(r.flow().powerbar->fill_amount(), 1.0f);
+  auto text = [&] { return w.currentWeaponText->text; };
+  EXPECT_EQ(text(), "RANGER");
+  r.frames(1);  // N+1
+  EXPECT_EQ(text(), "OUT OF AMMO");
+  EXPECT_EQ(w.current_ammo(), 8) << "the empty reload refills at once";
+  r.frames(1);  // N+2
+  EXPECT_EQ(text(), "RANGER");
+  EXPECT_TRUE(w.reloading());
+}
+
+TEST(Sniper, APressInsideTheFireIntervalIsSpent) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  r.tap_fire();
+  EXPECT_EQ(w.current_ammo(), 7);
+  r.seconds(0.2);  // the interval is 0.4 s
+  r.tap_fire();
+  EXPECT_FALSE(gunHandler::fire) << "spent";
+  EXPECT_EQ(w.current_ammo(), 7) << "no shot";
+  r.seconds(0.3);
+  EXPECT_EQ(w.current_ammo(), 7) << "and it does not come back";
+}
+
+TEST(Sniper, FireDuringAReloadWaitsAndFiresWhenTheReloadEnds) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  gunHandler::reload = true;
+  r.frames(2);
+  ASSERT_TRUE(w.reloading());
+  gunHandler::fire = true;  // held
+  r.frames(5);
+  EXPECT_TRUE(gunHandler::fire) << "pending while the reload plays";
+  EXPECT_EQ(w.current_ammo(), 8);
+  r.seconds(1.3);  // the reload with cartridges left lasts 1.2 s
+  EXPECT_FALSE(gunHandler::fire);
+  EXPECT_EQ(w.current_ammo(), 7) << "the held press fired";
+}
+
+TEST(Sniper, AReloadDuringAReloadRestartsIt) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  r.tap_fire();
+  gunHandler::reload = true;
+  r.frames(2);
+  r.seconds(0.6);
+  auto* anim = w.object().get<engine::Animator>();
+  const float halfway = anim->normalized_time();
+  r.tap_fire();
+  gunHandler::reload = true;
+  r.frames(2);
+  EXPECT_LT(anim->normalized_time(), halfway) << "from its beginning again";
+  EXPECT_EQ(w.current_ammo(), 8);
+}
+
+TEST(Sniper, TimeScaleKeysAndAFrozenClock) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  r.t.input.key_down(engine::Key::Num1);
+  r.t.input.key_down(engine::Key::Num5);
+  r.frames(1);
+  EXPECT_EQ(r.t.engine.clock().time_scale(), 0.0) << "of several keys the highest wins";
+  EXPECT_EQ(w.timescaleText->text, "0.0");
+  r.t.input.key_up(engine::Key::Num1);
+  r.t.input.key_up(engine::Key::Num5);
+  r.tap_fire();  // the clock stands still: the interval can never pass again
+  const int after_first = w.current_ammo();
+  for (int i = 0; i < 20; ++i) r.tap_fire();
+  EXPECT_EQ(w.current_ammo(), after_first);
+  r.t.input.key_down(engine::Key::Num3);
+  r.frames(1);
+  EXPECT_EQ(r.t.engine.clock().time_scale(), 0.25);
+  EXPECT_EQ(w.timescaleText->text, "0.25");
+  r.t.engine.clock().set_time_scale(1.0);
+}
+
+TEST(Sniper, WalkingSchedulesAnInspectForEveryWalkingFrame) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  auto* anim = w.object().get<engine::Animator>();
+  const auto calls = r.t.engine.calls().pending_count();
+  r.t.input.key_down(engine::Key::W);
+  r.frames(10);
+  EXPECT_EQ(r.t.engine.calls().pending_count(), calls + 10);
+  EXPECT_TRUE(anim->get_bool("Walk"));
+  r.t.input.key_up(engine::Key::W);
+  r.seconds(2.1);
+  EXPECT_TRUE(anim->is_state("Inspect") || anim->trigger_set("Inspect")) << "two seconds after walking";
+}
+
+TEST(Sniper, KnifeAndGrenadeWaitForTheInspectToEnd) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  auto* anim = w.object().get<engine::Animator>();
+  w.Inspected();
+  r.seconds(0.2);  // the trigger fires, the blend into the inspect ends
+  ASSERT_TRUE(w.inspecting());
+  gunHandler::lftknife = true;
+  gunHandler::grenade = true;
+  r.frames(5);
+  EXPECT_TRUE(gunHandler::lftknife);
+  EXPECT_TRUE(gunHandler::grenade);
+  r.seconds(2.1);
+  EXPECT_FALSE(gunHandler::lftknife);
+  EXPECT_FALSE(gunHandler::grenade);
+  r.seconds(0.5);
+  EXPECT_NE(r.scene().find_object("Grenade"), nullptr) << "thrown after its delay";
+  (void)anim;
+}
+
+TEST(Sniper, AimingZoomsAndStopsWhileReloading) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  gunHandler::zoom = true;
+  r.seconds(1.0);
+  EXPECT_TRUE(w.aiming());
+  EXPECT_NEAR(w.gunCamera->field_of_view, w.aimFOV, 0.1f);
+  EXPECT_EQ(w.scopeRenderMaterial->color, w.defaultColor);
+  const int aim_sounds = r.plays_of("click");
+  gunHandler::reload = true;
+  r.seconds(0.5);
+  EXPECT_FALSE(w.aiming()) << "no aim while reloading";
+  EXPECT_GT(w.gunCamera->field_of_view, w.aimFOV + 5.0f);
+  r.seconds(1.0);
+  EXPECT_TRUE(w.aiming());
+  EXPECT_GT(r.plays_of("click"), aim_sounds) << "the aim sound again when aiming resumes";
+  gunHandler::zoom = false;
+}
+
+TEST(Sniper, MuzzleEffectsFollowTheSilencerFlagNotItsRenderer) {
+  struct Case {
+    bool silencer;
+    bool renderer;
+    bool aiming;
+    int flash_particles;
+    bool light;
+    const char* sound;
+  };
+  const Case cases[] = {
+      {false, true, false, 1, true, "shot"},
+      {false, true, true, 1, false, "shot"},             // aiming: a particle, no light
+      {true, true, false, 0, false, "silenced_shot"},
+      {true, false, false, 0, false, "shot"},            // no silencer part: the normal sound, still no flash
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.silencer) + std::to_string(c.renderer) + std::to_string(c.aiming));
+    Range r;
+    SniperScriptKTSR& w = r.weapon();
+    w.silencer = c.silencer;
+    if (!c.renderer) w.WeaponAttachmentRenderers.silencerRenderer.reset();
+    w.randomMuzzleflash = false;
+    gunHandler::zoom = c.aiming;
+    r.seconds(0.5);
+    r.t.mixer.clear_plays();
+    r.tap_fire();
+    EXPECT_EQ(static_cast<int>(w.muzzleParticles->particles().size()), c.flash_particles);
+    EXPECT_EQ(w.muzzleFlashLight->enabled(), c.light);
+    EXPECT_EQ(r.plays_of(c.sound), 1);
+    gunHandler::zoom = false;
+  }
+}
+
+// A contact of the bullet with a collider, as the physics step reports it.
+engine::Collision contact_with(Object& o) {
+  engine::Collision c;
+  c.collider = o.get<engine::Collider>();
+  c.body = c.collider->attached_body();
+  c.contacts.push_back({o.position(), {0, 0, -1}, -0.01f});
+  return c;
+}
+
+TEST(Bullet, HeadAndBodyHitsTakeTheSameShareAndStartTheHunt) {
+  Range r;
+  Object& a = r.creature({5, 0, 0});
+  Object& b = r.creature({-5, 0, 0});
+  engine::Object& bullet = r.scene().instantiate(game::weapon_templates().bullet, {0, 1, -10}, glm::quat(1, 0, 0, 0));
+  r.frames(1);
+  auto* script = bullet.get<BulletScript>();
+  script->on_contact_begin(contact_with(*a.find_child("Head")));
+  script->on_contact_begin(contact_with(*b.find_child("Body")));
+  const float fa = a.get<EnemyPower>()->powerBar->fill_amount();
+  const float fb = b.get<EnemyPower>()->powerBar->fill_amount();
+  EXPECT_FLOAT_EQ(fa, fb);
+  EXPECT_LT(fa, 1.0f);
+  EXPECT_TRUE(GamEPlaY::headshot);
+  EXPECT_TRUE(a.get<enemycontroller>()->hitFace);
+  EXPECT_TRUE(b.get<enemycontroller>()->HitBody);
+  EXPECT_TRUE(a.get<enemyAttack>()->bullet && b.get<enemyAttack>()->bullet) << "both hunt for good now";
+  r.frames(1);
+  EXPECT_EQ(r.scene().find_all<BulletScript>().size(), 0u) << "removed after the hit";
+  EXPECT_EQ(r.scene().find_object("Blood") != nullptr, true);
+}
+
+TEST(Bullet, AHitOnADyingCreatureSignalsAndBleedsButCountsNoSecondKill) {
+  Range r;
+  Object& c = r.creature({5, 0, 0});
+  c.get<enemycontroller>()->die = true;
+  c.get<EnemyPower>()->powerBar->set_fill_amount(0.0f);
+  r.frames(1);
+  ASSERT_EQ(r.counter().count, 1);
+  GamEPlaY::headshot = false;
+  engine::Object& bullet = r.scene().instantiate(game::weapon_templates().bullet, {0, 1, -10}, glm::quat(1, 0, 0, 0));
+  r.frames(1);
+  bullet.get<BulletScript>()->on_contact_begin(contact_with(*c.find_child("Head")));
+  EXPECT_TRUE(GamEPlaY::headshot);
+  r.frames(1);
+  EXPECT_EQ(r.counter().count, 1);
+  EXPECT_NE(r.scene().find_object("Blood"), nullptr);
+}
+
+TEST(Bullet, WithoutRemovalOnImpactAnUnlistedContactLeavesItUntilItsEarliestTimer) {
+  Range r;
+  engine::Object& bullet = r.scene().instantiate(game::weapon_templates().bullet, {0, 1, -10}, glm::quat(1, 0, 0, 0));
+  auto* script = bullet.get<BulletScript>();
+  script->destroyOnImpact = false;
+  script->minDestroyTime = script->maxDestroyTime = 0.5f;
+  r.frames(1);
+  Object& player = *r.scene().find_with_tag("Player");
+  const engine::Handle<Object> alive(bullet);
+  script->on_contact_begin(contact_with(player));
+  r.seconds(0.3);
+  script->on_contact_begin(contact_with(player));  // a second timer, later
+  r.seconds(0.18);
+  EXPECT_TRUE(alive);
+  r.seconds(0.06);
+  EXPECT_FALSE(alive) << "gone at the first timer's end";
+}
+
+TEST(Bullet, ARealShotFromTheRigHitsACreatureNineUnitsAway) {
+  Range r;
+  const glm::vec3 eye = engine::Camera::main_of(r.scene())->object().position();
+  Object& c = r.creature({eye.x + 0.16f, 0, eye.z + 9});  // in line with the muzzle, right of the eye
+  r.tap_fire();
+  r.frames(3);
+  EXPECT_LT(c.get<EnemyPower>()->powerBar->fill_amount(), 1.0f) << "the bullet found a hit zone";
+  EXPECT_TRUE(c.get<enemyAttack>()->bullet);
+}
+
+TEST(Props, BulletsSetThePropFlagsAndThePropsReact) {
+  Range r;
+  auto* target = r.scene().find_first<props::ShootingTarget>();
+  auto* barrel = r.scene().find_first<props::ExplosiveBarrel>();
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(barrel, nullptr);
+  engine::Object& bullet = r.scene().instantiate(game::weapon_templates().bullet, {0, 1, -10}, glm::quat(1, 0, 0, 0));
+  r.frames(1);
+  bullet.get<BulletScript>()->on_contact_begin(contact_with(target->object()));
+  bullet.get<BulletScript>()->on_contact_begin(contact_with(barrel->object()));
+  const engine::Handle<Object> barrel_object(barrel->object());
+  r.seconds(0.5);
+  EXPECT_TRUE(target->down()) << "the target fell over";
+  EXPECT_FALSE(barrel_object) << "the barrel burst";
+  EXPECT_GE(r.plays_of("explosion"), 1);
+}
+
+}  // namespace
