@@ -16,6 +16,7 @@
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
+#include "autopilot.hpp"
 #include "input_script.hpp"
 #include "trace_output.hpp"
 
@@ -33,6 +34,7 @@ struct HeadlessRun {
   engine::Mixer& mixer;
   ScriptPlayer* script;
   TraceFile* trace;
+  AutoPilot* pilot;
 };
 
 int run_headless(const HeadlessRun& run, int frames) {
@@ -44,6 +46,10 @@ int run_headless(const HeadlessRun& run, int frames) {
   for (int i = 0; i < frames && !run.platform.quit_requested(); ++i) {
     if (run.script != nullptr) {
       run.script->apply_due(run.engine.clock().unscaled_time_ticks() + frame_ticks, run.engine, run.input);
+    }
+    if (run.pilot != nullptr) {
+      run.pilot->before_frame(run.engine, run.input);
+      if (run.pilot->finished()) break;
     }
     run.input.begin_frame();
     run.engine.run_frame(kHeadlessFrameSeconds);
@@ -127,9 +133,18 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.headless) {
     engine.load_scene(first_scene);
     ScriptPlayer player(std::move(script_actions));
+    AutoPilot pilot;
     if (trace) trace->after_frame(engine, mixer);
-    return run_headless(HeadlessRun{engine, input, *platform, mixer, options.input.empty() ? nullptr : &player, trace.get()},
-                        options.frames);
+    const int status =
+        run_headless(HeadlessRun{engine, input, *platform, mixer, options.input.empty() ? nullptr : &player, trace.get(),
+                                 options.autoplay ? &pilot : nullptr},
+                     options.frames);
+    if (options.autoplay) {
+      out << "autoplay: level " << menucode::level_no << " "
+          << (pilot.finished() ? "finished" : "still running") << " after " << engine.clock().time_seconds()
+          << " s of game time\n";
+    }
+    return status;
   }
   if (!options.screenshot.empty()) {
     engine.load_scene(first_scene);

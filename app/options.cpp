@@ -41,7 +41,8 @@ std::string usage_text() {
          "  --weapon N             equip weapon N (0 to 10), as the shop would; it stays equipped\n"
          "  --input FILE           with --headless: play the timed actions of FILE (see README)\n"
          "  --record FILE          record your play in the window as such a file\n"
-         "  --trace FILE           write one JSON line per game event to FILE\n";
+         "  --trace FILE           write one JSON line per game event to FILE\n"
+         "  --autoplay             with --headless: a bot plays the level until it is cleared or lost\n";
 }
 
 engine::Result<Options> parse_options(std::span<const std::string_view> args) {
@@ -95,6 +96,8 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       if (!v || v->empty()) return engine::Error{std::string(arg) + " needs a file name"};
       std::filesystem::path& target = arg == "--input" ? options.input : arg == "--record" ? options.record : options.trace;
       target = std::filesystem::path(std::string(*v));
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--mute") {
       options.mute = true;
     } else if (arg == "--headless") {
@@ -140,6 +143,9 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
     return engine::Error{std::string(options.headless ? "--headless" : "--screenshot") + " needs --frames N"};
   }
   if (!options.input.empty() && !options.headless) return engine::Error{"--input goes with --headless"};
+  if (options.autoplay && (!options.headless || !options.input.empty())) {
+    return engine::Error{"--autoplay goes with --headless, without --input"};
+  }
   if (!options.record.empty() && (options.headless || !options.screenshot.empty())) {
     return engine::Error{"--record records play in the window; leave out --headless and --screenshot"};
   }

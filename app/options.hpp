@@ -34,6 +34,7 @@ struct Options {
   std::filesystem::path input;     // headless: play this script
   std::filesystem::path record;    // windowed: record the play as a script
   std::filesystem::path trace;     // write one JSON line per game event
+  bool autoplay = false;           // headless: the bot plays the level
   engine::PlatformKind platform = engine::PlatformKind::other;
 };
 

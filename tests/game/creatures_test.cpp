@@ -112,10 +112,10 @@ TEST(Creatures, TwoAttackersStrikeIndependently) {
 }
 
 TEST(Creatures, AKillCountsOnceHoweverManyHitsLandOnTheDyingCreature) {
-  Arena a(2);  // creature power 100: a walker's hit takes 20 / 100
+  Arena a(2);  // creature power 100: a walker's hit takes 40 / 100
   Object& creature = a.spawn({10, 0, 10});
   auto& health = *creature.get<EnemyPower>();
-  EXPECT_FLOAT_EQ(health.bullet_power, 80.0f) << "100 minus the template's 20";
+  EXPECT_FLOAT_EQ(health.bullet_power, 60.0f) << "100 minus the template's 40";
   const engine::Handle<Object> alive(creature);
   for (int i = 0; i < 9; ++i) {
     health.enemyPowerFunction(health.bullet_power);

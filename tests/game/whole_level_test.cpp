@@ -35,8 +35,8 @@ TEST(WholeLevel, ClearedByKillingEveryWavePaysAndUnlocks) {
   EXPECT_EQ(l.counter().count, l.counter().finalcount - 1) << "the target was reached exactly";
   EXPECT_EQ(l.t.prefs.read_int("GameScore"), 100);
   EXPECT_EQ(l.t.prefs.read_int("lock2"), 1);
-  // Level 1: creature power 80; a walker (20) takes 4 hits, a runner (30) 3; two waves of one each.
-  EXPECT_EQ(hits, 2 * 4 + 2 * 3);
+  // Level 1: creature power 80; a walker (40) and a runner (45) take 2 hits each; two waves of one each.
+  EXPECT_EQ(hits, 2 * 2 + 2 * 2);
   EXPECT_FALSE(jumpScript::die);
 }
 

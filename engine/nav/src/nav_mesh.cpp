@@ -163,4 +163,30 @@ std::optional<glm::vec3> NavMesh::nearest_point(const glm::vec3& position, float
   return found;
 }
 
+std::vector<glm::vec3> NavMesh::find_path(const glm::vec3& from, const glm::vec3& to) const {
+  constexpr int kMaxPolys = 256;
+  dtQueryFilter filter;
+  const float extents[3] = {2.0f, 4.0f, 2.0f};
+  const float start[3] = {from.x, from.y, from.z};
+  const float end[3] = {to.x, to.y, to.z};
+  dtPolyRef start_ref = 0;
+  dtPolyRef end_ref = 0;
+  float start_on[3];
+  float end_on[3];
+  if (dtStatusFailed(query_->findNearestPoly(start, extents, &filter, &start_ref, start_on)) || start_ref == 0) return {};
+  if (dtStatusFailed(query_->findNearestPoly(end, extents, &filter, &end_ref, end_on)) || end_ref == 0) return {};
+  dtPolyRef polys[kMaxPolys];
+  int poly_count = 0;
+  if (dtStatusFailed(query_->findPath(start_ref, end_ref, start_on, end_on, &filter, polys, &poly_count, kMaxPolys)) ||
+      poly_count == 0) {
+    return {};
+  }
+  float corners[kMaxPolys * 3];
+  int corner_count = 0;
+  query_->findStraightPath(start_on, end_on, polys, poly_count, corners, nullptr, nullptr, &corner_count, kMaxPolys);
+  std::vector<glm::vec3> path;
+  for (int i = 0; i < corner_count; ++i) path.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+  return path;
+}
+
 }  // namespace engine

@@ -162,9 +162,9 @@ engine::Template make_creature(const Kind& kind) {
 
 const CreatureTemplates& creature_templates() {
   static const CreatureTemplates templates{
-      make_creature({"Walker", {{0.45f, 0.55f, 0.38f, 1}, {0.30f, 0.22f, 0.18f, 1}, 1.0f}, 20.0f, 0.4f}),
-      make_creature({"Runner", {{0.62f, 0.50f, 0.42f, 1}, {0.18f, 0.28f, 0.36f, 1}, 0.9f}, 30.0f, 0.36f}),
-      make_creature({"Brute", {{0.40f, 0.42f, 0.36f, 1}, {0.42f, 0.12f, 0.10f, 1}, 1.35f}, 10.0f, 0.55f}),
+      make_creature({"Walker", {{0.45f, 0.55f, 0.38f, 1}, {0.30f, 0.22f, 0.18f, 1}, 1.0f}, 40.0f, 0.4f}),
+      make_creature({"Runner", {{0.62f, 0.50f, 0.42f, 1}, {0.18f, 0.28f, 0.36f, 1}, 0.9f}, 45.0f, 0.36f}),
+      make_creature({"Brute", {{0.40f, 0.42f, 0.36f, 1}, {0.42f, 0.12f, 0.10f, 1}, 1.35f}, 30.0f, 0.55f}),
   };
   return templates;
 }

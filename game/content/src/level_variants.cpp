@@ -27,6 +27,9 @@ namespace game {
 namespace {
 
 using engine::Object;
+
+// Where each level's creatures appear: the far side and the flanks.
+constexpr glm::vec3 kSpawnPoints[] = {{-24, 0, 24}, {0, 0, 26}, {24, 0, 24}, {-26, 0, 4}, {26, 0, 4}, {0, 0, 10}};
 using engine::Scene;
 
 struct Theme {
@@ -243,6 +246,9 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
     const glm::vec3 at(layout.range_float(-26, 26), 0, layout.range_float(-26, 26));
     if (glm::length(glm::vec2(at.x, at.z + 22.0f)) < 9.0f) continue;  // keep the player's start clear
     if (glm::length(glm::vec2(at.x, at.z)) < 4.0f) continue;          // and the middle open
+    bool on_spawn = false;                                             // and where creatures appear
+    for (const glm::vec3& p : kSpawnPoints) on_spawn = on_spawn || glm::length(glm::vec2(at.x - p.x, at.z - p.z)) < 6.0f;
+    if (on_spawn) continue;
     const int kind = layout.range_int(0, 4);
     if (kind == 0) {  // a building
       const glm::vec3 size(layout.range_float(4, 8), layout.range_float(3, 7), layout.range_float(4, 8));
@@ -277,8 +283,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   for (int i = 0; i < creatures_per_wave(level); ++i) {
     spawner.enemy.push_back(level >= 4 && i % 3 == 2 ? kinds.brute : i % 2 == 1 ? kinds.runner : kinds.walker);
   }
-  const glm::vec3 spawn_points[] = {{-24, 0, 24}, {0, 0, 26}, {24, 0, 24}, {-26, 0, 4}, {26, 0, 4}, {0, 0, 10}};
-  for (const glm::vec3& at : spawn_points) {
+  for (const glm::vec3& at : kSpawnPoints) {
     Object& point = s.create_object("SpawnPoint", &root);
     point.set_local_position(at);
     point.set_local_rotation(engine::look_rotation(glm::vec3(0, 0, -22) - at));  // facing the player's start

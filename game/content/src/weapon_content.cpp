@@ -108,7 +108,7 @@ const WeaponTemplates& weapon_templates() {
 
 WeaponValues weapon_values(int weapon) {
   static const WeaponValues values[keys::kWeaponCount] = {
-      {"RANGER", 2.5f, 8, 18000.0f, false},  {"HAWK", 3.0f, 10, 18000.0f, false},
+      {"RANGER", 3.0f, 10, 18000.0f, false},  {"HAWK", 3.0f, 10, 18000.0f, false},
       {"WHISPER", 2.0f, 6, 16000.0f, true},  {"FALCON", 3.5f, 12, 20000.0f, false},
       {"TITAN", 1.5f, 5, 24000.0f, false},   {"OLD BOLT", 1.0f, 5, 22000.0f, false},
       {"LONG BOLT", 1.2f, 5, 24000.0f, false}, {"GHOST BOLT", 1.1f, 6, 22000.0f, true},

@@ -6,6 +6,7 @@
 #include "engine/nav/nav_agent.hpp"
 #include "game/Cleared.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/trace.hpp"
 #include "game/enemyAttack.hpp"
 #include "packages/minimap.hpp"
 
@@ -22,7 +23,10 @@ void enemycontroller::update() {
     if (auto* agent = object().get<engine::NavAgent>()) agent->set_enabled(false);
     if (auto* marker = object().get<minimap::Marker>()) marker->remove();
     invoke(&enemycontroller::Destroythis, 2.0);
-    if (Cleared* counter = scene().find_first<Cleared>()) counter->count += 1;
+    if (Cleared* counter = scene().find_first<Cleared>()) {
+      counter->count += 1;
+      game::trace::event(engine(), "creature_killed", {game::trace::number("count", counter->count)});
+    }
     death = 1;
     return;
   }

@@ -46,6 +46,9 @@ class NavMesh {
   // area is in `area_mask`; nothing when there is none that close.
   std::optional<glm::vec3> nearest_point(const glm::vec3& position, float max_distance,
                                          unsigned area_mask = ~0u) const;
+  // The corners of the shortest walkable path from `from` to `to` (the last corner is the
+  // end, or the nearest reachable point); empty when either end is off the mesh.
+  std::vector<glm::vec3> find_path(const glm::vec3& from, const glm::vec3& to) const;
   int polygon_count() const { return polygon_count_; }
 
   dtNavMesh& detour_mesh() const { return *mesh_; }

@@ -1,0 +1,45 @@
+#pragma once
+// The autoplay bot (--autoplay): plays a level through the controls a player has. It reads
+// the scene only to choose where to look: the nearest creature in sight. Then it turns the
+// view with the mouse, fires with the mouse button, backs off when a creature comes close,
+// and reloads when the magazine runs low between fights.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/handle.hpp"
+
+namespace engine {
+class Engine;
+class Input;
+class Object;
+}  // namespace engine
+
+namespace app {
+
+class AutoPilot {
+ public:
+  // Before each frame: the input of a player who acts on what the last frame showed.
+  void before_frame(engine::Engine& engine, engine::Input& input);
+  // True once the level is cleared or lost.
+  bool finished() const { return finished_; }
+
+ private:
+  void hold(engine::Input& input, int key_index, bool down);
+  bool mouse_look_on_ = false;
+  bool firing_ = false;
+  bool searching_ = false;
+  bool heading_middle_ = false;
+  glm::vec3 last_position_{0.0f};
+  int sidestep_frames_ = 0;
+  bool sidestep_left_ = false;
+  bool keys_[3] = {false, false, false};  // S, A, D
+  int frames_ = 0;
+  bool finished_ = false;
+  engine::Handle<engine::Object> target_;
+  std::vector<glm::vec3> path_;  // corners towards the creature it goes looking for
+};
+
+}  // namespace app
