@@ -88,12 +88,9 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
       unseen_distance = d;
     }
   }
-  // Nothing in sight: go to the open middle of the map, where wanderers come into view, then
-  // after the nearest one; sidestep what blocks the way.
-  const glm::vec3 middle(0.0f, player->position().y, 0.0f);
-  if (best == nullptr && unseen != nullptr && glm::distance(player->position(), middle) > 6.0f) unseen = nullptr, heading_middle_ = true;
-  else heading_middle_ = false;
-  const bool searching = best == nullptr && (unseen != nullptr || heading_middle_);
+  // Nothing in sight: go after the nearest one along the level's paths, sidestepping what
+  // still blocks the way.
+  const bool searching = best == nullptr && unseen != nullptr;
   if (searching) input.key_down(engine::Key::W);
   if (!searching && searching_) input.key_up(engine::Key::W);
   searching_ = searching;
@@ -112,7 +109,7 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     look_point = best->position() + glm::vec3(0, 1.35f, 0);
   } else if (searching) {
     // Walk the level's own paths towards the goal, looking at the next corner.
-    const glm::vec3 goal = unseen != nullptr ? unseen->position() : glm::vec3(0.0f);
+    const glm::vec3 goal = unseen->position();
     if (frames_ % 30 == 0 || path_.empty()) {
       if (const engine::NavMesh* mesh = engine::Navigation::in(*scene).mesh()) path_ = mesh->find_path(player->position(), goal);
     }

@@ -31,7 +31,6 @@ class AutoPilot {
   bool mouse_look_on_ = false;
   bool firing_ = false;
   bool searching_ = false;
-  bool heading_middle_ = false;
   glm::vec3 last_position_{0.0f};
   int sidestep_frames_ = 0;
   bool sidestep_left_ = false;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test of one preset (default: "default"; also "asan",
-# "tsan", "debug").
+# "tsan", "debug"). Further arguments go to ctest (for example -LE slow).
 #
-#   scripts/test.sh [preset]
+#   scripts/test.sh [preset] [ctest arguments]
 set -euo pipefail
 preset="${1:-default}"
+shift || true
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh" "$preset"
 cd "$here"
-ctest --preset "$preset"
+ctest --preset "$preset" "$@"

@@ -24,7 +24,7 @@ namespace {
 using engine::Object;
 using test::Level;
 
-// A level with weapon 0 (8 cartridges, 2.5 shots a second) and no waves of its own.
+// A level with weapon 0 (10 cartridges, 3 shots a second) and no waves of its own.
 struct Range : Level {
   explicit Range(int weapon = 0) : Level(0, weapon) {
     scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
@@ -49,10 +49,10 @@ struct Range : Level {
 TEST(Sniper, TheMagazineEmptiesThenShowsOutOfAmmoAndRefillsInTheNextFrame) {
   Range r;
   SniperScriptKTSR& w = r.weapon();
-  ASSERT_EQ(w.current_ammo(), 8);
-  for (int shot = 0; shot < 7; ++shot) {
+  ASSERT_EQ(w.current_ammo(), w.ammo);
+  for (int shot = 0; shot < w.ammo - 1; ++shot) {
     r.tap_fire();
-    r.seconds(0.44);
+    r.seconds(0.36);
   }
   EXPECT_EQ(w.current_ammo(), 1);
   r.tap_fire();  // frame N: the last cartridge
@@ -62,7 +62,7 @@ TEST(Sniper, TheMagazineEmptiesThenShowsOutOfAmmoAndRefillsInTheNextFrame) {
   EXPECT_EQ(text(), "RANGER");
   r.frames(1);  // N+1
   EXPECT_EQ(text(), "OUT OF AMMO");
-  EXPECT_EQ(w.current_ammo(), 8) << "the empty reload refills at once";
+  EXPECT_EQ(w.current_ammo(), w.ammo) << "the empty reload refills at once";
   r.frames(1);  // N+2
   EXPECT_EQ(text(), "RANGER");
   EXPECT_TRUE(w.reloading());
@@ -72,13 +72,13 @@ TEST(Sniper, APressInsideTheFireIntervalIsSpent) {
   Range r;
   SniperScriptKTSR& w = r.weapon();
   r.tap_fire();
-  EXPECT_EQ(w.current_ammo(), 7);
-  r.seconds(0.2);  // the interval is 0.4 s
+  EXPECT_EQ(w.current_ammo(), w.ammo - 1);
+  r.seconds(0.2);  // the interval is 1/3 s
   r.tap_fire();
   EXPECT_FALSE(gunHandler::fire) << "spent";
-  EXPECT_EQ(w.current_ammo(), 7) << "no shot";
+  EXPECT_EQ(w.current_ammo(), w.ammo - 1) << "no shot";
   r.seconds(0.3);
-  EXPECT_EQ(w.current_ammo(), 7) << "and it does not come back";
+  EXPECT_EQ(w.current_ammo(), w.ammo - 1) << "and it does not come back";
 }
 
 TEST(Sniper, FireDuringAReloadWaitsAndFiresWhenTheReloadEnds) {
@@ -90,10 +90,10 @@ TEST(Sniper, FireDuringAReloadWaitsAndFiresWhenTheReloadEnds) {
   gunHandler::fire = true;  // held
   r.frames(5);
   EXPECT_TRUE(gunHandler::fire) << "pending while the reload plays";
-  EXPECT_EQ(w.current_ammo(), 8);
+  EXPECT_EQ(w.current_ammo(), w.ammo);
   r.seconds(1.3);  // the reload with cartridges left lasts 1.2 s
   EXPECT_FALSE(gunHandler::fire);
-  EXPECT_EQ(w.current_ammo(), 7) << "the held press fired";
+  EXPECT_EQ(w.current_ammo(), w.ammo - 1) << "the held press fired";
 }
 
 TEST(Sniper, AReloadDuringAReloadRestartsIt) {
@@ -109,7 +109,7 @@ TEST(Sniper, AReloadDuringAReloadRestartsIt) {
   gunHandler::reload = true;
   r.frames(2);
   EXPECT_LT(anim->normalized_time(), halfway) << "from its beginning again";
-  EXPECT_EQ(w.current_ammo(), 8);
+  EXPECT_EQ(w.current_ammo(), w.ammo);
 }
 
 TEST(Sniper, TimeScaleKeysAndAFrozenClock) {
