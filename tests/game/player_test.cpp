@@ -128,3 +128,32 @@ TEST(Player, DesktopKeysRaiseTheSameOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Player, LookSettingsComeFromTheStoreAndAimingSlowsTheLook) {
+  Level plain;
+  plain.frames(2);
+  const auto* base = plain.scene().find_first<touch::LookPad>();
+  const float normal = base->touch_sensitivity;
+  EXPECT_FLOAT_EQ(base->scoped_factor, 0.45f) << "a missing setting has its default";
+
+  Level tuned;
+  tuned.t.prefs.write_int("LookSensitivity", 150);
+  tuned.t.prefs.write_int("ScopedLookSensitivity", 30);
+  tuned.t.prefs.write_int("InvertY", 1);
+  tuned.t.engine.load_scene(game::kLevelSceneIndex);  // the level reads them when it starts
+  tuned.frames(2);
+  auto* pad = tuned.scene().find_first<touch::LookPad>();
+  EXPECT_FLOAT_EQ(pad->touch_sensitivity, normal * 1.5f);
+  EXPECT_FLOAT_EQ(pad->scoped_factor, 0.3f);
+  EXPECT_TRUE(pad->invert_y);
+  gunHandler::zoom = true;
+  tuned.seconds(0.2);
+  EXPECT_TRUE(pad->scoped) << "aiming turns at the scoped sensitivity";
+  gunHandler::zoom = false;
+  tuned.seconds(0.2);
+  EXPECT_FALSE(pad->scoped);
+}
+
+}  // namespace

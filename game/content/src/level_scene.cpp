@@ -5,6 +5,7 @@
 #include "engine/core/scene.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/LookSettings.hpp"
 #include "game/gunHandler.hpp"
 #include "level_ui.hpp"
 #include "level_variants.hpp"
@@ -27,6 +28,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   auto& flow = manager.add<GamEPlaY>();
   auto& click_source = manager.add<engine::AudioSource>();
   manager.add<DesktopControls>();
+  manager.add<LookSettings>();
   engine::Object& controls = s.create_object("Controls");
   auto& handlers = controls.add<gunHandler>();
 

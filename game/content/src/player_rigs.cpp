@@ -8,6 +8,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/render/particles.hpp"
+#include "game/ScopedLook.hpp"
 #include "game/SniperScriptKTSR.hpp"
 #include "game/content/weapon_content.hpp"
 #include "engine/core/object.hpp"
@@ -181,6 +182,7 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   scope.add<engine::MeshRenderer>(engine::meshes::plane(), scope_material).layer = engine::kLayerWeapon;
 
   auto& sniper = holder.add<SniperScriptKTSR>();
+  holder.add<ScopedLook>();
   sniper.gunCamera = engine::Handle<engine::Camera>(gun_camera);
   sniper.weaponName = values.name;
   sniper.silencer = values.silencer;

@@ -1,0 +1,10 @@
+#pragma once
+// While the weapon on this object aims through its scope, the look pad turns at its scoped
+// sensitivity, so that a thumb can hold a far target.
+
+#include "engine/core/component.hpp"
+
+class ScopedLook : public engine::Component {
+ protected:
+  void update() override;
+};

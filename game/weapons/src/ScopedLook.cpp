@@ -1,0 +1,12 @@
+#include "game/ScopedLook.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "game/SniperScriptKTSR.hpp"
+#include "packages/touch_controls.hpp"
+
+void ScopedLook::update() {
+  const SniperScriptKTSR* weapon = object().get<SniperScriptKTSR>();
+  if (weapon == nullptr) return;
+  for (touch::LookPad* pad : scene().find_all<touch::LookPad>()) pad->scoped = weapon->aiming();
+}
