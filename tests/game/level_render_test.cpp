@@ -26,20 +26,39 @@ double variety(const std::vector<std::uint8_t>& rgba) {
   return static_cast<double>(different) / static_cast<double>(rgba.size() / 4);
 }
 
-TEST(LevelRender, PlayFailedAndClearedScreensRender) {
-  auto window = engine::GlWindow::open("level", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
-  ASSERT_TRUE(window) << window.error().message;
-  auto renderer = engine::Renderer::create();
-  ASSERT_TRUE(renderer) << renderer.error().message;
-  const auto dir = std::filesystem::temp_directory_path() / "level-screens";
-  std::filesystem::create_directories(dir);
-  auto shoot = [&](test::Level& l, const std::string& name) {
+// An offscreen window and renderer; every picture also goes to level-screens/ in the
+// temporary folder, to be looked at.
+class LevelRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = engine::GlWindow::open("level", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+    ASSERT_TRUE(opened) << opened.error().message;
+    window_ = std::move(opened.value());
+    auto made = engine::Renderer::create();
+    ASSERT_TRUE(made) << made.error().message;
+    renderer_ = std::move(made.value());
+    dir_ = std::filesystem::temp_directory_path() / "level-screens";
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    renderer_.reset();  // GL objects before their context
+    window_.reset();
+  }
+  std::vector<std::uint8_t> shoot(test::Level& l, const std::string& name) {
     l.t.engine.set_screen_size(kWidth, kHeight);
-    renderer.value()->render(l.scene(), kWidth, kHeight);
-    auto pixels = renderer.value()->read_pixels(kWidth, kHeight);
-    EXPECT_TRUE(engine::write_png((dir / (name + ".png")).string(), kWidth, kHeight, pixels));
+    renderer_->render(l.scene(), kWidth, kHeight);
+    auto pixels = renderer_->read_pixels(kWidth, kHeight);
+    EXPECT_TRUE(engine::write_png((dir_ / (name + ".png")).string(), kWidth, kHeight, pixels));
     return pixels;
-  };
+  }
+
+ private:
+  std::unique_ptr<engine::GlWindow> window_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(LevelRender, PlayFailedAndClearedScreensRender) {
   for (int level : {0, 3, 6}) {
     test::Level l(level, level);
     l.seconds(0.5);
@@ -70,13 +89,7 @@ TEST(LevelRender, PlayFailedAndClearedScreensRender) {
 
 namespace {
 
-TEST(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
-  auto window = engine::GlWindow::open("level", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
-  ASSERT_TRUE(window) << window.error().message;
-  auto renderer = engine::Renderer::create();
-  ASSERT_TRUE(renderer) << renderer.error().message;
-  const auto dir = std::filesystem::temp_directory_path() / "level-screens";
-  std::filesystem::create_directories(dir);
+TEST_F(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
 
   test::Level hunt(4);
   hunt.t.engine.set_screen_size(kWidth, kHeight);
@@ -91,10 +104,7 @@ TEST(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
   hunt.frames(1);
   for (enemyAttack* a : hunt.scene().find_all<enemyAttack>()) a->bullet = true;
   hunt.seconds(1.2);
-  renderer.value()->render(hunt.scene(), kWidth, kHeight);
-  auto pixels = renderer.value()->read_pixels(kWidth, kHeight);
-  EXPECT_TRUE(engine::write_png((dir / "creatures.png").string(), kWidth, kHeight, pixels));
-  EXPECT_GT(variety(pixels), 0.2);
+  EXPECT_GT(variety(shoot(hunt, "creatures")), 0.2);
 
   test::Level heal(0);
   heal.t.engine.set_screen_size(kWidth, kHeight);
@@ -105,10 +115,7 @@ TEST(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
   heal.seconds(0.2);
   zone->Power_Txt->set_active(true);  // as while it heals
   heal.frames(1);
-  renderer.value()->render(heal.scene(), kWidth, kHeight);
-  pixels = renderer.value()->read_pixels(kWidth, kHeight);
-  EXPECT_TRUE(engine::write_png((dir / "healing-zone.png").string(), kWidth, kHeight, pixels));
-  EXPECT_GT(variety(pixels), 0.2);
+  EXPECT_GT(variety(shoot(heal, "healing-zone")), 0.2);
 }
 
 }  // namespace
@@ -117,19 +124,7 @@ TEST(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
 
 namespace {
 
-TEST(LevelRender, TheRigFromTheHipAimingReloadingAndItsImpacts) {
-  auto window = engine::GlWindow::open("level", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
-  ASSERT_TRUE(window) << window.error().message;
-  auto renderer = engine::Renderer::create();
-  ASSERT_TRUE(renderer) << renderer.error().message;
-  const auto dir = std::filesystem::temp_directory_path() / "level-screens";
-  std::filesystem::create_directories(dir);
-  auto shoot = [&](test::Level& l, const std::string& name) {
-    renderer.value()->render(l.scene(), kWidth, kHeight);
-    auto pixels = renderer.value()->read_pixels(kWidth, kHeight);
-    EXPECT_TRUE(engine::write_png((dir / (name + ".png")).string(), kWidth, kHeight, pixels));
-    EXPECT_GT(variety(pixels), 0.2) << name;
-  };
+TEST_F(LevelRender, TheRigFromTheHipAimingReloadingAndItsImpacts) {
   test::Level l(0, 0);
   l.t.engine.set_screen_size(kWidth, kHeight);
   l.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
@@ -142,18 +137,18 @@ TEST(LevelRender, TheRigFromTheHipAimingReloadingAndItsImpacts) {
   target.get<BL_RandomBot>()->set_enabled(false);
   target.get<enemyAttack>()->set_enabled(false);
   l.seconds(0.2);
-  shoot(l, "rig-hip");
+  EXPECT_GT(variety(shoot(l, "rig-hip")), 0.2) << "rig-hip";
   gunHandler::fire = true;
   l.frames(4);  // the shot, the bullet's flight, the blood
-  shoot(l, "rig-fire-blood");
+  EXPECT_GT(variety(shoot(l, "rig-fire-blood")), 0.2) << "rig-fire-blood";
   l.seconds(0.6);
   gunHandler::zoom = true;
   l.seconds(0.6);
-  shoot(l, "rig-aim");
+  EXPECT_GT(variety(shoot(l, "rig-aim")), 0.2) << "rig-aim";
   gunHandler::zoom = false;
   gunHandler::reload = true;
   l.seconds(0.5);
-  shoot(l, "rig-reload");
+  EXPECT_GT(variety(shoot(l, "rig-reload")), 0.2) << "rig-reload";
 }
 
 }  // namespace
