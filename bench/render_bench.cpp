@@ -13,7 +13,9 @@
 #include "engine/render/gl_window.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/content/creature_model.hpp"
-#include "game/content/showcase_scene.hpp"
+#include "game/WaveEnemyss.hpp"
+#include "game/content/scenes.hpp"
+#include "game/statics.hpp"
 #include "test_engine.hpp"
 
 extern char** environ;
@@ -34,18 +36,21 @@ void BM_FrameOf200Creatures(benchmark::State& state) {
     state.SkipWithError(renderer.error().message.c_str());
     return;
   }
+  // The real level (map, HUD, rig) with 200 creature bodies in view.
+  game::reset_statics();
   test::TestEngine t;
   t.engine.set_screen_size(kWidth, kHeight);
-  t.load([](engine::Scene& s) {
-    game::build_showcase_scene(s);  // the map, the HUD, the first-person rig
-    for (int i = 0; i < 200; ++i) {
-      engine::Object& c = s.create_object("Creature");
-      c.set_local_position({static_cast<float>(i % 20) * 2.0f - 19.0f, 0, 8.0f + static_cast<float>(i / 20) * 2.5f});
-      c.set_local_rotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
-      game::build_creature_model(c);
-    }
-  });
-  t.frame(1.0 / 60);
+  game::register_scenes(t.engine);
+  t.engine.load_scene(game::kLevelSceneIndex);
+  engine::Scene& s = t.scene();
+  s.find_first<WaveEnemyss>()->countDown = 1.0e6f;
+  for (int i = 0; i < 200; ++i) {
+    engine::Object& c = s.create_object("Creature");
+    c.set_local_position({static_cast<float>(i % 20) * 2.0f - 19.0f, 0, -8.0f + static_cast<float>(i / 20) * 2.5f});
+    c.set_local_rotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    game::build_creature_model(c);
+  }
+  t.frames(2, 1.0 / 60);
   engine::Renderer& r = *renderer.value();
   for (auto _ : state) {
     r.render(t.scene(), kWidth, kHeight);
@@ -56,7 +61,7 @@ void BM_FrameOf200Creatures(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf200Creatures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// In one process: the window, the renderer, the start scene and its first frame.
+// In one process: the window, the renderer, the level scene and its first frame.
 void BM_ToFirstFrameInProcess(benchmark::State& state) {
   for (auto _ : state) {
     auto window = engine::GlWindow::open("bench", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
@@ -65,9 +70,11 @@ void BM_ToFirstFrameInProcess(benchmark::State& state) {
       state.SkipWithError("no GL");
       return;
     }
+    game::reset_statics();
     test::TestEngine t;
     t.engine.set_screen_size(kWidth, kHeight);
-    t.load(game::build_showcase_scene);
+    game::register_scenes(t.engine);
+    t.engine.load_scene(game::kLevelSceneIndex);
     t.frame(1.0 / 60);
     renderer.value()->render(t.scene(), kWidth, kHeight);
     glFinish();
