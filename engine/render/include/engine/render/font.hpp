@@ -15,8 +15,8 @@ namespace engine {
 
 class Font {
  public:
-  static constexpr int kAtlasSize = 512;
-  static constexpr float kBakedPixels = 48.0f;
+  static constexpr int kAtlasSize = 1024;
+  static constexpr float kBakedPixels = 72.0f;  // large titles stay sharp; smaller text is scaled down
 
   struct Glyph {
     glm::vec2 offset{0.0f};  // from the pen position to the quad's top left, at kBakedPixels
