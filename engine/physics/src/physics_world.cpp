@@ -402,8 +402,9 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::PairState> PhysicsWorld::collect_p
         normal_towards_a = -normal_towards_a;
       }
       const PairKey key{a->physics_id_, b->physics_id_};
-      auto [it, inserted] = now.try_emplace(key, PairState{a, b, a->is_trigger || b->is_trigger, {}});
+      auto [it, inserted] = now.try_emplace(key, PairState{a, b, a->is_trigger || b->is_trigger, {}, {}});
       it->second.points_on_b.push_back(ContactPoint{on_b, normal_towards_a, point.getDistance()});
+      it->second.points_on_a.push_back(ContactPoint{on_a, -normal_towards_a, point.getDistance()});
     }
   }
   return now;
@@ -428,14 +429,6 @@ void for_each_listener(Collider& receiver, F&& f) {
   }
 }
 
-std::vector<ContactPoint> seen_from_b(const std::vector<ContactPoint>& points_on_b, const Collider& a) {
-  (void)a;
-  std::vector<ContactPoint> out;
-  out.reserve(points_on_b.size());
-  for (const ContactPoint& p : points_on_b) out.push_back(ContactPoint{p.point, -p.normal, p.separation});
-  return out;
-}
-
 }  // namespace
 
 void PhysicsWorld::deliver_events(const std::map<PairKey, PairState>& now) {
@@ -449,7 +442,7 @@ void PhysicsWorld::deliver_events(const std::map<PairKey, PairState>& now) {
     events.push_back(Event{pairs_.count(key) != 0 ? Kind::stay : Kind::begin, pair});
   }
   for (const auto& [key, pair] : pairs_) {
-    if (now.count(key) == 0) events.push_back(Event{Kind::end, PairState{pair.a, pair.b, pair.trigger, {}}});
+    if (now.count(key) == 0) events.push_back(Event{Kind::end, PairState{pair.a, pair.b, pair.trigger, {}, {}}});
   }
   pairs_ = now;
 
@@ -471,7 +464,7 @@ void PhysicsWorld::deliver_events(const std::map<PairKey, PairState>& now) {
       continue;
     }
     Collision for_a{&b, b.attached_body(), &a, e.pair.points_on_b};
-    Collision for_b{&a, a.attached_body(), &b, seen_from_b(e.pair.points_on_b, a)};
+    Collision for_b{&a, a.attached_body(), &b, e.pair.points_on_a};
     auto call = [&](Collider& receiver, const Collision& collision) {
       for_each_listener(receiver, [&](ContactListener& l) {
         switch (e.kind) {

@@ -107,8 +107,7 @@ engine::Template make_creature(const Kind& kind) {
     agent.speed = 2.0f;
     agent.acceleration = 12.0f;
     root.add<engine::Animator>(creature_controller());
-    auto& controller = root.add<enemycontroller>();
-    (void)controller;
+    root.add<enemycontroller>();
     auto& hunt = root.add<enemyAttack>();
     root.add<BL_RandomBot>();
     auto& health = root.add<EnemyPower>();

@@ -60,8 +60,10 @@ Object& ball(Scene& s, const std::string& name, glm::vec3 at, float radius, bool
 TEST(Physics, AContactBeginsStaysEachStepAndEnds) {
   test::TestEngine t;
   Object* b = nullptr;
+  Object* ground = nullptr;
   t.load([&](Scene& s) {
-    floor_box(s, "ground", {0, -0.5f, 0}, {20, 1, 20});
+    ground = &floor_box(s, "ground", {0, -0.5f, 0}, {20, 1, 20});
+    ground->add<Probe>();
     b = &ball(s, "ball", {0, 0.6f, 0}, 0.5f);
   });
   Probe& probe = *b->get<Probe>();
@@ -76,6 +78,12 @@ TEST(Physics, AContactBeginsStaysEachStepAndEnds) {
   EXPECT_GT(first.contacts.front().normal.y, 0.9f) << "the normal points out of the ground, towards the ball";
   EXPECT_EQ(first.body, nullptr) << "the ground is static";
   EXPECT_EQ(first.object().tag(), "floor");
+  const Probe& below = *ground->get<Probe>();
+  ASSERT_FALSE(below.begins.empty());
+  ASSERT_FALSE(below.begins.front().contacts.empty());
+  const engine::ContactPoint& seen_by_ground = below.begins.front().contacts.front();
+  EXPECT_LT(seen_by_ground.normal.y, -0.9f) << "seen from the ground, the normal points out of the ball";
+  EXPECT_NEAR(seen_by_ground.point.y, 0.0f, 0.05f) << "at the bottom of the ball";
 
   probe.clear();
   b->set_position({0, 5, 0});  // game code lifts it away: a teleport

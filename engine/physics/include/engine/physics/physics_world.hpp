@@ -70,7 +70,8 @@ class PhysicsWorld final : public SceneSystem {
     Collider* a;
     Collider* b;
     bool trigger;
-    std::vector<ContactPoint> points_on_b;  // as seen by a (normals towards a)
+    std::vector<ContactPoint> points_on_b;  // as seen by a: on b's surface, normals towards a
+    std::vector<ContactPoint> points_on_a;  // as seen by b: on a's surface, normals towards b
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
