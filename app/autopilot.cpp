@@ -117,7 +117,9 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
                                            glm::vec2(player->position().x, player->position().z)) < 0.8f) {
       path_.erase(path_.begin());
     }
-    if (!path_.empty()) look_point = path_.front() + glm::vec3(0, eye.y - path_.front().y, 0);
+    // No path found: head straight for it, and let the sidestep find a way round.
+    look_point = path_.empty() ? goal + glm::vec3(0, eye.y - goal.y, 0)
+                               : path_.front() + glm::vec3(0, eye.y - path_.front().y, 0);
   }
   // Keep away from creatures that come close: back off and step aside.
   const bool close = best != nullptr && best_distance < 6.0f;

@@ -21,6 +21,9 @@ namespace {
 constexpr float kPlacementHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 // An agent this close to the end of its path has arrived. [Units: wu]
 constexpr float kArrivalDistance = 0.25f;
+// An agent with a path that moves less than this in kStallSeconds gives the path up.
+constexpr float kHeadway = 0.3f;           // [Units: wu]
+constexpr float kStallSeconds = 2.0f;      // [Units: s]
 
 dtCrowdAgentParams params_of(const NavAgent& a) {
   dtCrowdAgentParams p{};
@@ -186,6 +189,19 @@ void Navigation::frame_update(Scene& scene) {
       o.set_rotation(angle <= max_step || angle < 1e-4f ? want : glm::slerp(have, want, max_step / angle));
     }
     if (a->has_destination_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) a->has_destination_ = false;
+    if (a->has_destination_) {
+      if (glm::distance(p, a->progress_from_) > kHeadway) {
+        a->progress_from_ = p;
+        a->stalled_seconds_ = 0.0f;
+      } else if ((a->stalled_seconds_ += dt) >= kStallSeconds) {
+        crowd_->resetMoveTarget(a->crowd_index_);
+        a->has_destination_ = false;
+        a->stalled_seconds_ = 0.0f;
+      }
+    } else {
+      a->progress_from_ = p;
+      a->stalled_seconds_ = 0.0f;
+    }
     if (a->has_destination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
       // Arrived at the end of the path (the destination, or the nearest reachable point).
       const float* end = ag->ncorners > 0 ? &ag->cornerVerts[(ag->ncorners - 1) * 3] : ag->targetPos;

@@ -167,3 +167,17 @@ TEST(Navigation, BuildingFromNothingSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Navigation, AnAgentThatMakesNoHeadwayGivesUpItsPath) {
+  Fixture f;
+  f.agent->speed = 0.0f;  // it cannot move at all
+  ASSERT_TRUE(f.agent->set_destination({0, 0, 5}));
+  f.t.frames(30, kFrame);
+  EXPECT_TRUE(f.agent->has_path()) << "one second is not yet a stall";
+  f.t.frames(45, kFrame);
+  EXPECT_FALSE(f.agent->has_path()) << "after 2 s without headway the path is given up";
+}
+
+}  // namespace

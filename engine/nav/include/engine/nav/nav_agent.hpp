@@ -2,6 +2,8 @@
 // A navigation agent: moves its object over the scene's navigation mesh towards a
 // destination. A disabled agent (or one on an inactive object) stays where it is and
 // ignores destination requests; enabled again, it goes on towards its last destination.
+// An agent that makes no headway for 2 s (wedged in a corner, its goal out of reach) gives
+// up its path.
 
 #include <glm/vec3.hpp>
 
@@ -47,6 +49,8 @@ class NavAgent : public Component {
   bool has_destination_ = false;  // a destination was accepted and not yet reached
   bool request_pending_ = false;  // to hand to the crowd at its next update
   glm::vec3 last_written_{0.0f};  // where the crowd last put the object: a change is a warp
+  glm::vec3 progress_from_{0.0f}; // where it stood when it last made headway
+  float stalled_seconds_ = 0.0f;  // with a path but no headway
 };
 
 }  // namespace engine
