@@ -25,6 +25,14 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
+// The real level scene (map, HUD, rig) on a test engine sized to the window.
+void load_level(test::TestEngine& t) {
+  game::reset_statics();
+  t.engine.set_screen_size(kWidth, kHeight);
+  game::register_scenes(t.engine);
+  t.engine.load_scene(game::kLevelSceneIndex);
+}
+
 void BM_FrameOf200Creatures(benchmark::State& state) {
   auto window = engine::GlWindow::open("bench", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
   if (!window) {
@@ -36,12 +44,9 @@ void BM_FrameOf200Creatures(benchmark::State& state) {
     state.SkipWithError(renderer.error().message.c_str());
     return;
   }
-  // The real level (map, HUD, rig) with 200 creature bodies in view.
-  game::reset_statics();
+  // The real level with 200 creature bodies in view.
   test::TestEngine t;
-  t.engine.set_screen_size(kWidth, kHeight);
-  game::register_scenes(t.engine);
-  t.engine.load_scene(game::kLevelSceneIndex);
+  load_level(t);
   engine::Scene& s = t.scene();
   s.find_first<WaveEnemyss>()->countDown = 1.0e6f;
   for (int i = 0; i < 200; ++i) {
@@ -70,11 +75,8 @@ void BM_ToFirstFrameInProcess(benchmark::State& state) {
       state.SkipWithError("no GL");
       return;
     }
-    game::reset_statics();
     test::TestEngine t;
-    t.engine.set_screen_size(kWidth, kHeight);
-    game::register_scenes(t.engine);
-    t.engine.load_scene(game::kLevelSceneIndex);
+    load_level(t);
     t.frame(1.0 / 60);
     renderer.value()->render(t.scene(), kWidth, kHeight);
     glFinish();

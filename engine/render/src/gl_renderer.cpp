@@ -69,6 +69,16 @@ GlName make_texture() {
   return {id, [](GLuint i) { glDeleteTextures(1, &i); }};
 }
 
+// A fixed texture of the renderer's own (no mipmaps): RGBA rows from the top.
+GlName fixed_texture(int width, int height, const std::uint8_t* rgba, GLint filter) {
+  GlName t = make_texture();
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  return t;
+}
+
 // ---------------------------------------------------------------- shaders
 
 constexpr const char* kMeshVertex = R"(#version 330 core
@@ -343,12 +353,8 @@ Result<std::unique_ptr<Renderer>> Renderer::create() {
   if (!font) return font.error();
   r->gl_->font = std::move(font.value());
 
-  r->gl_->white = make_texture();
   const std::uint8_t white_pixel[4] = {255, 255, 255, 255};
-  glBindTexture(GL_TEXTURE_2D, r->gl_->white.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white_pixel);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  r->gl_->white = fixed_texture(1, 1, white_pixel, GL_NEAREST);
   {
     constexpr int kDot = 64;
     std::vector<std::uint8_t> dot(kDot * kDot * 4, 255);
@@ -360,18 +366,10 @@ Result<std::unique_ptr<Renderer>> Renderer::create() {
         dot[static_cast<std::size_t>((y * kDot + x) * 4 + 3)] = static_cast<std::uint8_t>(a * a * 255.0f);
       }
     }
-    r->gl_->soft_dot = make_texture();
-    glBindTexture(GL_TEXTURE_2D, r->gl_->soft_dot.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDot, kDot, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    r->gl_->soft_dot = fixed_texture(kDot, kDot, dot.data(), GL_LINEAR);
   }
-  r->gl_->font_texture = make_texture();
-  glBindTexture(GL_TEXTURE_2D, r->gl_->font_texture.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               r->gl_->font.atlas_rgba().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  r->gl_->font_texture =
+      fixed_texture(Font::kAtlasSize, Font::kAtlasSize, r->gl_->font.atlas_rgba().data(), GL_LINEAR);
 
   r->gl_->flat_vao = make_vertex_array();
   r->gl_->flat_buffer = make_buffer();

@@ -171,7 +171,7 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::image(headshot, {0.0f, 0.0f, 0.0f, 0.5f});
   ui::label(s, headshot, "HEADSHOT!", 50, {1.0f, 0.35f, 0.2f, 1});
   out.headshot = headshot.handle();
-  Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0.5f}, {0, -250}, {520, 80});
+  Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0.5f}, {0, -170}, {520, 70});  // under the boss notice
   ui::label(s, wave, "NEW WAVE INCOMING", 46, ui::kAccent);
   out.wave_text = wave.handle();
   Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 90}, {520, 44}, {0.5f, 0});

@@ -198,14 +198,18 @@ void SniperScriptKTSR::AnimationCheck() {
   isInspecting = anim != nullptr && anim->is_state("Inspect");
 }
 
+void SniperScriptKTSR::start_empty_reload() {
+  if (anim != nullptr) anim->play("Reload Out Of Ammo");
+  play_main(SoundClips.reloadSoundOutOfAmmo);
+  if (engine::MeshRenderer* cartridge = bulletInMagRenderer.get()) {
+    cartridge->set_enabled(false);
+    start_sequence(ShowBulletInMag());
+  }
+}
+
 void SniperScriptKTSR::Reload() {
   if (outOfAmmo) {
-    if (anim != nullptr) anim->play("Reload Out Of Ammo");
-    play_main(SoundClips.reloadSoundOutOfAmmo);
-    if (engine::MeshRenderer* cartridge = bulletInMagRenderer.get()) {
-      cartridge->set_enabled(false);
-      start_sequence(ShowBulletInMag());
-    }
+    start_empty_reload();
   } else {
     if (anim != nullptr) anim->play("Reload Ammo Left");
     play_main(SoundClips.reloadSoundAmmoLeft);
@@ -225,12 +229,7 @@ engine::Sequence SniperScriptKTSR::GrenadeSpawnDelay() {
 engine::Sequence SniperScriptKTSR::AutoReload() {
   co_await engine::wait_seconds(autoReloadDelay);
   if (outOfAmmo) {
-    if (anim != nullptr) anim->play("Reload Out Of Ammo");
-    play_main(SoundClips.reloadSoundOutOfAmmo);
-    if (engine::MeshRenderer* cartridge = bulletInMagRenderer.get()) {
-      cartridge->set_enabled(false);
-      start_sequence(ShowBulletInMag());
-    }
+    start_empty_reload();
   }
   outOfAmmo = false;
   currentAmmo = ammo;

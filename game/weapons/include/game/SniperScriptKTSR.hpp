@@ -123,6 +123,8 @@ class SniperScriptKTSR : public engine::Component {
 
  private:
   void shoot();
+  // The empty reload's animation, sound and hidden cartridge (Reload and AutoReload share it).
+  void start_empty_reload();
   void play_main(const engine::ClipPtr& clip);
   void set_text(const engine::Handle<engine::Text>& text, const std::string& value);
 
