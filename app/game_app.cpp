@@ -59,6 +59,16 @@ int run_headless(const HeadlessRun& run, int frames) {
   return 0;
 }
 
+// The last save of a run: a run that ends with values that never reached the disk says so
+// and fails, so that nobody takes the lost progress for kept.
+int with_saves_checked(int status, engine::SqlitePrefs& prefs, std::ostream& err) {
+  if (prefs.save_before_exit()) return status;
+  const std::size_t count = prefs.unsaved_count();
+  err << kGameName << ": " << count << (count == 1 ? " value" : " values") << " of this run could not be saved to '"
+      << prefs.file().string() << "' (" << prefs.last_failure() << "): the progress of this run is not kept\n";
+  return status != 0 ? status : 1;
+}
+
 }  // namespace
 
 int run_game(const Options& options, std::ostream& out, std::ostream& err) {
@@ -144,7 +154,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
           << (pilot.finished() ? "finished" : "still running") << " after " << engine.clock().time_seconds()
           << " s of game time\n";
     }
-    return status;
+    return with_saves_checked(status, *prefs.value(), err);
   }
   if (!options.screenshot.empty()) {
     engine.load_scene(first_scene);
@@ -152,7 +162,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         !shot) {
       return fail(shot.error().message);
     }
-    return 0;
+    return with_saves_checked(0, *prefs.value(), err);
   }
   DesktopShell shell;
   ShellSettings settings{name, options.width, options.height, options.fullscreen, options.fps_cap, data_dir.value()};
@@ -168,7 +178,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   }
   engine.load_scene(first_scene);
   shell.run(engine, input, *platform, audio_device.get(), recorder.get(), trace.get(), mixer);
-  return 0;
+  return with_saves_checked(0, *prefs.value(), err);
 }
 
 }  // namespace app

@@ -252,7 +252,7 @@ SqlitePrefs::SqlitePrefs(fs::path file, Db db, Statement upsert, std::map<std::s
 }
 
 SqlitePrefs::~SqlitePrefs() {
-  if (!unsaved_.empty() && !commit_unsaved()) {
+  if (!unsaved_.empty() && !commit_unsaved() && !loss_reported_) {
     log::error("preferences store " + describe(file_) + ": " + std::to_string(unsaved_.size()) +
                " values written in this run never reached the disk (" + last_failure_ + ")");
   }
@@ -296,6 +296,7 @@ bool SqlitePrefs::save_before_exit() {
   sqlite3_busy_timeout(db_.get(), busy_wait_ms(lock_wait_));
   const bool saved = commit_unsaved();
   sqlite3_busy_timeout(db_.get(), 0);
+  loss_reported_ = !saved;  // the caller tells the player
   return saved;
 }
 

@@ -40,7 +40,7 @@ class SqlitePrefs final : public PrefsStore {
                                                    std::chrono::milliseconds lock_wait = kLockWait);
 
   // Tries once more to commit what is unsaved, without waiting. Logs an error when values
-  // are still left unsaved.
+  // are still left unsaved (unless save_before_exit already failed: its caller says so).
   ~SqlitePrefs() override;
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;
@@ -50,7 +50,8 @@ class SqlitePrefs final : public PrefsStore {
   bool write_ints(const PrefsValues& values) override;
   std::size_t unsaved_count() const override { return unsaved_.size(); }
   bool retry_unsaved() override;
-  // The last try of a run: waits up to the lock wait for a lock. True when all is saved.
+  // The last try of a run: waits up to the lock wait for a lock. True when all is saved;
+  // false tells the caller to report the loss.
   bool save_before_exit();
 
   const std::filesystem::path& file() const { return file_; }
@@ -82,6 +83,7 @@ class SqlitePrefs final : public PrefsStore {
   std::map<std::string, std::int32_t, std::less<>> unsaved_;
   std::chrono::milliseconds lock_wait_;
   std::string last_failure_;
+  bool loss_reported_ = false;  // save_before_exit failed: its caller has told the player
 };
 
 // The folder that holds the game's data: `override_dir` when it is not empty, else
