@@ -11,7 +11,7 @@ bool TracingPrefs::write_int(std::string_view key, std::int32_t value) {
 }
 
 bool TracingPrefs::write_ints(const engine::PrefsValues& values) {
-  const bool saved = values.size() == 1 ? inner_.write_int(values[0].first, values[0].second) : inner_.write_ints(values);
+  const bool saved = inner_.write_ints(values);  // the outcome is known only after the commit
   if (*engine_ != nullptr) {
     for (const auto& [key, value] : values) {
       game::trace::event(**engine_, "prefs_write",
