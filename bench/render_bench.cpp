@@ -10,8 +10,8 @@
 
 #include "engine/core/object.hpp"
 #include "engine/render/components.hpp"
-#include "engine/render/gl_window.hpp"
-#include "engine/render/renderer.hpp"
+#include "engine/render_gl/gl_window.hpp"
+#include "engine/render_gl/renderer.hpp"
 #include "game/content/creature_model.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/scenes.hpp"

@@ -9,8 +9,8 @@
 
 #include "engine/core/object.hpp"
 #include "engine/render/components.hpp"
-#include "engine/render/gl_window.hpp"
-#include "engine/render/renderer.hpp"
+#include "engine/render_gl/gl_window.hpp"
+#include "engine/render_gl/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/widgets.hpp"
 #include "test_engine.hpp"
