@@ -39,6 +39,7 @@ void DrawList::pop_clip() {
 
 bool DrawList::outside_clip(glm::vec2 min, glm::vec2 max) const {
   const Rect& c = clip();
+  if (c.max.x <= c.min.x || c.max.y <= c.min.y) return true;  // an empty clip (disjoint masks) shows nothing
   return max.x <= c.min.x || min.x >= c.max.x || max.y <= c.min.y || min.y >= c.max.y;
 }
 

@@ -1,5 +1,5 @@
 // The renderer draws a fixture scene offscreen (no display needed): the picture is not
-// blank, a coloured cube shows where the camera looks, and UI sits on top.
+// blank, a coloured cube shows where the camera looks, UI sits on top, and a mask clips it.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,42 @@ TEST(RenderSmoke, ACubeInFrontOfTheCameraIsDrawnAndTheUiOnTop) {
   const auto out = std::filesystem::temp_directory_path() / "render-smoke.png";
   ASSERT_TRUE(engine::write_png(out.string(), kWidth, kHeight, rgba));
   EXPECT_GT(std::filesystem::file_size(out), 500u);
+}
+
+TEST(RenderSmoke, AMaskCutsTheUiAtItsRectOnScreen) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([](Scene& s) {
+    s.create_object("camera").add<engine::Camera>();
+    Object& canvas = s.create_object("canvas");
+    canvas.add<engine::Canvas>();  // 720 canvas units on 180 pixels: a quarter scale
+    Object& mask = s.create_object("mask", &canvas);
+    mask.add<engine::RectTransform>().place({0, 0}, {400, 200}, {400, 320}, {0, 0});  // pixels 100..200 x 50..130
+    mask.add<engine::RectMask>();
+    Object& sheet = s.create_object("sheet", &mask);  // covers the whole screen, but for the mask
+    sheet.add<engine::RectTransform>().place({0, 0}, {-400, -200}, {1280, 720}, {0, 0});
+    sheet.add<engine::Image>().color = {0.1f, 0.9f, 0.1f, 1.0f};
+  });
+  t.frame();
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+  struct Probe {
+    int x, y;
+    bool green;
+    const char* where;
+  };
+  const Probe probes[] = {{150, 90, true, "inside"},   {101, 51, true, "just inside the top left"},
+                          {198, 128, true, "just inside the bottom right"},
+                          {50, 90, false, "left"},     {250, 90, false, "right"},
+                          {150, 20, false, "above"},   {150, 160, false, "below"}};
+  for (const Probe& p : probes) {
+    EXPECT_EQ(pixel(rgba, p.x, p.y).g > 0.8f, p.green) << p.where;
+  }
 }
 
 }  // namespace
