@@ -1,9 +1,12 @@
 // The renderer draws a fixture scene offscreen (no display needed): the picture is not
-// blank, a coloured cube shows where the camera looks, UI sits on top, and a mask clips it.
+// blank, a coloured cube shows where the camera looks, UI sits on top, a mask clips it, and
+// each of the eight nearest point lights lights the floor.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -75,6 +78,53 @@ TEST(RenderSmoke, ACubeInFrontOfTheCameraIsDrawnAndTheUiOnTop) {
   const auto out = std::filesystem::temp_directory_path() / "render-smoke.png";
   ASSERT_TRUE(engine::write_png(out.string(), kWidth, kHeight, rgba));
   EXPECT_GT(std::filesystem::file_size(out), 500u);
+}
+
+TEST(RenderSmoke, TheEightNearestPointLightsEachLightTheirSpot) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+
+  // Nine lamps in a row across the view, just above a white floor lit by nothing else; the
+  // camera looks at the middle of the row, so the row runs along the picture's middle line.
+  constexpr int kLamps = 9;
+  auto lamp_x = [](int i) { return -8.0f + 2.2f * static_cast<float>(i); };  // the last is the farthest
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([&](Scene& s) {
+    auto& world = engine::RenderWorld::in(s);
+    world.ambient = glm::vec3(0.0f);
+    world.sky_color = glm::vec3(0.0f);
+    world.fog = false;
+    Object& camera = s.create_object("camera");
+    camera.set_local_position({0, 6, -10});
+    camera.set_local_rotation(engine::look_rotation({0, -6, 10}));
+    camera.add<engine::Camera>().main = true;
+    Object& floor = s.create_object("floor");
+    floor.set_local_scale({60, 1, 60});
+    floor.add<engine::MeshRenderer>(engine::meshes::plane(), engine::make_material({0.9f, 0.9f, 0.9f, 1.0f}));
+    for (int i = 0; i < kLamps; ++i) {
+      Object& lamp = s.create_object("lamp" + std::to_string(i));
+      lamp.set_local_position({lamp_x(i), 0.3f, 0});
+      auto& light = lamp.add<engine::Light>();
+      light.range = 0.8f;
+      light.intensity = 3.0f;
+    }
+  });
+  t.frame();
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+  // Every lamp is as deep in the view as the middle of the row: columns go linearly with x.
+  const float depth = std::sqrt(6.0f * 6.0f + 10.0f * 10.0f);
+  const float pixels_per_unit = (kHeight * 0.5f) / std::tan(glm::radians(30.0f)) / depth;
+  for (int i = 0; i < kLamps; ++i) {
+    const int x = static_cast<int>(std::lround(kWidth * 0.5f + lamp_x(i) * pixels_per_unit));
+    const bool lit = pixel(rgba, x, kHeight / 2).r > 0.3f;
+    EXPECT_EQ(lit, i < 8) << "lamp " << i << (i < 8 ? " is among the eight nearest" : " is the ninth");
+    const int between = static_cast<int>(std::lround(kWidth * 0.5f + (lamp_x(i) + 1.1f) * pixels_per_unit));
+    EXPECT_LT(pixel(rgba, between, kHeight / 2).r, 0.1f) << "dark past lamp " << i;
+  }
 }
 
 TEST(RenderSmoke, AMaskCutsTheUiAtItsRectOnScreen) {
