@@ -127,6 +127,38 @@ TEST(RenderSmoke, TheEightNearestPointLightsEachLightTheirSpot) {
   }
 }
 
+TEST(RenderSmoke, TheOverlayLineShowsYellowTextOnADarkBoxAtTheTopLeft) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([](Scene& s) {
+    s.create_object("camera").add<engine::Camera>();
+    engine::RenderWorld::in(s).sky_color = glm::vec3(1.0f);  // white behind the box
+  });
+  t.frame();
+  renderer.value()->set_overlay_text("60 fps 16.7 ms");
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+  int dark = 0;
+  int yellow = 0;
+  for (int y = 5; y < 29; ++y) {
+    for (int x = 5; x < 100; ++x) {
+      const glm::vec3 p = pixel(rgba, x, y);
+      dark += p.r < 0.5f && p.b < 0.5f;
+      yellow += p.r > 0.8f && p.g > 0.8f && p.b < 0.6f;
+    }
+  }
+  EXPECT_GT(dark, 500) << "the box behind the line";
+  EXPECT_GT(yellow, 50) << "the glyphs";
+  EXPECT_GT(pixel(rgba, 200, 100).b, 0.9f) << "nothing else covers the sky";
+  renderer.value()->set_overlay_text("");
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  EXPECT_GT(pixel(renderer.value()->read_pixels(kWidth, kHeight), 10, 15).b, 0.9f) << "an empty line shows nothing";
+}
+
 TEST(RenderSmoke, AMaskCutsTheUiAtItsRectOnScreen) {
   auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
   ASSERT_TRUE(window) << window.error().message;
