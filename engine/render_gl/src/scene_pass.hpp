@@ -41,7 +41,8 @@ class ScenePass {
     TexturePtr texture;
     std::vector<Instance> instances;
   };
-  using BatchKey = std::tuple<const Mesh*, const Texture*, bool, bool, float>;  // mesh, texture, unlit, transparent, emission
+  // Mesh, texture, unlit, transparent, emission.
+  using BatchKey = std::tuple<const Mesh*, const Texture*, bool, bool, float>;
 
   void draw_meshes(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
   void draw_particles(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);

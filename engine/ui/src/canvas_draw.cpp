@@ -105,7 +105,9 @@ void draw_text(DrawList& out, const Font& font, const Text& text, const Rect& r)
       const Font::Glyph& g = font.glyph(ch);
       const glm::vec2 top_left(x + g.offset.x * scale, y + g.offset.y * scale);
       // A space has no quad, only an advance.
-      if (g.size.x > 0.0f && g.size.y > 0.0f) out.add_rect(Rect{top_left, top_left + g.size * scale}, text.color, g.uv_min, g.uv_max);
+      if (g.size.x > 0.0f && g.size.y > 0.0f) {
+        out.add_rect(Rect{top_left, top_left + g.size * scale}, text.color, g.uv_min, g.uv_max);
+      }
       x += g.advance * scale;
     }
     y += line_height;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+
 #include "engine/core/object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_draw.hpp"
@@ -168,7 +170,8 @@ TEST(DrawList, ARadialFillSweepsClockwiseFromTheTop) {
     float amount;
     Rect bounds;  // on a y-down canvas, a quarter from twelve o'clock is the top right
   };
-  const Case cases[] = {{0.25f, {{200, 100}, {300, 200}}}, {0.5f, {{200, 100}, {300, 300}}}, {1.0f, {{100, 100}, {300, 300}}}};
+  const Case cases[] = {
+      {0.25f, {{200, 100}, {300, 200}}}, {0.5f, {{200, 100}, {300, 300}}}, {1.0f, {{100, 100}, {300, 300}}}};
   for (const Case& c : cases) {
     CanvasFixture f;
     Image& image = f.widget("cooldown", r).add<Image>();
@@ -263,7 +266,8 @@ TEST(DrawList, TheBakedFontsGlyphsStayWithinTheTextsRect) {
         DrawList list;
         engine::draw_text(list, font.value(), text, r);
         const std::vector<Shape> q = quads(list);
-        EXPECT_EQ(q.size(), static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return c != ' '; })));
+        const auto inked = std::count_if(s.begin(), s.end(), [](char c) { return c != ' '; });
+        EXPECT_EQ(q.size(), static_cast<std::size_t>(inked));
         for (const Shape& g : q) {
           const float slack = size * 0.05f;  // a glyph's ink may overhang its advance a little
           EXPECT_GE(g.bounds.min.x, r.min.x - slack) << s << " " << size;
