@@ -4,8 +4,6 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/rigid_body.hpp"
 
-bool jumpScript::die = false;
-
 void jumpScript::start() {
   die = false;
   stop = 0;

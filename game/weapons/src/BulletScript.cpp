@@ -9,11 +9,11 @@
 #include "game/GamEPlaY.hpp"
 #include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
-#include "game/menucode.hpp"
+#include "game/signals.hpp"
 #include "packages/props.hpp"
 
 void BulletScript::start() {
-  gunIndex = menucode::Weapon_num;
+  gunIndex = game::signals::menucode::Weapon_num;
   start_sequence(DestroyAfter());
 }
 
