@@ -17,17 +17,19 @@
 void enemyAttack::start() {
   if (engine::Object* p = scene().find_with_tag("Player")) player = p->handle();
   attacktime = 0.0f;
-  nav = object().get<engine::NavAgent>();
-  EC = object().get<enemycontroller>();
+  nav = engine::handle_to(object().get<engine::NavAgent>());
+  EC = engine::handle_to(object().get<enemycontroller>());
 }
 
 void enemyAttack::update() {
-  if (EC == nullptr) return;
+  enemycontroller* ec = EC.get();
+  if (ec == nullptr) return;
+  engine::NavAgent* agent = nav.get();
   if (jumpScript::die) {
-    EC->attack = false;
-    EC->run = false;
-    EC->walk = false;
-    if (nav != nullptr) nav->set_enabled(true);
+    ec->attack = false;
+    ec->run = false;
+    ec->walk = false;
+    if (agent != nullptr) agent->set_enabled(true);
     return;
   }
   const engine::Object* target = player.get();
@@ -37,18 +39,18 @@ void enemyAttack::update() {
   const float d = glm::distance(me, them);
   if (d < kAttackRange) {
     if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
-    EC->run = false;
-    if (nav != nullptr) nav->set_enabled(false);
-    EC->attack = true;
+    ec->run = false;
+    if (agent != nullptr) agent->set_enabled(false);
+    ec->attack = true;
     object().set_rotation(engine::look_rotation(glm::vec3(them.x, me.y, them.z) - me));  // about the vertical only
     const engine::Object* origin = raycube.get();
     if (origin == nullptr) return;
     auto hit = engine::PhysicsWorld::in(scene()).ray_cast(origin->position(), origin->forward(), kAttackRange);
     if (!hit) return;
-    EC->attack = true;
+    ec->attack = true;
     if (!hit->object().has_tag("Player")) return;
     if (attacktime <= 0.0f) {
-      if (GamEPlaY* flow = scene().find_first<GamEPlaY>()) {
+      if (GamEPlaY* flow = flow_.get(scene())) {
         if (engine::Image* bar = flow->powerbar.get()) bar->set_fill_amount(bar->fill_amount() - 0.1f);
       }
       attacktime = 1.0f;
@@ -57,12 +59,12 @@ void enemyAttack::update() {
     }
   } else if (d < kChaseRange || bullet) {
     if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
-    if (nav != nullptr) nav->speed = engine().random().range_float(2.0f, 6.0f);
-    EC->attack = false;
-    EC->run = true;
-    if (nav != nullptr) {
-      nav->set_enabled(true);
-      nav->set_destination(them);
+    if (agent != nullptr) agent->speed = engine().random().range_float(2.0f, 6.0f);
+    ec->attack = false;
+    ec->run = true;
+    if (agent != nullptr) {
+      agent->set_enabled(true);
+      agent->set_destination(them);
     }
   }
 }

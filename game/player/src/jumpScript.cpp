@@ -10,7 +10,7 @@ void jumpScript::start() {
   if (engine::Object* o = DeathRemote.get()) o->set_active(false);
   if (engine::Object* o = MainRemote.get()) o->set_active(true);
   if (engine::AudioSource* s = Is_AudioSource1.get()) s->clip = walking;
-  _rigidbody = object().get<engine::RigidBody>();
+  _rigidbody = engine::handle_to(object().get<engine::RigidBody>());
 }
 
 void jumpScript::update() {
@@ -25,12 +25,13 @@ void jumpScript::update() {
 void jumpScript::Jump() {
   if (!_isGrounded) return;
   _isGrounded = false;
-  if (_rigidbody != nullptr) _rigidbody->add_impulse({0.0f, jumpForce, 0.0f});
+  if (engine::RigidBody* body = _rigidbody.get()) body->add_impulse({0.0f, jumpForce, 0.0f});
 }
 
 void jumpScript::footstep(const engine::ClipPtr& clip) {
-  if (!_isGrounded || _rigidbody == nullptr) return;
-  if (_rigidbody->squared_speed() > 0.1f) {
+  const engine::RigidBody* body = _rigidbody.get();
+  if (!_isGrounded || body == nullptr) return;
+  if (body->squared_speed() > 0.1f) {
     if (engine::AudioSource* s = Is_AudioSource1.get()) {
       s->clip = clip;
       s->play();
