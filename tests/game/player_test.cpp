@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/weapon_content.hpp"
+#include "game/onCollisionScript.hpp"
 #include "level_fixture.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -214,6 +216,49 @@ TEST(Player, JumpsAndMakesFootstepsOnEveryWalkableSurfaceWhileBulletsKeepItsImpa
     body.Jump();
     EXPECT_GT(body._rigidbody->velocity().y, rising + 4.0f) << "a jump";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the contacts the body gets, to be sure the side of the crate was touched.
+class ContactCount : public engine::Component, public engine::ContactListener {
+ public:
+  int touches = 0;
+  void on_contact_begin(const engine::Collision&) override { ++touches; }
+  void on_contact_stay(const engine::Collision&) override { ++touches; }
+};
+
+TEST(Player, TheSideOfACrateIsNoGroundButItsTopIs) {
+  test::TestEngine t;
+  engine::Object* player = nullptr;
+  t.load([&](engine::Scene& s) {
+    engine::Object& crate = s.create_object("Crate");
+    crate.set_tag("Metal");
+    crate.add<engine::Collider>(engine::BoxShape{{2, 2, 2}});
+    player = &s.create_object("Player");
+    player->set_tag("Player");
+    player->set_local_position({-1.39f, 0, 0});  // touching the crate's side, in the air
+    player->add<engine::Collider>(engine::CapsuleShape{0.4f, 1.8f});
+    player->add<engine::RigidBody>().freeze_rotation = true;
+    player->add<jumpScript>();
+    player->add<onCollisionScript>();
+    player->add<ContactCount>();
+  });
+  jumpScript& body = *player->get<jumpScript>();
+  engine::RigidBody& rigid = *player->get<engine::RigidBody>();
+  for (int i = 0; i < 10; ++i) {
+    rigid.set_velocity({1, 0, 0});  // pressed against the side, held up against gravity
+    t.frame(0.02);
+  }
+  ASSERT_GT(player->get<ContactCount>()->touches, 0);
+  EXPECT_FALSE(body._isGrounded) << "against the side";
+
+  player->set_position({0, 1.0f + 0.9f + 0.05f, 0});
+  rigid.set_velocity({0, 0, 0});
+  t.frames(30, 0.02);
+  EXPECT_TRUE(body._isGrounded) << "on the top";
 }
 
 }  // namespace
