@@ -21,7 +21,7 @@ void BL_RandomBot::fixed_update() {
 }
 
 void BL_RandomBot::RandomBots() {
-  if (enemycontroller* controller = ec.get()) controller->walk = true;
+  if (ec) ec->walk = true;
   const glm::vec3 around = object().position() + engine().random().inside_unit_sphere() * 50.0f;
   const auto point = engine::Navigation::in(scene()).sample_position(around, 50.0f, 1u);
   engine::NavAgent* agent = Agentt();

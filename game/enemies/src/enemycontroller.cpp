@@ -13,9 +13,8 @@
 void enemycontroller::start() { anime = engine::handle_to(object().get<engine::Animator>()); }
 
 void enemycontroller::update() {
-  engine::Animator* animator = anime.get();
-  auto set = [animator](const char* name, bool value) {
-    if (animator != nullptr) animator->set_bool(name, value);
+  auto set = [this](const char* name, bool value) {
+    if (anime) anime->set_bool(name, value);
   };
   if (die) {
     if (death != 0) return;

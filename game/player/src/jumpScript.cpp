@@ -25,13 +25,12 @@ void jumpScript::update() {
 void jumpScript::Jump() {
   if (!_isGrounded) return;
   _isGrounded = false;
-  if (engine::RigidBody* body = _rigidbody.get()) body->add_impulse({0.0f, jumpForce, 0.0f});
+  if (_rigidbody) _rigidbody->add_impulse({0.0f, jumpForce, 0.0f});
 }
 
 void jumpScript::footstep(const engine::ClipPtr& clip) {
-  const engine::RigidBody* body = _rigidbody.get();
-  if (!_isGrounded || body == nullptr) return;
-  if (body->squared_speed() > 0.1f) {
+  if (!_isGrounded || !_rigidbody) return;
+  if (_rigidbody->squared_speed() > 0.1f) {
     if (engine::AudioSource* s = Is_AudioSource1.get()) {
       s->clip = clip;
       s->play();
