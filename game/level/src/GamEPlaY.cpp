@@ -12,6 +12,9 @@
 #include "game/signals.hpp"
 #include "game/trace.hpp"
 
+// The level reads the menu's choices through the shared signals, not through the menu.
+using menucode = game::signals::menucode;
+
 namespace {
 constexpr int kMenuBuildIndex = 0;
 }
@@ -22,12 +25,12 @@ void GamEPlaY::show(const engine::Handle<engine::Object>& o, bool shown) {
 
 void GamEPlaY::awake() {
   headshot = false;
-  for (std::size_t i = 0; i < levels.size(); ++i) show(levels[i], static_cast<int>(i) == game::signals::menucode::level_no);
-  show(Zom_bossTextshow, game::signals::menucode::level_no >= 4);
+  for (std::size_t i = 0; i < levels.size(); ++i) show(levels[i], static_cast<int>(i) == menucode::level_no);
+  show(Zom_bossTextshow, menucode::level_no >= 4);
 }
 
 void GamEPlaY::start() {
-  PowerEnemy = 60 + (game::signals::menucode::level_no * 200) / 10;
+  PowerEnemy = 60 + (menucode::level_no * 200) / 10;
   wave_bool = false;
   show(wave_txt, false);
   show(DamageScreen, false);
@@ -74,7 +77,7 @@ void GamEPlaY::update() {
     jumpScript::die = true;
     invoke(&GamEPlaY::change, 4.0);
     stopDie = 1;
-    game::trace::event(engine(), "level_lost", {game::trace::number("level", game::signals::menucode::level_no)});
+    game::trace::event(engine(), "level_lost", {game::trace::number("level", menucode::level_no)});
   }
 }
 
@@ -98,9 +101,9 @@ void GamEPlaY::next() {
 void GamEPlaY::clear() {
   gamescren(kClearedScreen);
   engine::PrefsStore& prefs = engine().prefs();
-  prefs.write_int(game::keys::lock(game::signals::menucode::level_no + 1), 1);
+  prefs.write_int(game::keys::lock(menucode::level_no + 1), 1);
   prefs.write_int(game::keys::kGameScore, prefs.read_int(game::keys::kGameScore) + 100);
-  game::trace::event(engine(), "level_cleared", {game::trace::number("level", game::signals::menucode::level_no)});
+  game::trace::event(engine(), "level_cleared", {game::trace::number("level", menucode::level_no)});
 }
 
 void GamEPlaY::btnsound() {

@@ -12,8 +12,11 @@
 #include "game/signals.hpp"
 #include "packages/props.hpp"
 
+// The weapon shown in the shop comes through the shared signals, not through the menu.
+using menucode = game::signals::menucode;
+
 void BulletScript::start() {
-  gunIndex = game::signals::menucode::Weapon_num;
+  gunIndex = menucode::Weapon_num;
   start_sequence(DestroyAfter());
 }
 

@@ -4,7 +4,8 @@
 // the game reads them as `GamEPlaY::headshot`, `menucode::level_no`, `jumpScript::die` and
 // `gunHandler::fire`. They live here, below every subsystem, so that code which must not
 // depend on the owning component (the level flow reading the menu's chosen level, the ads)
-// can still reach them as `game::signals::menucode::level_no`.
+// can reach them as `game::signals::menucode::level_no`, or in a source file through
+// `using menucode = game::signals::menucode;`.
 //
 // All start false or 0 with the process, keep their values across scene loads and are touched
 // on the main thread only. game::reset_statics() (game/statics.hpp) puts them back.
