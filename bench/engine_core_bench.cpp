@@ -1,4 +1,4 @@
-// Frame costs of the engine core: update dispatch, delayed calls and sequences at 10,000.
+// Frame costs of the engine core: update dispatch, delayed calls, sequences and lookups at 10,000.
 
 #include <benchmark/benchmark.h>
 
@@ -77,3 +77,24 @@ void BM_FrameResuming10kSequences(benchmark::State& state) {
 BENCHMARK(BM_FrameResuming10kSequences)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+class Sought : public engine::Component {};
+
+// Looking up the one component of a class and every component of another among 10,000 others
+// (what a per-frame partner lookup costs a crowded scene).
+void BM_FindFirstAndAllAmong10k(benchmark::State& state) {
+  test::TestEngine t;
+  t.load([](engine::Scene& s) {
+    for (int i = 0; i < kCount; ++i) s.create_object("c").add<Trivial>();
+    s.create_object("sought").add<Sought>();
+  });
+  t.frame(kFrame);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    if (t.scene().find_first<Sought>() != nullptr) ++found;
+    found += t.scene().find_all<Sought>().size();
+  }
+  if (found != 2 * static_cast<std::size_t>(state.iterations())) state.SkipWithError("lookups missed");
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_FindFirstAndAllAmong10k)->Unit(benchmark::kMicrosecond);

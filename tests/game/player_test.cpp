@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/DesktopControls.hpp"
+#include "game/WaveEnemyss.hpp"
+#include "game/content/weapon_content.hpp"
+#include "game/onCollisionScript.hpp"
 #include "level_fixture.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -154,6 +158,107 @@ TEST(Player, LookSettingsComeFromTheStoreAndAimingSlowsTheLook) {
   gunHandler::zoom = false;
   tuned.seconds(0.2);
   EXPECT_FALSE(pad->scoped);
+}
+
+}  // namespace
+
+namespace {
+
+// Every surface a level lays on its ground carries the player: he jumps from it and makes
+// footsteps on it, while a bullet that strikes it still raises that surface's own impact.
+struct Surface {
+  int level;
+  const char* tag;
+  const char* name;    // the object laid with that tag
+  const char* impact;  // the effect a bullet raises on it
+};
+
+TEST(Player, JumpsAndMakesFootstepsOnEveryWalkableSurfaceWhileBulletsKeepItsImpact) {
+  const Surface cases[] = {
+      {0, "Metal", "Crate", "MetalSparks"},
+      {0, "Dirt", "Dirt", "DirtPuff"},
+      {2, "Metal", "Metal", "MetalSparks"},  // level 2 lays metal patches
+      {0, "floor", "Ground", "ConcreteDust"},
+  };
+  for (const Surface& c : cases) {
+    SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + " " + c.name);
+    Level l(c.level);
+    l.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
+    l.frames(2);
+    engine::Object* surface = nullptr;
+    for (engine::Object* o : l.scene().find_all_with_tag(c.tag)) {
+      if (o->name() == c.name) surface = o;
+    }
+    ASSERT_NE(surface, nullptr);
+    const glm::vec3 at = surface->position();
+    const float top = at.y + surface->local_scale().y * 0.5f;
+
+    engine::Object& bullet =
+        l.scene().instantiate(game::weapon_templates().bullet, {at.x, top + 2.0f, at.z}, glm::quat(1, 0, 0, 0));
+    bullet.get<engine::RigidBody>()->set_velocity({0, -60, 0});
+    l.frames(4);
+    EXPECT_NE(l.scene().find_object(c.impact), nullptr) << "the bullet's impact";
+
+    engine::Object& player = *l.scene().find_with_tag("Player");
+    player.set_position({at.x, top + 1.5f, at.z});
+    l.seconds(1.0);
+    jumpScript& body = l.body();
+    ASSERT_TRUE(body._isGrounded);
+    EXPECT_GT(player.position().y, top + 0.5f) << "stands on the surface itself";
+    const int before = l.plays_of("footstep");
+    l.t.input.key_down(engine::Key::W);
+    l.seconds(0.1);
+    l.t.input.key_up(engine::Key::W);
+    EXPECT_GT(l.plays_of("footstep"), before) << "footsteps";
+    l.seconds(0.3);
+    ASSERT_TRUE(body._isGrounded);
+    const float rising = body._rigidbody->velocity().y;
+    body.Jump();
+    EXPECT_GT(body._rigidbody->velocity().y, rising + 4.0f) << "a jump";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the contacts the body gets, to be sure the side of the crate was touched.
+class ContactCount : public engine::Component, public engine::ContactListener {
+ public:
+  int touches = 0;
+  void on_contact_begin(const engine::Collision&) override { ++touches; }
+  void on_contact_stay(const engine::Collision&) override { ++touches; }
+};
+
+TEST(Player, TheSideOfACrateIsNoGroundButItsTopIs) {
+  test::TestEngine t;
+  engine::Object* player = nullptr;
+  t.load([&](engine::Scene& s) {
+    engine::Object& crate = s.create_object("Crate");
+    crate.set_tag("Metal");
+    crate.add<engine::Collider>(engine::BoxShape{{2, 2, 2}});
+    player = &s.create_object("Player");
+    player->set_tag("Player");
+    player->set_local_position({-1.39f, 0, 0});  // touching the crate's side, in the air
+    player->add<engine::Collider>(engine::CapsuleShape{0.4f, 1.8f});
+    player->add<engine::RigidBody>().freeze_rotation = true;
+    player->add<jumpScript>();
+    player->add<onCollisionScript>();
+    player->add<ContactCount>();
+  });
+  jumpScript& body = *player->get<jumpScript>();
+  engine::RigidBody& rigid = *player->get<engine::RigidBody>();
+  for (int i = 0; i < 10; ++i) {
+    rigid.set_velocity({1, 0, 0});  // pressed against the side, held up against gravity
+    t.frame(0.02);
+  }
+  ASSERT_GT(player->get<ContactCount>()->touches, 0);
+  EXPECT_FALSE(body._isGrounded) << "against the side";
+
+  player->set_position({0, 1.0f + 0.9f + 0.05f, 0});
+  rigid.set_velocity({0, 0, 0});
+  t.frames(30, 0.02);
+  EXPECT_TRUE(body._isGrounded) << "on the top";
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ void Scene::flush_removals() {
       }
     }
     std::erase_if(components_, [](const Component* c) { return c->removing_; });
+    unindex_removed();
     std::erase_if(pending_start_, [](const Component* c) { return c->removing_; });
 
     for (const Handle<Component>& h : components) {
@@ -139,8 +140,19 @@ Scene::BuildScope::~BuildScope() {
   if (--scene_.build_depth_ == 0) scene_.flush_pending_awakes();
 }
 
+void Scene::index_component(Component& component) {
+  for (auto& [type, cls] : class_index_) {
+    if (cls.is(&component)) cls.members.push_back(&component);
+  }
+}
+
+void Scene::unindex_removed() {
+  for (auto& [type, cls] : class_index_) std::erase_if(cls.members, [](const Component* c) { return c->removing_; });
+}
+
 void Scene::register_component(Component& component) {
   components_.push_back(&component);
+  index_component(component);
   if (component.object_->active_in_hierarchy_) wake(component);
 }
 
@@ -199,6 +211,8 @@ void Scene::hand_over_survivors(Scene& next) {
   }
   std::erase_if(components_, belongs_to_kept);
   std::erase_if(pending_start_, belongs_to_kept);
+  class_index_.clear();  // both scenes rebuild theirs at their next lookups
+  next.class_index_.clear();
   for (auto& k : kept) {
     k->for_each_in_tree([&next](Object& o) { o.scene_ = &next; });
     next.adopt_root(std::move(k));
@@ -215,6 +229,7 @@ void Scene::destroy_everything() {
     }
   }
   components_.clear();
+  class_index_.clear();
   pending_start_.clear();
   pending_awake_.clear();
   roots_.clear();  // objects go before the systems they may be registered with

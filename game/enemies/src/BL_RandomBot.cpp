@@ -7,11 +7,11 @@
 #include "engine/nav/navigation.hpp"
 #include "game/enemycontroller.hpp"
 
-void BL_RandomBot::start() { ec = object().get<enemycontroller>(); }
+void BL_RandomBot::start() { ec = engine::handle_to(object().get<enemycontroller>()); }
 
 engine::NavAgent* BL_RandomBot::Agentt() {
-  if (M_Agent == nullptr) M_Agent = object().get<engine::NavAgent>();
-  return M_Agent;
+  if (!M_Agent) M_Agent = engine::handle_to(object().get<engine::NavAgent>());
+  return M_Agent.get();
 }
 
 void BL_RandomBot::fixed_update() {
@@ -21,7 +21,7 @@ void BL_RandomBot::fixed_update() {
 }
 
 void BL_RandomBot::RandomBots() {
-  if (ec != nullptr) ec->walk = true;
+  if (ec) ec->walk = true;
   const glm::vec3 around = object().position() + engine().random().inside_unit_sphere() * 50.0f;
   const auto point = engine::Navigation::in(scene()).sample_position(around, 50.0f, 1u);
   engine::NavAgent* agent = Agentt();

@@ -17,17 +17,17 @@
 void enemyAttack::start() {
   if (engine::Object* p = scene().find_with_tag("Player")) player = p->handle();
   attacktime = 0.0f;
-  nav = object().get<engine::NavAgent>();
-  EC = object().get<enemycontroller>();
+  nav = engine::handle_to(object().get<engine::NavAgent>());
+  EC = engine::handle_to(object().get<enemycontroller>());
 }
 
 void enemyAttack::update() {
-  if (EC == nullptr) return;
+  if (!EC) return;
   if (jumpScript::die) {
     EC->attack = false;
     EC->run = false;
     EC->walk = false;
-    if (nav != nullptr) nav->set_enabled(true);
+    if (nav) nav->set_enabled(true);
     return;
   }
   const engine::Object* target = player.get();
@@ -38,7 +38,7 @@ void enemyAttack::update() {
   if (d < kAttackRange) {
     if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
     EC->run = false;
-    if (nav != nullptr) nav->set_enabled(false);
+    if (nav) nav->set_enabled(false);
     EC->attack = true;
     object().set_rotation(engine::look_rotation(glm::vec3(them.x, me.y, them.z) - me));  // about the vertical only
     const engine::Object* origin = raycube.get();
@@ -48,7 +48,7 @@ void enemyAttack::update() {
     EC->attack = true;
     if (!hit->object().has_tag("Player")) return;
     if (attacktime <= 0.0f) {
-      if (GamEPlaY* flow = scene().find_first<GamEPlaY>()) {
+      if (GamEPlaY* flow = flow_.get(scene())) {
         if (engine::Image* bar = flow->powerbar.get()) bar->set_fill_amount(bar->fill_amount() - 0.1f);
       }
       attacktime = 1.0f;
@@ -57,10 +57,10 @@ void enemyAttack::update() {
     }
   } else if (d < kChaseRange || bullet) {
     if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
-    if (nav != nullptr) nav->speed = engine().random().range_float(2.0f, 6.0f);
+    if (nav) nav->speed = engine().random().range_float(2.0f, 6.0f);
     EC->attack = false;
     EC->run = true;
-    if (nav != nullptr) {
+    if (nav) {
       nav->set_enabled(true);
       nav->set_destination(them);
     }

@@ -10,11 +10,11 @@
 #include "game/enemyAttack.hpp"
 #include "packages/minimap.hpp"
 
-void enemycontroller::start() { anime = object().get<engine::Animator>(); }
+void enemycontroller::start() { anime = engine::handle_to(object().get<engine::Animator>()); }
 
 void enemycontroller::update() {
   auto set = [this](const char* name, bool value) {
-    if (anime != nullptr) anime->set_bool(name, value);
+    if (anime) anime->set_bool(name, value);
   };
   if (die) {
     if (death != 0) return;

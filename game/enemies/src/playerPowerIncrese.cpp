@@ -14,7 +14,7 @@ void playerPowerIncrese::start() {
 
 void playerPowerIncrese::on_trigger_stay(engine::Collider& other) {
   if (!other.object().has_tag("Player")) return;
-  GamEPlaY* flow = scene().find_first<GamEPlaY>();
+  GamEPlaY* flow = flow_.get(scene());
   engine::Image* bar = flow != nullptr ? flow->powerbar.get() : nullptr;
   if (bar == nullptr) return;
   if (time <= 0.0f) {

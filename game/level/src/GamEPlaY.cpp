@@ -9,14 +9,13 @@
 #include "game/coins.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
-#include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
+#include "game/signals.hpp"
 #include "game/stored_index.hpp"
 #include "game/trace.hpp"
 
-bool GamEPlaY::headshot = false;
-bool GamEPlaY::damgescrn = false;
-bool GamEPlaY::wave_bool = false;
+// The level reads the menu's choices through the shared signals, not through the menu.
+using menucode = game::signals::menucode;
 
 namespace {
 constexpr int kMenuBuildIndex = 0;

@@ -4,13 +4,6 @@
 #include "game/jumpScript.hpp"
 #include "packages/touch_controls.hpp"
 
-bool gunHandler::fire = false;
-bool gunHandler::reload = false;
-bool gunHandler::grenade = false;
-bool gunHandler::lftknife = false;
-bool gunHandler::zoom = false;
-bool gunHandler::zoombtn = false;
-
 void gunHandler::start() { zoombtn = true; }
 
 void gunHandler::shootIn() { fire = true; }

@@ -4,15 +4,13 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/rigid_body.hpp"
 
-bool jumpScript::die = false;
-
 void jumpScript::start() {
   die = false;
   stop = 0;
   if (engine::Object* o = DeathRemote.get()) o->set_active(false);
   if (engine::Object* o = MainRemote.get()) o->set_active(true);
   if (engine::AudioSource* s = Is_AudioSource1.get()) s->clip = walking;
-  _rigidbody = object().get<engine::RigidBody>();
+  _rigidbody = engine::handle_to(object().get<engine::RigidBody>());
 }
 
 void jumpScript::update() {
@@ -27,11 +25,11 @@ void jumpScript::update() {
 void jumpScript::Jump() {
   if (!_isGrounded) return;
   _isGrounded = false;
-  if (_rigidbody != nullptr) _rigidbody->add_impulse({0.0f, jumpForce, 0.0f});
+  if (_rigidbody) _rigidbody->add_impulse({0.0f, jumpForce, 0.0f});
 }
 
 void jumpScript::footstep(const engine::ClipPtr& clip) {
-  if (!_isGrounded || _rigidbody == nullptr) return;
+  if (!_isGrounded || !_rigidbody) return;
   if (_rigidbody->squared_speed() > 0.1f) {
     if (engine::AudioSource* s = Is_AudioSource1.get()) {
       s->clip = clip;

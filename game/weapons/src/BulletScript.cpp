@@ -9,8 +9,11 @@
 #include "game/GamEPlaY.hpp"
 #include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
-#include "game/menucode.hpp"
+#include "game/signals.hpp"
 #include "packages/props.hpp"
+
+// The weapon shown in the shop comes through the shared signals, not through the menu.
+using menucode = game::signals::menucode;
 
 void BulletScript::start() {
   gunIndex = menucode::Weapon_num;

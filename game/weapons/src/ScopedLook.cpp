@@ -8,5 +8,5 @@
 void ScopedLook::update() {
   const SniperScriptKTSR* weapon = object().get<SniperScriptKTSR>();
   if (weapon == nullptr) return;
-  for (touch::LookPad* pad : scene().find_all<touch::LookPad>()) pad->scoped = weapon->aiming();
+  if (touch::LookPad* pad = pad_.get(scene())) pad->scoped = weapon->aiming();
 }

@@ -151,7 +151,7 @@ void FirstPersonLook::start() {
 }
 
 void FirstPersonLook::update() {
-  const LookPad* pad = scene().find_first<LookPad>();
+  const LookPad* pad = pad_.get(scene());
   if (pad == nullptr) return;
   const glm::vec2 d = pad->delta();
   yaw_ = std::fmod(yaw_ + d.x, 360.0f);

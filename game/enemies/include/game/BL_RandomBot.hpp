@@ -3,6 +3,7 @@
 // point near it. Runs once per physics step.
 
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 
 class enemycontroller;
 
@@ -12,7 +13,7 @@ class NavAgent;
 
 class BL_RandomBot : public engine::Component {
  public:
-  enemycontroller* ec = nullptr;
+  engine::Handle<enemycontroller> ec;  // the controller on this object, taken before the first frame
 
   void RandomBots();
   engine::NavAgent* Agentt();
@@ -22,5 +23,5 @@ class BL_RandomBot : public engine::Component {
   void fixed_update() override;
 
  private:
-  engine::NavAgent* M_Agent = nullptr;
+  engine::Handle<engine::NavAgent> M_Agent;
 };

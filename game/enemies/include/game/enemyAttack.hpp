@@ -5,7 +5,9 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/core/partner.hpp"
 
+class GamEPlaY;
 class enemycontroller;
 
 namespace engine {
@@ -21,7 +23,7 @@ class enemyAttack : public engine::Component {
   engine::Handle<engine::Object> player;   // the object tagged "Player", found before the first frame
   engine::Handle<engine::Object> raycube;  // the attack ray's origin; its forward is the strike
   bool bullet = false;                     // shot: chases for good
-  enemycontroller* EC = nullptr;
+  engine::Handle<enemycontroller> EC;     // the controller on this object, taken before the first frame
 
   float cooldown_for_tests() const { return attacktime; }
 
@@ -31,5 +33,6 @@ class enemyAttack : public engine::Component {
 
  private:
   float attacktime = 0.0f;
-  engine::NavAgent* nav = nullptr;
+  engine::Handle<engine::NavAgent> nav;
+  engine::Partner<GamEPlaY> flow_;  // whose power bar a strike drains
 };

@@ -31,7 +31,7 @@ class enemycontroller : public engine::Component {
   void update() override;
 
  private:
-  engine::Animator* anime = nullptr;
+  engine::Handle<engine::Animator> anime;
   int death = 0;
   int Damaage = 0;
 };

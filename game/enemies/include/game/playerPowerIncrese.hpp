@@ -1,10 +1,13 @@
 #pragma once
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/core/partner.hpp"
 #include "engine/physics/contact.hpp"
 
 // A healing zone on a trigger: adds 0.2 to the player's bar on the first physics step inside,
 // then every 2 s of continued stay; the cooldown survives stepping out.
+
+class GamEPlaY;
 
 namespace engine {
 class Object;
@@ -23,4 +26,5 @@ class playerPowerIncrese : public engine::Component, public engine::ContactListe
 
  private:
   float time = 0.0f;
+  engine::Partner<GamEPlaY> flow_;  // whose power bar the zone fills
 };

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "game/signals.hpp"
 
 namespace engine {
 class AudioSource;
@@ -20,12 +21,9 @@ class Object;
 class Text;
 }  // namespace engine
 
-class GamEPlaY : public engine::Component {
+// The event flags `headshot`, `damgescrn` and `wave_bool` come from game::signals::GamEPlaY.
+class GamEPlaY : public engine::Component, public game::signals::GamEPlaY {
  public:
-  static bool headshot;   // a creature was hit in the head; set false when this is created
-  static bool damgescrn;  // the player was hit
-  static bool wave_bool;  // a wave began; set false before the first frame
-
   static constexpr int kPlayScreen = 0;
   static constexpr int kFailedScreen = 2;
   static constexpr int kClearedScreen = 3;

@@ -4,16 +4,12 @@
 // The flags are process-wide; the weapon controllers act on them.
 
 #include "engine/core/component.hpp"
+#include "game/signals.hpp"
 
-class gunHandler : public engine::Component {
+// The flags `fire`, `reload`, `grenade`, `lftknife`, `zoom` and `zoombtn` come from
+// game::signals::gunHandler.
+class gunHandler : public engine::Component, public game::signals::gunHandler {
  public:
-  static bool fire;      // held and not yet acted on; one press fires at most one shot
-  static bool reload;    // a reload was asked for
-  static bool grenade;   // a throw was asked for; pending until the weapon can act
-  static bool lftknife;  // a knife attack was asked for; pending until the weapon can act
-  static bool zoom;      // aiming through the scope; never cleared, kept across levels
-  static bool zoombtn;   // the value the next zoom press gives to `zoom`
-
   void shootIn();   // fire button down
   void shootUp();   // fire button up
   void reloadGun();

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "game/signals.hpp"
 
 namespace engine {
 class AudioSource;
@@ -13,14 +14,13 @@ class Object;
 class RigidBody;
 }  // namespace engine
 
-class jumpScript : public engine::Component {
+// The flag `die` comes from game::signals::jumpScript.
+class jumpScript : public engine::Component, public game::signals::jumpScript {
  public:
-  static bool die;  // the player is dead in the current level; set false before the first frame
-
   engine::Handle<engine::Object> DeathRemote;  // the control set shown after death
   engine::Handle<engine::Object> MainRemote;   // the main control set
   bool _isGrounded = false;                    // stands on the floor; false until the first floor contact
-  engine::RigidBody* _rigidbody = nullptr;     // the body on this object, taken before the first frame
+  engine::Handle<engine::RigidBody> _rigidbody;  // the body on this object, taken before the first frame
   float jumpForce = 35.0f;                     // the jump impulse [Units: N s]
   engine::ClipPtr walking;
   engine::ClipPtr running;

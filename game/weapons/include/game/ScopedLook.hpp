@@ -3,8 +3,16 @@
 // sensitivity, so that a thumb can hold a far target.
 
 #include "engine/core/component.hpp"
+#include "engine/core/partner.hpp"
+
+namespace touch {
+class LookPad;
+}
 
 class ScopedLook : public engine::Component {
  protected:
   void update() override;
+
+ private:
+  engine::Partner<touch::LookPad> pad_;  // the scene's look pad
 };

@@ -14,6 +14,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/core/partner.hpp"
 
 namespace engine {
 class Object;
@@ -102,6 +103,7 @@ class FirstPersonLook : public engine::Component {
  private:
   float pitch_ = 0.0f;
   float yaw_ = 0.0f;
+  engine::Partner<LookPad> pad_;
 };
 
 }  // namespace touch

@@ -73,4 +73,10 @@ class Handle {
   std::uint32_t generation_ = 0;
 };
 
+// A handle to `target`, or an empty handle when `target` is nullptr.
+template <class T>
+Handle<T> handle_to(T* target) {
+  return target != nullptr ? Handle<T>(*target) : Handle<T>();
+}
+
 }  // namespace engine

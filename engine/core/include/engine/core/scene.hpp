@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -53,21 +54,29 @@ class Scene {
   void keep_across_loads(Object& root);
 
   // --- lookups among the objects active in the hierarchy ---
+  // Each class looked up gets an index of its components, built by one scan the first time
+  // it is asked for and kept up to date as components come and go, so a lookup costs the
+  // number of T in the scene, not the number of components. A partner that is looked up
+  // again and again is better held in a Partner<T> (engine/core/partner.hpp).
+
+  // Whether `c` is seen by lookups: on an object active in the hierarchy, and not being
+  // removed. The one rule every lookup applies.
+  static bool in_lookups(const Component& c) { return !c.removing_ && c.object().active_in_hierarchy(); }
+
   // The one (first created) T on an active object, or nullptr.
   template <class T>
   T* find_first() const {
-    for (Component* c : components_) {
-      if (c->removing_ || !c->object().active_in_hierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    for (Component* c : of_class<T>()) {
+      if (in_lookups(*c)) return as<T>(c);
     }
     return nullptr;
   }
+  // Every T on an active object, in creation order.
   template <class T>
   std::vector<T*> find_all() const {
     std::vector<T*> found;
-    for (Component* c : components_) {
-      if (c->removing_ || !c->object().active_in_hierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+    for (Component* c : of_class<T>()) {
+      if (in_lookups(*c)) found.push_back(as<T>(c));
     }
     return found;
   }
@@ -119,6 +128,30 @@ class Scene {
   friend class Object;
   friend class Engine;
 
+  // The components of this scene that are a T, in creation order, whatever their state.
+  template <class T>
+  const std::vector<Component*>& of_class() const {
+    auto [it, added] = class_index_.try_emplace(std::type_index(typeid(T)));
+    if (added) {
+      it->second.is = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+      for (Component* c : components_) {
+        if (it->second.is(c)) it->second.members.push_back(c);
+      }
+    }
+    return it->second.members;
+  }
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);  // an interface a component implements
+    }
+  }
+  // Keeps the class index in step with components_ (after an append, after removals).
+  void index_component(Component& component);
+  void unindex_removed();
+
   void register_component(Component& component);
   void wake(Component& component);
   void wake_tree(Object& object);
@@ -141,6 +174,11 @@ class Scene {
   int build_depth_ = 0;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::unordered_map<std::type_index, SceneSystem*> system_index_;
+  struct ClassMembers {
+    bool (*is)(const Component*) = nullptr;
+    std::vector<Component*> members;  // creation order
+  };
+  mutable std::unordered_map<std::type_index, ClassMembers> class_index_;  // filled by the lookups
 };
 
 }  // namespace engine

@@ -1,13 +1,11 @@
 #include "game/statics.hpp"
 
-#include "game/GamEPlaY.hpp"
-#include "game/gunHandler.hpp"
-#include "game/jumpScript.hpp"
-#include "game/menucode.hpp"
+#include "game/signals.hpp"
 
 namespace game {
 
 void reset_statics() {
+  using namespace signals;
   GamEPlaY::headshot = GamEPlaY::damgescrn = GamEPlaY::wave_bool = false;
   menucode::level_no = 0;
   menucode::Weapon_num = 0;

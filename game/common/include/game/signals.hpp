@@ -1,0 +1,44 @@
+#pragma once
+// The shared signals: process-wide statics that the game's components poll instead of calling
+// each other. Each set belongs to one component class, which inherits it, so that the rest of
+// the game reads them as `GamEPlaY::headshot`, `menucode::level_no`, `jumpScript::die` and
+// `gunHandler::fire`. They live here, below every subsystem, so that code which must not
+// depend on the owning component (the level flow reading the menu's chosen level, the ads)
+// can reach them as `game::signals::menucode::level_no`, or in a source file through
+// `using menucode = game::signals::menucode;`.
+//
+// All start false or 0 with the process, keep their values across scene loads and are touched
+// on the main thread only. game::reset_statics() (game/statics.hpp) puts them back.
+
+namespace game::signals {
+
+// The level flow manager's event flags; each is cleared by the level flow manager in the
+// frame it shows it.
+struct GamEPlaY {
+  static inline bool headshot = false;   // a creature was hit in the head; set false when the level flow manager is created
+  static inline bool damgescrn = false;  // the player was hit
+  static inline bool wave_bool = false;  // a wave began; set false before the level flow manager's first frame
+};
+
+// The menu's choices, carried into the level scene.
+struct menucode {
+  static inline int level_no = 0;    // the chosen level number; read by the level scene, never cleared
+  static inline int Weapon_num = 0;  // the weapon number shown in the shop, 0 to 10
+};
+
+// The player body's state.
+struct jumpScript {
+  static inline bool die = false;  // the player is dead in the current level; set false before the body's first frame
+};
+
+// The control flags raised by the on-screen buttons, acted on by the weapon controllers.
+struct gunHandler {
+  static inline bool fire = false;      // held and not yet acted on; one press fires at most one shot
+  static inline bool reload = false;    // a reload was asked for
+  static inline bool grenade = false;   // a throw was asked for; pending until the weapon can act
+  static inline bool lftknife = false;  // a knife attack was asked for; pending until the weapon can act
+  static inline bool zoom = false;      // aiming through the scope; never cleared, kept across levels
+  static inline bool zoombtn = false;   // the value the next zoom press gives to `zoom`
+};
+
+}  // namespace game::signals
