@@ -139,10 +139,7 @@ DesktopShell::Pass DesktopShell::step() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
   if (!running_ || play_->platform.quit_requested()) return Pass::done;
-  if (paused_) {
-    last_counter_ = SDL_GetPerformanceCounter();  // the pause does not count as frame time
-    return Pass::paused;
-  }
+  if (paused_) return Pass::paused;
   const Uint64 now = SDL_GetPerformanceCounter();
   double frame_seconds = static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   last_counter_ = now;
@@ -170,6 +167,8 @@ void DesktopShell::pause(bool on) {
   if (on) {
     play_->input.set_pointer_locked(false);  // the mouse is let go with the focus
     sync_pointer_lock();
+  } else {
+    last_counter_ = SDL_GetPerformanceCounter();  // the pause does not count as frame time
   }
 }
 

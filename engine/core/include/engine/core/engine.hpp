@@ -130,9 +130,11 @@ class Engine {
   void register_scene(int build_index, std::string name, SceneBuilder builder);
   bool has_scene(int build_index) const { return scenes_.count(build_index) != 0; }
   // Loads the scene with this build index: at the end of the current frame, or at once when
-  // no frame is running. Every object of the current scene goes, with its pending calls and
-  // sequences, except the objects kept across loads. An unknown index logs an error and
-  // keeps the current scene.
+  // no frame is running. Removals already asked for happen first. Every object of the
+  // current scene goes, with its pending calls and sequences, except the objects kept across
+  // loads: they keep their calls and sequences, and move their scene-system registrations
+  // (Component::on_scene_handover) before the new scene is built. An unknown index logs an
+  // error and keeps the current scene.
   void load_scene(int build_index);
   // The active scene, or nullptr before the first load.
   Scene* scene() const { return scene_.get(); }

@@ -1,4 +1,5 @@
-// An object kept across a scene load is still drawn in the scene it moved to.
+// Objects kept across a scene load are still drawn, and still take touches, in the scene
+// they moved to.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include "engine/render/components.hpp"
 #include "engine/render/gl_window.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/widgets.hpp"
 #include "test_engine.hpp"
 
 namespace {
@@ -56,6 +60,30 @@ TEST(RenderSurvivors, AKeptCubeIsStillDrawnAfterALoad) {
   const auto i = static_cast<std::size_t>((kHeight / 2 * kWidth + kWidth / 2) * 4);
   EXPECT_GT(rgba[i], 80) << "the cube is red in the middle of the picture";
   EXPECT_LT(rgba[i + 1], 50);
+}
+
+TEST(UiSurvivors, AKeptButtonStillTakesTouchesInASceneWithoutACanvasOfItsOwn) {
+  test::TestEngine t;
+  t.engine.set_screen_size(1280, 720);
+  t.engine.register_scene(1, "next", [](Scene& s) { s.create_object("empty"); });
+  int clicks = 0;
+  t.load([&](Scene& s) {
+    Object& canvas = s.create_object("overlay");
+    canvas.add<engine::Canvas>();
+    Object& button = s.create_object("close", &canvas);
+    button.add<engine::RectTransform>().place({0, 0}, {0, 0}, {200, 200}, {0, 0});
+    button.add<engine::Image>();
+    button.add<engine::Button>().on_click.push_back([&] { ++clicks; });
+    s.keep_across_loads(canvas);
+  });
+  t.frame();
+  t.engine.load_scene(1);
+  t.frame();
+  t.input.touch_down(1, {50, 50});
+  t.frame();
+  t.input.touch_up(1, {50, 50});
+  t.frame();
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
