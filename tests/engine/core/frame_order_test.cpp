@@ -202,7 +202,9 @@ TEST(FrameOrder, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
   }
 }
 
-// An engine system that writes its phase into a journal, with the frame's game time.
+// An engine system that writes its phase into a journal, with the frame number (one type per
+// tag: an engine has one system of each type).
+template <int Tag>
 class EngineProbe : public engine::EngineSystem {
  public:
   EngineProbe(Journal& j, std::string name) : journal_(&j), name_(std::move(name)) {}
@@ -218,14 +220,14 @@ class EngineProbe : public engine::EngineSystem {
 TEST(FrameOrder, EngineSystemsRunFirstInEveryFrameInTheOrderTheyWereAdded) {
   Journal j;  // outlives the engine: components write to it until they go
   test::TestEngine t;
-  t.engine.add_system(std::make_unique<EngineProbe>(j, "E1"));
+  t.engine.add_system(std::make_unique<EngineProbe<1>>(j, "E1"));
   t.frame();
   EXPECT_EQ(j, (Journal{"E1:frame_begin@1"})) << "the phase runs while no scene is loaded";
   j.clear();
 
   t.engine.register_scene(1, "second", [&](Scene& s) { s.create_object("c").add<PhaseProbe>(j, "C"); });
   t.load([&](Scene& s) { s.create_object("b").add<PhaseProbe>(j, "B"); });
-  t.engine.add_system(std::make_unique<EngineProbe>(j, "E2"));
+  t.engine.add_system(std::make_unique<EngineProbe<2>>(j, "E2"));
   t.engine.set_render_callback([&](Scene&) { j.push_back("render"); });
   j.clear();
   t.frame(0.02);
@@ -240,7 +242,7 @@ TEST(FrameOrder, EngineSystemsRunFirstInEveryFrameInTheOrderTheyWereAdded) {
   t.frame(0.02);
   EXPECT_EQ(test::without_fixed(j), (Journal{"E1:frame_begin@3", "E2:frame_begin@3", "C:start", "C:sequence-begin",
                                              "C:update", "C:delayed", "C:late", "render"}));
-  EXPECT_NE(t.engine.system<EngineProbe>(), nullptr);
+  EXPECT_NE(t.engine.system<EngineProbe<2>>(), nullptr);
 }
 
 TEST(FrameOrder, TheInputLatchesBeforeAnyComponentReadsIt) {
