@@ -160,4 +160,23 @@ TEST(Controls, AHiddenJoystickReadsCentredAndForgetsItsFinger) {
   }
 }
 
+TEST(Controls, TheLookPadTakesANewFingerAfterItsFingerLiftedWhileItWasHidden) {
+  Level l;
+  l.seconds(0.5);
+  touch::LookPad& pad = look_pad(l);
+  const auto* zone = pad.object().get<engine::RectTransform>();
+  const glm::vec2 at = zone->rect().center() * zone->canvas()->scale();
+  l.t.input.touch_down(4, at);
+  l.frames(1);
+  l.body().MainRemote->set_active(false);
+  l.t.input.touch_up(4, at);
+  l.frames(2);
+  l.body().MainRemote->set_active(true);
+  l.t.input.touch_down(5, at);
+  l.frames(1);
+  l.t.input.touch_move(5, at + glm::vec2(40, 0));
+  l.frames(1);
+  EXPECT_GT(pad.delta().x, 1.0f) << "the new finger turns the view";
+}
+
 }  // namespace

@@ -112,6 +112,9 @@ void Joystick::update() {
 void LookPad::update() {
   const engine::Input& input = engine().input();
   delta_ = glm::vec2(0.0f);
+  const std::int64_t frame = engine().clock().frame_count();
+  if (updated_frame_ + 1 < frame) finger_ = kNoFinger;  // hidden meanwhile: its finger's lift went unseen
+  updated_frame_ = frame;
   const float factor = scoped ? scoped_factor : 1.0f;
   const auto* zone = object().get<engine::RectTransform>();
   const auto* canvas = zone != nullptr ? zone->canvas() : nullptr;

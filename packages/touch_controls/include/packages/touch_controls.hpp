@@ -77,6 +77,7 @@ class LookPad : public engine::Component {
   glm::vec2 delta_{0.0f};
   glm::vec2 last_{0.0f};
   int finger_ = kNoFinger;
+  std::int64_t updated_frame_ = -2;  // the frame of the last update
 };
 
 // Moves a rigid body with the scene's joystick, relative to the body's facing, each physics
