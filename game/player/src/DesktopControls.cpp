@@ -1,5 +1,7 @@
 #include "game/DesktopControls.hpp"
 
+#include <iterator>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/input/input.hpp"
@@ -11,16 +13,20 @@ namespace {
 using engine::Key;
 using engine::PointerButton;
 
-// The keys first, then the two mouse buttons, which act only while the mouse looks.
+// The on-screen button each key or mouse button works; the mouse buttons only while the
+// mouse turns the view.
 struct Binding {
   const char* button;
-  Key key;
-  PointerButton mouse;
+  Key key;              // Key::Count: a mouse button
+  PointerButton mouse;  // PointerButton::Count: a key
 };
 constexpr Binding kBindings[] = {
-    {"Jump", Key::Space, PointerButton::Count},     {"Run", Key::LeftShift, PointerButton::Count},
-    {"Reload", Key::R, PointerButton::Count},       {"Grenade", Key::G, PointerButton::Count},
-    {"Knife", Key::F, PointerButton::Count},        {"Fire", Key::Count, PointerButton::Left},
+    {"Jump", Key::Space, PointerButton::Count},
+    {"Run", Key::LeftShift, PointerButton::Count},
+    {"Reload", Key::R, PointerButton::Count},
+    {"Grenade", Key::G, PointerButton::Count},
+    {"Knife", Key::F, PointerButton::Count},
+    {"Fire", Key::Count, PointerButton::Left},
     {"Zoom", Key::Count, PointerButton::Right},
 };
 
@@ -41,9 +47,9 @@ void DesktopControls::resolve() {
   }
 }
 
-void DesktopControls::press(Held& held, bool shown) {
+void DesktopControls::press(Held& held) {
   engine::Button* b = held.button.get();
-  if (b == nullptr || held.down || !shown || !b->active_and_enabled() || !b->interactable) return;
+  if (b == nullptr || held.down || !b->interactable) return;  // a locked button takes the press, does nothing
   held.down = true;
   engine::invoke_all(b->on_down);
 }
@@ -83,6 +89,6 @@ void DesktopControls::update() {
     const bool went_down = by_key ? in.pressed(binding.key) : mouse_looks && in.pointer_pressed(binding.mouse);
     const bool went_up = by_key ? in.released(binding.key) : in.pointer_released(binding.mouse);
     if (held.down && (went_up || !control_shown)) release(held);
-    if (went_down) press(held, by_key ? shown : mouse_looks);
+    if (went_down && control_shown) press(held);
   }
 }

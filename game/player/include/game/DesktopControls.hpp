@@ -34,7 +34,7 @@ class DesktopControls : public engine::Component {
     bool down = false;
   };
   void resolve();
-  void press(Held& held, bool shown);
+  void press(Held& held);
   void release(Held& held);
 
   bool resolved_ = false;
