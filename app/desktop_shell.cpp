@@ -8,6 +8,7 @@
 
 #include "engine/audio/sdl_audio_device.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_driver.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
@@ -15,8 +16,6 @@
 #include "engine/render_gl/renderer.hpp"
 #include "input_script.hpp"
 #include "options.hpp"
-#include "trace_output.hpp"
-#include "packages/touch_controls.hpp"
 
 namespace app {
 namespace {
@@ -66,11 +65,10 @@ std::string timestamp() {
   return text;
 }
 
-// Tells the look pads whether the mouse turns the view.
-void set_mouse_look(engine::Engine& engine, bool on) {
-  if (engine::Scene* s = engine.scene()) {
-    for (touch::LookPad* pad : s->find_all<touch::LookPad>()) pad->mouse = on;
-  }
+std::string xy(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
+
+std::string button_name(Uint8 b) {
+  return b == SDL_BUTTON_RIGHT ? "right" : b == SDL_BUTTON_MIDDLE ? "middle" : "left";
 }
 
 }  // namespace
@@ -101,169 +99,188 @@ engine::Status DesktopShell::open(const ShellSettings& settings) {
   return engine::Ok{};
 }
 
-void DesktopShell::run(engine::Engine& engine, engine::Input& input, engine::Platform& platform,
-                       engine::SdlAudioDevice* audio, ScriptRecorder* recorder, TraceFile* trace, engine::Mixer& mixer) {
-  // Recorded actions carry the time of the frame they will be applied to.
-  auto record = [&](const std::string& action) {
-    if (recorder != nullptr) recorder->write(engine.clock().unscaled_time_seconds() + 1e-6, action);
-  };
-  auto xy = [](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
-  auto button_name = [](Uint8 b) {
-    return std::string(b == SDL_BUTTON_RIGHT ? "right" : b == SDL_BUTTON_MIDDLE ? "middle" : "left");
-  };
+void DesktopShell::run(const Play& play) {
+  begin(play);
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool running = true;
-  bool paused = false;
-  bool show_fps = false;
-  bool screenshot_requested = false;
-  bool mouse_captured = false;
-  double fps_window_seconds = 0.0;
-  int fps_window_frames = 0;
-  engine.set_render_callback([this](engine::Scene& scene) { renderer_->render(scene, window_->width(), window_->height()); });
-
-  auto pause = [&](bool on) {
-    if (paused == on) return;
-    paused = on;
-    input.release_all();
-    if (audio != nullptr) audio->set_paused(on);
-    if (on && mouse_captured) {
-      SDL_SetRelativeMouseMode(SDL_FALSE);
-      mouse_captured = false;
-      set_mouse_look(engine, false);
-    }
-  };
-
-  while (running && !platform.quit_requested()) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      switch (event.type) {
-        case SDL_QUIT: running = false; break;
-        case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause(true);
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pause(false);
-          break;
-        case SDL_KEYDOWN:
-          if (event.key.repeat != 0) break;
-          if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
-            window_->set_fullscreen(!window_->fullscreen());
-          } else if (event.key.keysym.scancode == SDL_SCANCODE_F3) {
-            show_fps = !show_fps;
-            if (!show_fps) renderer_->set_overlay_text("");
-          } else if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
-            screenshot_requested = true;
-          } else if (event.key.keysym.scancode == SDL_SCANCODE_TAB) {
-            mouse_captured = !mouse_captured;
-            SDL_SetRelativeMouseMode(mouse_captured ? SDL_TRUE : SDL_FALSE);
-            set_mouse_look(engine, mouse_captured);
-            record(std::string("mouse_look ") + (mouse_captured ? "on" : "off"));
-          }
-          if (const engine::Key k = key_from_scancode(event.key.keysym.scancode); k != engine::Key::Count) {
-            input.key_down(k);
-            record("key_down " + std::string(engine::key_name(k)));
-          }
-          break;
-        case SDL_KEYUP:
-          if (const engine::Key k = key_from_scancode(event.key.keysym.scancode); k != engine::Key::Count) {
-            input.key_up(k);
-            record("key_up " + std::string(engine::key_name(k)));
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (mouse_captured) {
-            input.pointer_delta({static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)});
-            record("mouse_delta " + xy(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)));
-          } else {
-            input.pointer_move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-            record("mouse_move " + xy(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
-          }
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          input.pointer_button(pointer_button_from_sdl(event.button.button), true);
-          record("mouse_down " + button_name(event.button.button));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          input.pointer_button(pointer_button_from_sdl(event.button.button), false);
-          record("mouse_up " + button_name(event.button.button));
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          const glm::vec2 at(event.tfinger.x * static_cast<float>(window_->width()),
-                             event.tfinger.y * static_cast<float>(window_->height()));
-          const int id = static_cast<int>(event.tfinger.fingerId);
-          const char* verb = event.type == SDL_FINGERDOWN ? "touch_down" : event.type == SDL_FINGERMOTION ? "touch_move" : "touch_up";
-          if (event.type == SDL_FINGERDOWN) input.touch_down(id, at);
-          if (event.type == SDL_FINGERMOTION) input.touch_move(id, at);
-          if (event.type == SDL_FINGERUP) input.touch_up(id, at);
-          record(std::string(verb) + " " + std::to_string(id) + " " + xy(at.x, at.y));
-          break;
-        }
-        default: break;
-      }
-    }
-    if (paused) {
+  for (;;) {
+    const Uint64 began = SDL_GetPerformanceCounter();
+    const Pass pass = step();
+    if (pass == Pass::done) break;
+    if (pass == Pass::paused) {
       SDL_WaitEventTimeout(nullptr, 100);  // nothing runs, nothing burns the battery
-      last = SDL_GetPerformanceCounter();
       continue;
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    double frame_seconds = static_cast<double>(now - last) / frequency;
-    last = now;
-    if (frame_seconds > kMaxFrameSeconds) frame_seconds = kMaxFrameSeconds;
-
-    engine.set_screen_size(window_->width(), window_->height());
-    if (mouse_captured) set_mouse_look(engine, true);  // a newly loaded scene's look pad too
-    input.begin_frame();
-    engine.run_frame(frame_seconds);
-    if (trace != nullptr) trace->after_frame(engine, mixer);
-
-    fps_window_seconds += frame_seconds;
-    ++fps_window_frames;
-    if (show_fps && fps_window_seconds >= 0.5) {
-      char text[96];
-      std::snprintf(text, sizeof text, "%.0f fps  %.1f ms  %d draws", fps_window_frames / fps_window_seconds,
-                    1000.0 * fps_window_seconds / fps_window_frames, renderer_->stats().draw_calls);
-      renderer_->set_overlay_text(text);
-      fps_window_seconds = 0.0;
-      fps_window_frames = 0;
-    }
-    if (screenshot_requested) {
-      screenshot_requested = false;
-      const auto file = settings_.screenshot_dir / ("screenshot-" + timestamp() + ".png");
-      const auto pixels = renderer_->read_pixels(window_->width(), window_->height());
-      if (auto written = engine::write_png(file.string(), window_->width(), window_->height(), pixels); written) {
-        engine::log::info("screenshot saved to '" + file.string() + "'");
-      } else {
-        engine::log::warning(written.error().message);
-      }
-    }
-    window_->swap();
-
     // The cap keeps a phone (or a laptop) from rendering faster than it is shown.
     const double budget = 1.0 / settings_.fps_cap;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - began) / frequency;
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   }
-  engine.set_render_callback({});
-  if (mouse_captured) SDL_SetRelativeMouseMode(SDL_FALSE);
+  end();
 }
 
-engine::Status render_screenshot(engine::Engine& engine, engine::Input& input, int frames, int width, int height,
+void DesktopShell::begin(const Play& play) {
+  play_ = std::make_unique<Play>(play);
+  running_ = true;
+  paused_ = false;
+  last_counter_ = SDL_GetPerformanceCounter();
+  play_->driver.engine().set_render_callback(
+      [this](engine::Scene& scene) { renderer_->render(scene, window_->width(), window_->height()); });
+}
+
+void DesktopShell::end() {
+  if (!play_) return;
+  play_->driver.engine().set_render_callback({});
+  if (relative_mouse_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  relative_mouse_ = false;
+  play_.reset();
+}
+
+DesktopShell::Pass DesktopShell::step() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
+  if (!running_ || play_->platform.quit_requested()) return Pass::done;
+  if (paused_) return Pass::paused;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  double frame_seconds = static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  last_counter_ = now;
+  if (frame_seconds > kMaxFrameSeconds) frame_seconds = kMaxFrameSeconds;
+
+  play_->driver.engine().set_screen_size(window_->width(), window_->height());
+  play_->driver.step(frame_seconds);
+  sync_pointer_lock();
+  after_frame(frame_seconds);
+  return Pass::stepped;
+}
+
+void DesktopShell::record(const std::string& action) {
+  // Recorded actions carry the time of the frame they will be applied to.
+  if (play_->recorder != nullptr) {
+    play_->recorder->write(play_->driver.engine().clock().unscaled_time_seconds() + 1e-6, action);
+  }
+}
+
+void DesktopShell::pause(bool on) {
+  if (paused_ == on) return;
+  paused_ = on;
+  play_->input.release_all();
+  if (play_->audio != nullptr) play_->audio->set_paused(on);
+  if (on) {
+    play_->input.set_pointer_locked(false);  // the mouse is let go with the focus
+    sync_pointer_lock();
+  } else {
+    last_counter_ = SDL_GetPerformanceCounter();  // the pause does not count as frame time
+  }
+}
+
+void DesktopShell::sync_pointer_lock() {
+  const bool locked = play_->input.pointer_locked();
+  if (locked == relative_mouse_) return;
+  relative_mouse_ = locked;
+  SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+}
+
+void DesktopShell::handle(const SDL_Event& event) {
+  engine::Input& input = play_->input;
+  switch (event.type) {
+    case SDL_QUIT: running_ = false; break;
+    case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause(true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pause(false);
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat != 0) break;
+      if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
+        window_->set_fullscreen(!window_->fullscreen());
+      } else if (event.key.keysym.scancode == SDL_SCANCODE_F3) {
+        show_fps_ = !show_fps_;
+        if (!show_fps_) renderer_->set_overlay_text("");
+      } else if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+        screenshot_requested_ = true;
+      }
+      if (const engine::Key k = key_from_scancode(event.key.keysym.scancode); k != engine::Key::Count) {
+        input.key_down(k);
+        record("key_down " + std::string(engine::key_name(k)));
+      }
+      break;
+    case SDL_KEYUP:
+      if (const engine::Key k = key_from_scancode(event.key.keysym.scancode); k != engine::Key::Count) {
+        input.key_up(k);
+        record("key_up " + std::string(engine::key_name(k)));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (relative_mouse_) {
+        input.pointer_delta({static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)});
+        record("mouse_delta " + xy(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)));
+      } else {
+        input.pointer_move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        record("mouse_move " + xy(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      input.pointer_button(pointer_button_from_sdl(event.button.button), true);
+      record("mouse_down " + button_name(event.button.button));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      input.pointer_button(pointer_button_from_sdl(event.button.button), false);
+      record("mouse_up " + button_name(event.button.button));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const glm::vec2 at(event.tfinger.x * static_cast<float>(window_->width()),
+                         event.tfinger.y * static_cast<float>(window_->height()));
+      const int id = static_cast<int>(event.tfinger.fingerId);
+      const char* verb = event.type == SDL_FINGERDOWN ? "touch_down" : event.type == SDL_FINGERMOTION ? "touch_move" : "touch_up";
+      if (event.type == SDL_FINGERDOWN) input.touch_down(id, at);
+      if (event.type == SDL_FINGERMOTION) input.touch_move(id, at);
+      if (event.type == SDL_FINGERUP) input.touch_up(id, at);
+      record(std::string(verb) + " " + std::to_string(id) + " " + xy(at.x, at.y));
+      break;
+    }
+    default: break;
+  }
+}
+
+void DesktopShell::after_frame(double frame_seconds) {
+  fps_window_seconds_ += frame_seconds;
+  ++fps_window_frames_;
+  if (show_fps_ && fps_window_seconds_ >= 0.5) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms  %d draws", fps_window_frames_ / fps_window_seconds_,
+                  1000.0 * fps_window_seconds_ / fps_window_frames_, renderer_->stats().draw_calls);
+    renderer_->set_overlay_text(text);
+    fps_window_seconds_ = 0.0;
+    fps_window_frames_ = 0;
+  }
+  if (screenshot_requested_) {
+    screenshot_requested_ = false;
+    const auto file = settings_.screenshot_dir / ("screenshot-" + timestamp() + ".png");
+    const auto pixels = renderer_->read_pixels(window_->width(), window_->height());
+    if (auto written = engine::write_png(file.string(), window_->width(), window_->height(), pixels); written) {
+      engine::log::info("screenshot saved to '" + file.string() + "'");
+    } else {
+      engine::log::warning(written.error().message);
+    }
+  }
+  window_->swap();
+}
+
+engine::Status render_screenshot(engine::FrameDriver& driver, int frames, int width, int height,
                                  const std::string& file) {
   auto window = engine::GlWindow::open("screenshot", width, height, engine::GlWindow::Mode::offscreen);
   if (!window) return window.error();
   auto renderer = engine::Renderer::create();
   if (!renderer) return renderer.error();
+  engine::Engine& engine = driver.engine();
   engine.set_screen_size(width, height);
   engine::Renderer& r = *renderer.value();
   for (int i = 0; i < frames; ++i) {
     // Only the last frame is drawn: the frames before it only have to run.
     if (i == frames - 1) engine.set_render_callback([&](engine::Scene& scene) { r.render(scene, width, height); });
-    input.begin_frame();
-    engine.run_frame(kHeadlessFrameSeconds);
+    driver.step(kHeadlessFrameSeconds);
   }
   engine.set_render_callback({});
   return engine::write_png(file, width, height, r.read_pixels(width, height));

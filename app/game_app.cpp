@@ -9,6 +9,7 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/audio/sdl_audio_device.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_driver.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
@@ -27,34 +28,31 @@
 namespace app {
 namespace {
 
-struct HeadlessRun {
-  engine::Engine& engine;
-  engine::Input& input;
-  engine::Platform& platform;
-  engine::Mixer& mixer;
-  ScriptPlayer* script;
-  TraceFile* trace;
-  AutoPilot* pilot;
-};
+// The frame as every run of the app steps it: the trace after each frame and, where no sound
+// device pulls the mix, one frame's worth of audio pumped so that sounds end on time and
+// "is playing" stays true to the game's clock.
+void add_app_hooks(engine::FrameDriver& driver, engine::Mixer& mixer, bool pump_audio, TraceFile* trace) {
+  if (pump_audio) {
+    auto scratch = std::make_shared<std::vector<float>>();
+    driver.after_frame([&mixer, scratch](engine::Engine&, double seconds) {
+      const int frames = static_cast<int>(engine::kAudioSampleRate * seconds);
+      scratch->resize(2 * static_cast<std::size_t>(frames));
+      mixer.mix(scratch->data(), frames);
+    });
+  }
+  if (trace != nullptr) {
+    driver.after_frame([trace, &mixer](engine::Engine& e, double) { trace->after_frame(e, mixer); });
+  }
+}
 
-int run_headless(const HeadlessRun& run, int frames) {
-  // No device pulls the mix: pump one frame's worth of audio per frame so that sounds end
-  // on time and "is playing" stays true to the game's clock.
-  constexpr int kAudioFramesPerFrame = static_cast<int>(engine::kAudioSampleRate * kHeadlessFrameSeconds);
-  std::vector<float> scratch(2 * kAudioFramesPerFrame);
-  const engine::Ticks frame_ticks = engine::seconds_to_ticks(kHeadlessFrameSeconds);
-  for (int i = 0; i < frames && !run.platform.quit_requested(); ++i) {
-    if (run.script != nullptr) {
-      run.script->apply_due(run.engine.clock().unscaled_time_ticks() + frame_ticks, run.engine, run.input);
+int run_headless(engine::FrameDriver& driver, engine::Platform& platform, engine::Input& input, AutoPilot* pilot,
+                 int frames) {
+  for (int i = 0; i < frames && !platform.quit_requested(); ++i) {
+    if (pilot != nullptr) {  // the bot decides whether the run goes on, so it acts before the step
+      pilot->before_frame(driver.engine(), input);
+      if (pilot->finished()) break;
     }
-    if (run.pilot != nullptr) {
-      run.pilot->before_frame(run.engine, run.input);
-      if (run.pilot->finished()) break;
-    }
-    run.input.begin_frame();
-    run.engine.run_frame(kHeadlessFrameSeconds);
-    run.mixer.mix(scratch.data(), kAudioFramesPerFrame);
-    if (run.trace != nullptr) run.trace->after_frame(run.engine, run.mixer);
+    driver.step(kHeadlessFrameSeconds);
   }
   return 0;
 }
@@ -128,6 +126,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   TracingPrefs tracing_prefs(*prefs.value(), &traced_engine);
   engine::PrefsStore* store = trace ? static_cast<engine::PrefsStore*>(&tracing_prefs) : prefs.value().get();
   engine::Engine engine(engine::EngineServices{&input, store, platform.get(), &mixer});
+  engine.add_system(std::make_unique<engine::InputLatch>(input));
+  engine::FrameDriver driver(engine);
   traced_engine = &engine;
   const auto seed = options.seed.value_or(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -143,12 +143,15 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.headless) {
     engine.load_scene(first_scene);
     ScriptPlayer player(std::move(script_actions));
+    if (!options.input.empty()) {
+      driver.before_frame([&player, &input](engine::Engine& e, double seconds) {
+        player.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, input);
+      });
+    }
+    add_app_hooks(driver, mixer, true, trace.get());
     AutoPilot pilot;
     if (trace) trace->after_frame(engine, mixer);
-    const int status =
-        run_headless(HeadlessRun{engine, input, *platform, mixer, options.input.empty() ? nullptr : &player, trace.get(),
-                                 options.autoplay ? &pilot : nullptr},
-                     options.frames);
+    const int status = run_headless(driver, *platform, input, options.autoplay ? &pilot : nullptr, options.frames);
     if (options.autoplay) {
       out << "autoplay: level " << menucode::level_no << " "
           << (pilot.finished() ? "finished" : "still running") << " after " << engine.clock().time_seconds()
@@ -158,7 +161,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (!options.screenshot.empty()) {
     engine.load_scene(first_scene);
-    if (auto shot = render_screenshot(engine, input, options.frames, options.width, options.height, options.screenshot);
+    add_app_hooks(driver, mixer, true, trace.get());
+    if (auto shot = render_screenshot(driver, options.frames, options.width, options.height, options.screenshot);
         !shot) {
       return fail(shot.error().message);
     }
@@ -176,8 +180,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
       engine::log::warning(opened_audio.error().message + "; playing without sound");
     }
   }
+  add_app_hooks(driver, mixer, audio_device == nullptr, trace.get());
   engine.load_scene(first_scene);
-  shell.run(engine, input, *platform, audio_device.get(), recorder.get(), trace.get(), mixer);
+  shell.run(DesktopShell::Play{driver, input, *platform, audio_device.get(), recorder.get()});
   return with_saves_checked(0, *prefs.value(), err);
 }
 

@@ -44,7 +44,7 @@ void BM_FrameWith1000Animators(benchmark::State& state) {
   });
   t.frame(1.0 / 60);
   for (std::size_t i = 0; i < animators.size(); i += 2) animators[i]->set_bool("run", true);
-  for (auto _ : state) t.engine.run_frame(1.0 / 60);
+  for (auto _ : state) t.frame(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FrameWith1000Animators)->Unit(benchmark::kMicrosecond);

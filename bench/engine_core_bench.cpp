@@ -39,7 +39,7 @@ void BM_FrameWith10kUpdates(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) s.create_object("c").add<Trivial>();
   });
   t.frame(kFrame);
-  for (auto _ : state) t.engine.run_frame(kFrame);
+  for (auto _ : state) t.frame(kFrame);
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_FrameWith10kUpdates)->Unit(benchmark::kMicrosecond);
@@ -54,7 +54,7 @@ void BM_Schedule_and_fire_10k_delayed_calls(benchmark::State& state) {
   t.frame(kFrame);
   for (auto _ : state) {
     for (Delayed* d : targets) d->invoke(&Delayed::fire, 0.01);
-    t.engine.run_frame(kFrame);
+    t.frame(kFrame);
   }
   if (targets.front()->fired != static_cast<int>(state.iterations())) state.SkipWithError("calls did not fire");
   state.SetItemsProcessed(state.iterations() * kCount);
@@ -70,7 +70,7 @@ void BM_FrameResuming10kSequences(benchmark::State& state) {
   });
   t.frame(kFrame);
   for (Waiter* w : waiters) w->start_sequence(w->loop());
-  for (auto _ : state) t.engine.run_frame(kFrame);
+  for (auto _ : state) t.frame(kFrame);
   if (waiters.front()->resumes != static_cast<int>(state.iterations())) state.SkipWithError("sequences did not resume");
   state.SetItemsProcessed(state.iterations() * kCount);
 }

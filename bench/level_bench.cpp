@@ -31,7 +31,7 @@ void BM_LevelFrameWithCreaturesHunting(benchmark::State& state) {
   t.frames(2, 0.02);
   for (enemyAttack* hunt : s.find_all<enemyAttack>()) hunt->bullet = true;  // all of them hunt
   t.frames(30, 0.02);
-  for (auto _ : state) t.engine.run_frame(0.02);
+  for (auto _ : state) t.frame(0.02);
   state.counters["creatures"] = n;
   state.counters["us_per_creature"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -75,7 +75,7 @@ void BM_Engine(benchmark::State& state) {
   for (auto* a : agents) a->set_destination(random_point(r));
   for (int k = 0; k < 20; ++k) t.frame(kFrame);  // paths found, crowd moving
   for (auto _ : state) {
-    t.engine.run_frame(kFrame);
+    t.frame(kFrame);
   }
   state.counters["creatures"] = n;
 }

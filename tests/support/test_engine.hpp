@@ -1,13 +1,16 @@
 #pragma once
 // A small engine for tests: in-memory preferences, scripted input, a recording platform, and
-// a fixture scene built from a lambda. Frames are run with exact frame times.
+// a fixture scene built from a lambda. Frames are stepped with exact frame times through the
+// same frame driver as the game's.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_driver.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/memory_prefs.hpp"
@@ -20,6 +23,9 @@ struct TestEngine {
   engine::RecordingPlatform platform;
   engine::Mixer mixer;  // silent: nothing pulls it unless a test mixes
   engine::Engine engine{engine::EngineServices{&input, &prefs, &platform, &mixer}};
+  engine::FrameDriver driver{engine};
+
+  TestEngine() { engine.add_system(std::make_unique<engine::InputLatch>(input)); }
 
   // Registers `build` as scene `index` and loads it now.
   engine::Scene& load(std::function<void(engine::Scene&)> build, int index = 0) {
@@ -30,10 +36,7 @@ struct TestEngine {
   engine::Scene& scene() { return *engine.scene(); }
   // Runs `count` frames of `seconds` each.
   void frames(int count, double seconds = 0.1) {
-    for (int i = 0; i < count; ++i) {
-      input.begin_frame();
-      engine.run_frame(seconds);
-    }
+    for (int i = 0; i < count; ++i) driver.step(seconds);
   }
   void frame(double seconds = 0.1) { frames(1, seconds); }
 };

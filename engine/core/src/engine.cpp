@@ -128,6 +128,7 @@ void Engine::register_scene(int build_index, std::string name, SceneBuilder buil
 }
 
 void Engine::load_scene(int build_index) {
+  assert(on_main_thread() && "load_scene: scenes are loaded on the main thread only");
   if (!has_scene(build_index)) {
     log::error("load_scene: no scene is registered with build index " + std::to_string(build_index));
     return;
@@ -146,6 +147,7 @@ void Engine::load_now(int build_index) {
   std::unique_ptr<Scene> old = std::move(scene_);
   scene_ = std::make_unique<Scene>(*this, build_index, entry.name);
   if (old) {
+    old->flush_removals();  // removals asked for between frames happen before the load
     old->hand_over_survivors(*scene_);
     old.reset();  // every other object of the old scene goes, with its calls and sequences
   }
@@ -163,9 +165,12 @@ void Engine::load_now(int build_index) {
 }
 
 void Engine::run_frame(double real_seconds) {
+  assert(on_main_thread() && "run_frame: frames run on the thread that made the engine");
   assert(!in_frame_ && "run_frame: frames cannot nest");
   in_frame_ = true;
   clock_.begin_frame(real_seconds);
+  // Index loop: a system may add another, which runs from the next frame on.
+  for (std::size_t i = 0, n = systems_.size(); i < n; ++i) systems_[i]->frame_begin(*this);
   if (scene_) {
     Scene& s = *scene_;
     s.run_starts();

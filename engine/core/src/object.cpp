@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -25,6 +26,7 @@ Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 Object::~Object() = default;
 
 void Object::attach(std::unique_ptr<Component> component) {
+  assert(scene_->engine().on_main_thread() && "add: components are added on the main thread only");
   Component& ref = *component;
   ref.object_ = this;
   components_.push_back(std::move(component));
@@ -32,6 +34,7 @@ void Object::attach(std::unique_ptr<Component> component) {
 }
 
 void Object::set_active(bool active) {
+  assert(scene_->engine().on_main_thread() && "set_active: objects are touched on the main thread only");
   if (active_self_ == active) return;
   active_self_ = active;
   refresh_active_in_hierarchy(parent_ == nullptr || parent_->active_in_hierarchy_);
@@ -78,6 +81,7 @@ glm::mat4 Object::world_matrix() const {
 }
 
 void Object::set_parent(Object* new_parent, bool keep_world) {
+  assert(scene_->engine().on_main_thread() && "set_parent: objects are touched on the main thread only");
   if (new_parent == parent_) return;
   assert((new_parent == nullptr || new_parent->scene_ == scene_) && "set_parent: both objects must be in one scene");
   for (const Object* o = new_parent; o != nullptr; o = o->parent_) {

@@ -13,6 +13,7 @@ Scene::Scene(Engine& engine, int build_index, std::string name)
 Scene::~Scene() { destroy_everything(); }
 
 Object& Scene::create_object(std::string name, Object* parent) {
+  assert(engine_->on_main_thread() && "create_object: scenes are touched on the main thread only");
   assert((parent == nullptr || &parent->scene() == this) && "create_object: the parent belongs to another scene");
   std::unique_ptr<Object> object(new Object(*this, std::move(name)));
   Object& ref = *object;
@@ -98,6 +99,7 @@ void Scene::flush_removals() {
 }
 
 void Scene::keep_across_loads(Object& root) {
+  assert(engine_->on_main_thread() && "keep_across_loads: scenes are touched on the main thread only");
   assert(root.parent_ == nullptr && "keep_across_loads: only a root object can be kept across scene loads");
   root.survives_loads_ = true;
 }
@@ -216,6 +218,12 @@ void Scene::hand_over_survivors(Scene& next) {
   for (auto& k : kept) {
     k->for_each_in_tree([&next](Object& o) { o.scene_ = &next; });
     next.adopt_root(std::move(k));
+  }
+  // Every survivor is in place before the first one moves its registrations, so that a
+  // component can find its partners in the new scene. Index loop: a handover may add.
+  for (std::size_t i = 0; i < next.components_.size(); ++i) {
+    Component* c = next.components_[i];
+    if (c->awoken_ && !c->removing_) c->on_scene_handover(*this);
   }
 }
 

@@ -15,6 +15,11 @@ void NavAgent::on_destroy() {
   if (navigation_ != nullptr) navigation_->remove(*this);
 }
 
+void NavAgent::on_scene_handover(Scene&) {
+  if (navigation_ != nullptr) navigation_->remove(*this);
+  Navigation::in(scene()).add(*this);
+}
+
 bool NavAgent::set_destination(const glm::vec3& target) {
   if (!active_and_enabled() || navigation_ == nullptr || navigation_->crowd() == nullptr) return false;
   destination_ = target;

@@ -32,6 +32,11 @@ void Collider::on_destroy() {
   if (world_ != nullptr) world_->remove(*this);
 }
 
+void Collider::on_scene_handover(Scene&) {
+  if (world_ != nullptr) world_->remove(*this);
+  PhysicsWorld::in(scene()).add(*this);
+}
+
 void Collider::mark_changed() {
   if (world_ != nullptr) world_->collider_changed(*this);
 }

@@ -14,6 +14,13 @@ void RigidBody::on_destroy() {
   if (world_ != nullptr) world_->remove(*this);
 }
 
+void RigidBody::on_scene_handover(Scene&) {
+  const glm::vec3 v = velocity();  // the new world builds the body afresh; it keeps moving
+  if (world_ != nullptr) world_->remove(*this);
+  PhysicsWorld::in(scene()).add(*this);
+  set_velocity(v);
+}
+
 glm::vec3 RigidBody::velocity() const {
   if (bt_body_) return bt::to_glm(bt_body_->getLinearVelocity());
   return pending_velocity_;

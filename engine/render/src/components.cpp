@@ -12,12 +12,28 @@ RenderWorld& RenderWorld::in(Scene& scene) {
   return scene.add_system(std::make_unique<RenderWorld>());
 }
 
+namespace {
+
+// Moves a survivor's registration from the scene it left to the one it joined.
+template <class T>
+void move_registration(Scene& previous, Scene& next, std::vector<T*> RenderWorld::*list, T* component) {
+  if (RenderWorld* old = previous.system<RenderWorld>()) std::erase(old->*list, component);
+  (RenderWorld::in(next).*list).push_back(component);
+}
+
+}  // namespace
+
 void MeshRenderer::awake() { RenderWorld::in(scene()).renderers.push_back(this); }
 void MeshRenderer::on_destroy() { std::erase(RenderWorld::in(scene()).renderers, this); }
 void Camera::awake() { RenderWorld::in(scene()).cameras.push_back(this); }
 void Camera::on_destroy() { std::erase(RenderWorld::in(scene()).cameras, this); }
 void Light::awake() { RenderWorld::in(scene()).lights.push_back(this); }
 void Light::on_destroy() { std::erase(RenderWorld::in(scene()).lights, this); }
+void MeshRenderer::on_scene_handover(Scene& previous) {
+  move_registration(previous, scene(), &RenderWorld::renderers, this);
+}
+void Camera::on_scene_handover(Scene& previous) { move_registration(previous, scene(), &RenderWorld::cameras, this); }
+void Light::on_scene_handover(Scene& previous) { move_registration(previous, scene(), &RenderWorld::lights, this); }
 
 Camera* Camera::main_of(Scene& scene) {
   Camera* first = nullptr;

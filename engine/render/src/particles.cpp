@@ -14,6 +14,11 @@ void ParticleSystem::awake() { RenderWorld::in(scene()).particle_systems.push_ba
 
 void ParticleSystem::on_destroy() { std::erase(RenderWorld::in(scene()).particle_systems, this); }
 
+void ParticleSystem::on_scene_handover(Scene& previous) {
+  if (RenderWorld* old = previous.system<RenderWorld>()) std::erase(old->particle_systems, this);
+  RenderWorld::in(scene()).particle_systems.push_back(this);
+}
+
 void ParticleSystem::emit(int count) {
   const glm::vec3 origin = object().position();
   const glm::vec3 forward = object().forward();

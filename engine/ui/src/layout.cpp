@@ -59,5 +59,6 @@ Rect Canvas::root_rect() const {
 }
 
 void Canvas::awake() { UiSystem::in(scene()); }
+void Canvas::on_scene_handover(Scene&) { UiSystem::in(scene()); }
 
 }  // namespace engine

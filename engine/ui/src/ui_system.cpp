@@ -107,7 +107,8 @@ void UiSystem::frame_begin(Scene& scene) {
   Engine& e = scene.engine();
   const Input& input = e.input();
   const glm::vec2 mouse = input.pointer_position();
-  if (input.pointer_pressed(PointerButton::Left)) pointer_down(kMousePointer, mouse);
+  // A locked pointer is the view's: its hidden cursor points at no widget.
+  if (input.pointer_pressed(PointerButton::Left) && !input.pointer_locked()) pointer_down(kMousePointer, mouse);
   if (input.pointer_held(PointerButton::Left)) pointer_move(kMousePointer, mouse);
   if (input.pointer_released(PointerButton::Left)) pointer_up(kMousePointer, mouse);
   for (const Touch& t : input.touches()) {

@@ -27,7 +27,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   engine::Object& manager = s.create_object("GameManager");
   auto& flow = manager.add<GamEPlaY>();
   auto& click_source = manager.add<engine::AudioSource>();
-  manager.add<DesktopControls>();
+  auto& desktop = manager.add<DesktopControls>();
   manager.add<LookSettings>();
   engine::Object& controls = s.create_object("Controls");
   auto& handlers = controls.add<gunHandler>();
@@ -39,6 +39,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   for (int level = 0; level < kLevelVariantCount; ++level) {
     flow.levels.push_back(build_level_variant(s, level, VariantWiring{rigs, ui.wave_counter}).handle());
   }
+  desktop.controls = ui.main_remote;
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;
   flow.Headshot = ui.headshot;

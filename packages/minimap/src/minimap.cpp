@@ -28,6 +28,11 @@ void Marker::awake() { MarkerList::in(scene()).markers.push_back(this); }
 
 void Marker::on_destroy() { std::erase(MarkerList::in(scene()).markers, this); }
 
+void Marker::on_scene_handover(engine::Scene& previous) {
+  if (MarkerList* old = previous.system<MarkerList>()) std::erase(old->markers, this);
+  MarkerList::in(scene()).markers.push_back(this);
+}
+
 void Marker::remove() {
   if (removed_) return;
   removed_ = true;

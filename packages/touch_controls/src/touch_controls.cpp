@@ -41,9 +41,16 @@ float Joystick::axis_speed(std::string_view axis_name) const {
   return it == speeds_.end() ? 0.0f : it->second;
 }
 
+glm::vec2 Joystick::deflection() const {
+  // The physics steps read the deflection of the frame before theirs: once updates stop (the
+  // screen hid), or before the first one after it shows again, the stick is at rest.
+  const bool current = active_and_enabled() && updated_frame_ + 1 >= engine().clock().frame_count();
+  return current ? deflection_ : glm::vec2(0.0f);
+}
+
 float Joystick::axis(std::string_view name) const {
-  if (name == "Horizontal") return deflection_.x * axis_speed(name);
-  if (name == "Vertical") return deflection_.y * axis_speed(name);
+  if (name == "Horizontal") return deflection().x * axis_speed(name);
+  if (name == "Vertical") return deflection().y * axis_speed(name);
   return 0.0f;
 }
 
@@ -60,6 +67,9 @@ void Joystick::update() {
     rest_taken_ = true;
   }
   const engine::Rect area = zone->rect();
+  const std::int64_t frame = engine().clock().frame_count();
+  if (updated_frame_ + 1 < frame) finger_ = kNoFinger;  // hidden meanwhile: its finger's lift went unseen
+  updated_frame_ = frame;
   glm::vec2 thumb = centre_;
   for (const engine::Touch& t : input.touches()) {
     const glm::vec2 p = canvas->to_canvas(t.position);
@@ -102,6 +112,9 @@ void Joystick::update() {
 void LookPad::update() {
   const engine::Input& input = engine().input();
   delta_ = glm::vec2(0.0f);
+  const std::int64_t frame = engine().clock().frame_count();
+  if (updated_frame_ + 1 < frame) finger_ = kNoFinger;  // hidden meanwhile: its finger's lift went unseen
+  updated_frame_ = frame;
   const float factor = scoped ? scoped_factor : 1.0f;
   const auto* zone = object().get<engine::RectTransform>();
   const auto* canvas = zone != nullptr ? zone->canvas() : nullptr;

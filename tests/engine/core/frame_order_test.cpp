@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "engine/core/main_thread_queue.hpp"
 #include "recorder.hpp"
 #include "test_engine.hpp"
 
@@ -197,6 +200,105 @@ TEST(FrameOrder, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "R:fixed"), c.expected_fixed_steps);
     EXPECT_EQ(std::count(j.begin(), j.end(), "R:update"), c.frames) << "frames run whatever the time scale";
   }
+}
+
+// An engine system that writes its phase into a journal, with the frame number (one type per
+// tag: an engine has one system of each type).
+template <int Tag>
+class EngineProbe : public engine::EngineSystem {
+ public:
+  EngineProbe(Journal& j, std::string name) : journal_(&j), name_(std::move(name)) {}
+  void frame_begin(engine::Engine& e) override {
+    journal_->push_back(name_ + ":frame_begin@" + std::to_string(e.clock().frame_count()));
+  }
+
+ private:
+  Journal* journal_;
+  std::string name_;
+};
+
+TEST(FrameOrder, EngineSystemsRunFirstInEveryFrameInTheOrderTheyWereAdded) {
+  Journal j;  // outlives the engine: components write to it until they go
+  test::TestEngine t;
+  t.engine.add_system(std::make_unique<EngineProbe<1>>(j, "E1"));
+  t.frame();
+  EXPECT_EQ(j, (Journal{"E1:frame_begin@1"})) << "the phase runs while no scene is loaded";
+  j.clear();
+
+  t.engine.register_scene(1, "second", [&](Scene& s) { s.create_object("c").add<PhaseProbe>(j, "C"); });
+  t.load([&](Scene& s) { s.create_object("b").add<PhaseProbe>(j, "B"); });
+  t.engine.add_system(std::make_unique<EngineProbe<2>>(j, "E2"));
+  t.engine.set_render_callback([&](Scene&) { j.push_back("render"); });
+  j.clear();
+  t.frame(0.02);
+  EXPECT_EQ(test::without_fixed(j), (Journal{"E1:frame_begin@2", "E2:frame_begin@2", "B:start", "B:sequence-begin",
+                                             "B:update", "B:delayed", "B:late", "render"}))
+      << "after the clock advanced, before every component";
+
+  // A load asked for in a frame happens at its end; the engine systems stay, and run first
+  // in the new scene's first frame too.
+  t.engine.load_scene(1);
+  j.clear();
+  t.frame(0.02);
+  EXPECT_EQ(test::without_fixed(j), (Journal{"E1:frame_begin@3", "E2:frame_begin@3", "C:start", "C:sequence-begin",
+                                             "C:update", "C:delayed", "C:late", "render"}));
+  EXPECT_NE(t.engine.system<EngineProbe<2>>(), nullptr);
+}
+
+TEST(FrameOrder, TheInputLatchesBeforeAnyComponentReadsIt) {
+  class Reader : public engine::Component {
+   public:
+    int presses = 0;
+    void update() override { presses += engine().input().pressed(engine::Key::Space); }
+  };
+  test::TestEngine t;
+  Reader* r = nullptr;
+  t.load([&](Scene& s) { r = &s.create_object("r").add<Reader>(); });
+  t.input.key_down(engine::Key::Space);
+  t.frame();
+  t.frame();
+  EXPECT_EQ(r->presses, 1) << "a press shows in the one frame after it came";
+}
+
+TEST(FrameOrder, WorkPostedFromAnotherThreadRunsOnTheMainThreadAtTheStartOfTheNextFrame) {
+  Journal j;  // outlives the engine: components write to it until they go
+  test::TestEngine t;
+  auto& queue = t.engine.add_system(std::make_unique<engine::MainThreadQueue>());
+  t.load([&](Scene& s) { s.create_object("a").add<Recorder>(j, "A"); });
+  t.frame();
+  bool on_main_thread = false;
+  std::thread sdk([&] {
+    queue.post([&] {
+      on_main_thread = t.engine.on_main_thread();
+      j.push_back("sdk:reward");
+      queue.post([&] { j.push_back("sdk:closed"); });  // posted while emptying: the next frame
+    });
+  });
+  sdk.join();
+  EXPECT_EQ(queue.pending(), 1u);
+  j.clear();
+  t.frame(0.01);
+  EXPECT_EQ(test::without_fixed(j), (Journal{"sdk:reward", "A:update", "A:late"}));
+  EXPECT_TRUE(on_main_thread);
+  j.clear();
+  t.frame(0.01);
+  EXPECT_EQ(test::without_fixed(j), (Journal{"sdk:closed", "A:update", "A:late"}));
+}
+
+TEST(FrameOrder, OnlyTheThreadThatMadeTheEngineIsItsMainThread) {
+  test::TestEngine t;
+  t.load([](Scene& s) { s.create_object("a"); });
+  EXPECT_TRUE(t.engine.on_main_thread());
+  bool elsewhere = true;
+  std::thread([&] { elsewhere = t.engine.on_main_thread(); }).join();
+  EXPECT_FALSE(elsewhere);
+#ifndef NDEBUG
+  // Debug builds stop a frame, or a change to the scene, made on another thread.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(std::thread([&] { t.frame(); }).join(), "main thread|thread that made the engine");
+  EXPECT_DEATH(std::thread([&] { t.scene().create_object("b"); }).join(), "main thread");
+  EXPECT_DEATH(std::thread([&] { t.scene().root(0).set_active(false); }).join(), "main thread");
+#endif
 }
 
 }  // namespace

@@ -181,6 +181,91 @@ TEST(Scenes, LoadingDropsPendingCallsAndSequencesButKeepsSurvivors) {
   EXPECT_TRUE(stays->started());
 }
 
+// A scene system that components register with, as the renderer's and the physics' do.
+struct Registry final : engine::SceneSystem {
+  static Registry& in(Scene& s) {
+    if (Registry* r = s.system<Registry>()) return *r;
+    return s.add_system(std::make_unique<Registry>());
+  }
+  std::vector<engine::Component*> members;
+};
+
+class Registered : public Counter {
+ public:
+  Scene* handed_from = nullptr;
+  int updates = 0;
+
+ protected:
+  void awake() override { Registry::in(scene()).members.push_back(this); }
+  void update() override { ++updates; }
+  void on_destroy() override { std::erase(Registry::in(scene()).members, this); }
+  void on_scene_handover(Scene& previous) override {
+    handed_from = &previous;
+    if (Registry* old = previous.system<Registry>()) std::erase(old->members, this);
+    Registry::in(scene()).members.push_back(this);
+  }
+};
+
+TEST(Scenes, ASurvivorOfALoadDuringAFrameKeepsItsRegistrationsUpdatesCallsAndSequences) {
+  test::TestEngine t;
+  Registered* kept = nullptr;
+  Registered* asleep = nullptr;  // under an inactive object: never awoke, never registered
+  Scene* first = nullptr;
+  t.engine.register_scene(1, "second", [](Scene& s) { s.create_object("menu").add<Registered>(); });
+  t.load([&](Scene& s) {
+    first = &s;
+    Object& keeper = s.create_object("ads");
+    kept = &keeper.add<Registered>();
+    Object& sleeper = s.create_object("sleeper", &keeper);
+    sleeper.set_active(false);
+    asleep = &sleeper.add<Registered>();
+    s.keep_across_loads(keeper);
+    s.create_object("level").add<Registered>();
+  });
+  t.frame();
+  kept->invoke(&Counter::bump, 0.25);
+  kept->start_sequence(kept->tick_forever());
+  class Loader : public engine::Component {
+    void update() override { engine().load_scene(1); }
+  };
+  t.scene().create_object("loader").add<Loader>();
+  t.frames(2);  // the loader starts, then asks for the load in its first update
+
+  ASSERT_EQ(t.engine.active_build_index(), 1);
+  EXPECT_EQ(kept->handed_from, first) << "the survivor was told which scene it left";
+  EXPECT_EQ(asleep->handed_from, nullptr) << "a component that never awoke has nothing to move";
+  const auto& members = Registry::in(t.scene()).members;
+  ASSERT_EQ(members.size(), 2u) << "the survivor and the new scene's own component";
+  EXPECT_EQ(members[0], kept) << "survivors are in place before the new scene is built";
+  const int updates = kept->updates;
+  const int ticks = kept->ticks;
+  t.frames(3);
+  EXPECT_EQ(kept->updates, updates + 3) << "it keeps its updates";
+  EXPECT_EQ(kept->ticks, ticks + 3) << "and its sequence";
+  EXPECT_EQ(kept->calls, 1) << "and its delayed call";
+
+  t.scene().find_object("sleeper")->set_active(true);
+  EXPECT_EQ(Registry::in(t.scene()).members.size(), 3u) << "it registers where it wakes";
+}
+
+TEST(Scenes, ARemovalAskedForBetweenFramesHappensBeforeALoad) {
+  test::TestEngine t;
+  Journal j;
+  t.engine.register_scene(1, "second", [](Scene& s) { s.create_object("menu"); });
+  t.load([&](Scene& s) {
+    Object& keeper = s.create_object("ads");
+    s.create_object("banner", &keeper).add<test::Recorder>(j, "banner");
+    s.keep_across_loads(keeper);
+  });
+  t.frame();
+  t.scene().destroy(*t.scene().find_object("banner"));
+  j.clear();
+  t.engine.load_scene(1);
+  EXPECT_EQ(j, (Journal{"banner:destroy"}));
+  EXPECT_EQ(t.scene().find_object("banner"), nullptr) << "not carried into the next scene half removed";
+  ASSERT_NE(t.scene().find_object("ads"), nullptr);
+}
+
 TEST(Scenes, ALoadAskedForDuringAFrameHappensAtItsEnd) {
   class Loader : public engine::Component {
    public:

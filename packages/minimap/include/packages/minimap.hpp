@@ -27,6 +27,7 @@ class Marker : public engine::Component {
  protected:
   void awake() override;
   void on_destroy() override;
+  void on_scene_handover(engine::Scene& previous) override;
 
  private:
   bool removed_ = false;

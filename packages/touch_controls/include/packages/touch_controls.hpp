@@ -4,8 +4,10 @@
 //
 // Both controls live on UI objects (their RectTransform is their zone). A finger that lands
 // in the zone is theirs until it lifts, unless it landed on a button. On the desktop the
-// keyboard (W A S D) deflects the joystick and the mouse drives the look pad.
+// keyboard (W A S D) deflects the joystick and the mouse drives the look pad. A hidden control
+// does nothing: a hidden joystick reads as centred, and lets go of its finger.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,8 +35,9 @@ class Joystick : public engine::Component {
   // The speed of an axis ("Horizontal" sideways, "Vertical" forward and back). [Default: 3]
   void set_axis_speed(std::string_view axis, float speed);
   float axis_speed(std::string_view axis) const;
-  // Deflection in -1..1 on each axis (x right, y forward), inside the unit circle.
-  glm::vec2 deflection() const { return deflection_; }
+  // Deflection in -1..1 on each axis (x right, y forward), inside the unit circle; centred
+  // while the joystick is hidden or disabled, and until its first update once shown again.
+  glm::vec2 deflection() const;
   // Deflection times the axis speed; unknown axes read 0.
   float axis(std::string_view name) const;
   // Where the thumb landed and where it is now, while held. [Units: canvas]
@@ -52,6 +55,7 @@ class Joystick : public engine::Component {
   glm::vec2 rest_base_{0.0f};
   bool rest_taken_ = false;
   int finger_ = kNoFinger;
+  std::int64_t updated_frame_ = -2;  // the frame of the last update
 };
 
 class LookPad : public engine::Component {
@@ -74,6 +78,7 @@ class LookPad : public engine::Component {
   glm::vec2 delta_{0.0f};
   glm::vec2 last_{0.0f};
   int finger_ = kNoFinger;
+  std::int64_t updated_frame_ = -2;  // the frame of the last update
 };
 
 // Moves a rigid body with the scene's joystick, relative to the body's facing, each physics

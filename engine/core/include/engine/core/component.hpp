@@ -15,6 +15,11 @@
 //   on_destroy()   once, just before the component is removed (its object removed, its scene
 //                  unloaded, or the component itself destroyed). No other component of its
 //                  scene is gone yet.
+//   on_scene_handover(previous)
+//                  once per scene load that keeps the component's object (keep_across_loads),
+//                  if it has awoken: the object now belongs to the new scene, whose builder has
+//                  not run yet, and `previous` still stands. A component registered with a
+//                  scene system moves its registration from `previous` to scene() here.
 // A disabled component gets no update calls; its delayed calls still run. A component on an
 // inactive object gets no calls at all: due delayed calls are dropped and its sequences end.
 
@@ -79,6 +84,7 @@ class Component : public Lifetime {
   virtual void late_update() {}
   virtual void fixed_update() {}
   virtual void on_destroy() {}
+  virtual void on_scene_handover(Scene& /*previous*/) {}
 
  private:
   friend class Object;

@@ -1,19 +1,29 @@
 #pragma once
-// The engine: owns the active scene, the clock, the random source, the delayed-call queue and
-// the sequence runner, and runs frames. Main thread only.
+// The engine: owns the active scene, the clock, the random source, the delayed-call queue, the
+// sequence runner and the engine systems, and runs frames.
+//
+// Main thread only: the thread that made the engine is the one thread that may touch scenes,
+// objects and components (debug builds assert it). Other threads hand work over through the
+// MainThreadQueue engine system.
 //
 // Services that live in other engine modules (input, preferences, platform) are owned by the
 // app or the test and lent to the engine; it only hands them to components.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/engine_system.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 
@@ -94,13 +104,37 @@ class Engine {
   Platform& platform() const;
   Mixer* audio_or_null() const { return services_.audio; }
 
+  // True on the thread that made the engine, the only one that may touch the game's objects.
+  bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+
+  // --- engine systems: they live as long as the engine, whatever scene is loaded ---
+  // Adds a system; its frame_begin() runs in every frame from the next one on, after the
+  // systems added before it. One system per type.
+  template <class T>
+  T& add_system(std::unique_ptr<T> system) {
+    static_assert(std::is_base_of_v<EngineSystem, T>, "add_system<T>: T must derive from engine::EngineSystem");
+    assert(system_index_.count(std::type_index(typeid(T))) == 0 && "add_system: this engine already has one");
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    system_index_[std::type_index(typeid(T))] = &ref;
+    return ref;
+  }
+  // The system of type T, or nullptr.
+  template <class T>
+  T* system() const {
+    auto it = system_index_.find(std::type_index(typeid(T)));
+    return it == system_index_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
   // Registers the builder of the scene with this build index. [Limit: >= 0]
   void register_scene(int build_index, std::string name, SceneBuilder builder);
   bool has_scene(int build_index) const { return scenes_.count(build_index) != 0; }
   // Loads the scene with this build index: at the end of the current frame, or at once when
-  // no frame is running. Every object of the current scene goes, with its pending calls and
-  // sequences, except the objects kept across loads. An unknown index logs an error and
-  // keeps the current scene.
+  // no frame is running. Removals already asked for happen first. Every object of the
+  // current scene goes, with its pending calls and sequences, except the objects kept across
+  // loads: they keep their calls and sequences, and move their scene-system registrations
+  // (Component::on_scene_handover) before the new scene is built. An unknown index logs an
+  // error and keeps the current scene.
   void load_scene(int build_index);
   // The active scene, or nullptr before the first load.
   Scene* scene() const { return scene_.get(); }
@@ -109,17 +143,21 @@ class Engine {
   // The build index of the active scene, or -1.
   int active_build_index() const { return scene_ ? scene_->build_index() : -1; }
 
-  // Runs one frame that lasted `real_seconds`:
+  // The frame order (its one home; hosts step frames through a FrameDriver, whose hooks run
+  // before 1 and after 9). Runs one frame that lasted `real_seconds`:
   //   1. the clock advances (real time x time scale);
-  //   2. start() of components that have awoken but not started (also those spawned by a start),
+  //   2. each engine system's frame_begin(), in the order they were added: the input latches
+  //      the events that came since the last frame, the MainThreadQueue runs the work other
+  //      threads posted (the ad SDKs' callbacks). This phase runs even without a scene.
+  //   3. start() of components that have awoken but not started (also those spawned by a start),
   //      then each scene system's frame_begin() (the UI's button and slider events);
-  //   3. each fixed step due: fixed_update() of every component, then each scene system's
+  //   4. each fixed step due: fixed_update() of every component, then each scene system's
   //      fixed_step() (physics step, contact and trigger callbacks);
-  //   4. update() of every component, then each scene system's frame_update();
-  //   5. due delayed calls (in due order), then due sequence resumptions;
-  //   6. late_update() of every component;
-  //   7. the render callback;
-  //   8. deferred removals, then a requested scene load.
+  //   5. update() of every component, then each scene system's frame_update();
+  //   6. due delayed calls (in due order), then due sequence resumptions;
+  //   7. late_update() of every component;
+  //   8. the render callback;
+  //   9. deferred removals, then a requested scene load.
   // Components are called in creation order within each phase.
   void run_frame(double real_seconds);
   bool in_frame() const { return in_frame_; }
@@ -132,7 +170,7 @@ class Engine {
     screen_height_ = height > 0 ? height : 1;
   }
 
-  // Called in phase 7 with the active scene.
+  // Called in phase 8 with the active scene.
   void set_render_callback(std::function<void(Scene&)> render) { render_ = std::move(render); }
 
   CallScheduler& calls() { return calls_; }
@@ -161,6 +199,9 @@ class Engine {
   bool loading_ = false;
   std::uint64_t last_sequence_id_ = 0;
   std::function<void(Scene&)> render_;
+  std::thread::id main_thread_ = std::this_thread::get_id();
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, EngineSystem*> system_index_;
 };
 
 }  // namespace engine

@@ -50,7 +50,8 @@ class Scene {
   void flush_removals();
 
   // Keeps a root object (and its tree, components, delayed calls and sequences) when another
-  // scene is loaded.
+  // scene is loaded; its components move their scene-system registrations along (drawn,
+  // colliding and navigating in the new scene).
   void keep_across_loads(Object& root);
 
   // --- lookups among the objects active in the hierarchy ---
@@ -158,7 +159,8 @@ class Scene {
   void flush_pending_awakes();
   std::unique_ptr<Object> take_root(Object& root);
   void adopt_root(std::unique_ptr<Object> root);
-  // Moves the survivors into `next`, with their components in creation order.
+  // Moves the survivors into `next`, with their components in creation order, then lets each
+  // awoken one move its registrations (Component::on_scene_handover).
   void hand_over_survivors(Scene& next);
   void destroy_everything();
 

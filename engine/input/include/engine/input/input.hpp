@@ -2,9 +2,9 @@
 // Input: keys held and pressed this frame, the pointer and its axes, touches.
 //
 // Events arrive between frames (from the desktop shell, the on-screen controls, or a script)
-// and are latched by begin_frame(), which the app calls before each engine frame: "pressed"
-// and "released" then mean "in this frame", "held" means "down at the end of the events".
-// Main thread only.
+// and are latched by begin_frame(), which the InputLatch engine system calls at the start of
+// each engine frame: "pressed" and "released" then mean "in this frame", "held" means "down
+// at the end of the events". Main thread only.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "engine/core/engine_system.hpp"
 
 namespace engine {
 
@@ -78,6 +80,12 @@ class Input {
   // Latches the events since the last call into this frame's state.
   void begin_frame();
 
+  // --- the pointer lock (the desktop's captured mouse, a browser's pointer lock) ---
+  // The game asks for the pointer to turn the view; the shell hides the cursor and feeds
+  // relative movement while it is locked, and lets go of it when the window loses focus.
+  void set_pointer_locked(bool locked) { pointer_locked_ = locked; }
+  bool pointer_locked() const { return pointer_locked_; }
+
  private:
   struct ButtonState {
     bool held = false;
@@ -103,6 +111,18 @@ class Input {
   };
   std::vector<PendingTouch> fingers_;  // fingers as the events left them
   std::vector<Touch> touches_;         // this frame's view
+  bool pointer_locked_ = false;
+};
+
+// Latches the lent input at the start of every engine frame (phase 2 of Engine::run_frame).
+// Whoever lends the input to the engine adds this system once.
+class InputLatch final : public EngineSystem {
+ public:
+  explicit InputLatch(Input& input) : input_(&input) {}
+  void frame_begin(Engine&) override { input_->begin_frame(); }
+
+ private:
+  Input* input_;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ class NavAgent : public Component {
  protected:
   void awake() override;
   void on_destroy() override;
+  void on_scene_handover(Scene& previous) override;
 
  private:
   friend class Navigation;

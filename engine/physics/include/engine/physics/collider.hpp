@@ -65,6 +65,7 @@ class Collider : public Component {
  protected:
   void awake() override;
   void on_destroy() override;
+  void on_scene_handover(Scene& previous) override;
 
  private:
   friend class PhysicsWorld;

@@ -48,6 +48,7 @@ class RigidBody : public Component {
  protected:
   void awake() override;
   void on_destroy() override;
+  void on_scene_handover(Scene& previous) override;
 
  private:
   friend class PhysicsWorld;

@@ -33,6 +33,7 @@ class MeshRenderer : public Component {
  protected:
   void awake() override;
   void on_destroy() override;
+  void on_scene_handover(Scene& previous) override;
 };
 
 class Camera : public Component {
@@ -51,6 +52,7 @@ class Camera : public Component {
  protected:
   void awake() override;
   void on_destroy() override;
+  void on_scene_handover(Scene& previous) override;
 };
 
 class Light : public Component {
@@ -65,6 +67,7 @@ class Light : public Component {
  protected:
   void awake() override;
   void on_destroy() override;
+  void on_scene_handover(Scene& previous) override;
 };
 
 class ParticleSystem;

@@ -45,6 +45,7 @@ class ParticleSystem : public Component {
   void awake() override;
   void late_update() override;
   void on_destroy() override;
+  void on_scene_handover(Scene& previous) override;
 
  private:
   std::vector<Particle> particles_;

@@ -28,6 +28,7 @@ class Canvas : public Component {
 
  protected:
   void awake() override;
+  void on_scene_handover(Scene& previous) override;
 };
 
 }  // namespace engine
