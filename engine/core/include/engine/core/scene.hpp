@@ -42,7 +42,8 @@ class Scene {
   Object& instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation);
 
   // Removal at the end of the frame: the object with its children and components, or one
-  // component. Handles read as empty after that. Asking twice is harmless.
+  // component. Handles read as empty after that. Asking twice is harmless. From the moment
+  // it is asked for, the removed part shows in no lookup and takes no part in physics.
   void destroy(Object& object);
   void destroy(Component& component);
   // Carries out the removals asked for so far (the engine calls this at the end of a frame).
@@ -57,7 +58,7 @@ class Scene {
   template <class T>
   T* find_first() const {
     for (Component* c : components_) {
-      if (c->removing_ || !c->object().active_in_hierarchy()) continue;
+      if (c->removal_requested_ || !c->object().active_in_hierarchy()) continue;
       if (auto* typed = dynamic_cast<T*>(c)) return typed;
     }
     return nullptr;
@@ -66,7 +67,7 @@ class Scene {
   std::vector<T*> find_all() const {
     std::vector<T*> found;
     for (Component* c : components_) {
-      if (c->removing_ || !c->object().active_in_hierarchy()) continue;
+      if (c->removal_requested_ || !c->object().active_in_hierarchy()) continue;
       if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
     }
     return found;
@@ -120,6 +121,8 @@ class Scene {
   friend class Engine;
 
   void register_component(Component& component);
+  // Flags the object's tree and its components as going and queues it for the end of the frame.
+  void mark_for_removal(Object& object);
   void wake(Component& component);
   void wake_tree(Object& object);
   void flush_pending_awakes();
