@@ -432,7 +432,9 @@ void PhysicsWorld::record_sweep_starts() {
 
 void PhysicsWorld::sweep_continuous() {
   swept_.clear();
-  for (const auto& [b, from] : bt_->sweep_starts) {
+  for (const auto& start : bt_->sweep_starts) {
+    RigidBody* b = start.first;
+    const btTransform& from = start.second;  // not a structured binding: the lambda below uses it
     btRigidBody& body = *b->bt_body_;
     const btTransform end = body.getWorldTransform();
     const btVector3 motion = end.getOrigin() - from.getOrigin();
