@@ -1,6 +1,7 @@
 #pragma once
 // The real level scene, loaded on a test engine with a fresh store and fresh statics.
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/object.hpp"
@@ -49,6 +50,8 @@ struct Level {
   // Keeps the weapon from acting on the control flags, to watch the flags themselves.
   void hold_weapon() { weapon().set_enabled(false); }
   void frames(int n) { t.frames(n, frame); }
+  // Whole frames that hold at least `n` physics steps (0.02 s each) however long a frame is.
+  void steps(int n) { t.frames(static_cast<int>(std::ceil(n * kFrame / frame - 1e-9)), frame); }
   // Whole frames, the nearest number to `s` seconds.
   void seconds(double s) { t.frames(static_cast<int>(s / frame + 0.5), frame); }
   int shown_screen() {
