@@ -160,7 +160,7 @@ TEST(Hits, AScopedHeadShotAtFifteenUnitsRaisesHeadshotOnce) {
   }
 }
 
-TEST(Hits, BodyShotsStrikeOnlyTheBodyAtEveryFrameLength) {
+TEST(Hits, BodyAndHeadShotsStrikeOnlyTheirZoneOnceAtEveryFrameLength) {
   struct Shot {
     Aim aim;
     bool scoped;
