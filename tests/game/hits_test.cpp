@@ -188,28 +188,31 @@ TEST(Hits, BodyAndHeadShotsStrikeOnlyTheirZoneOnceAtEveryFrameLength) {
   }
 }
 
-// 21 aimed shots with every weapon, 4 to 25 units away, at the head, chest and belly.
-TEST(HitProbe, EveryAimedShotOfEveryWeaponStrikesExactlyItsZone) {
+// 21 aimed shots with every weapon, 4 to 25 units away, at the head, chest and belly; the
+// weapons take turns at the three frame lengths.
+class HitProbe : public testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Weapons, HitProbe, testing::Range(0, 11));
+
+TEST_P(HitProbe, EveryAimedShotStrikesExactlyItsZone) {
+  const int weapon = GetParam();
   const float distances[] = {4.0f, 7.0f, 10.0f, 13.0f, 16.0f, 20.0f, 25.0f};
   const Aim aims[] = {Aim::head, Aim::chest, Aim::belly};
-  for (int weapon = 0; weapon <= 10; ++weapon) {
-    const double frame = kFrameLengths[static_cast<std::size_t>(weapon) % 3];
-    Range r(weapon, frame);
-    int exact = 0;
-    for (const float distance : distances) {
-      for (const Aim aim : aims) {
-        SCOPED_TRACE("weapon " + std::to_string(weapon) + ", " + name_of(aim) + " at " + std::to_string(distance));
-        Object& c = r.creature(distance);
-        r.shoot(c, aim);
-        const std::vector<std::string> zones = c.get<Struck>()->zones;
-        EXPECT_EQ(zones, (std::vector<std::string>{zone_of(aim)}));
-        exact += zones == std::vector<std::string>{zone_of(aim)};
-        r.scene().destroy(c);
-        r.frames(1);
-      }
+  Range r(weapon, kFrameLengths[static_cast<std::size_t>(weapon) % 3]);
+  int exact = 0;
+  for (const float distance : distances) {
+    for (const Aim aim : aims) {
+      SCOPED_TRACE("weapon " + std::to_string(weapon) + ", " + name_of(aim) + " at " + std::to_string(distance));
+      Object& c = r.creature(distance);
+      r.shoot(c, aim);
+      const std::vector<std::string> zones = c.get<Struck>()->zones;
+      EXPECT_EQ(zones, (std::vector<std::string>{zone_of(aim)}));
+      exact += zones == std::vector<std::string>{zone_of(aim)};
+      r.scene().destroy(c);
+      r.frames(1);
     }
-    EXPECT_EQ(exact, 21) << "weapon " << weapon;
   }
+  EXPECT_EQ(exact, 21) << "weapon " << weapon;
 }
 
 }  // namespace
