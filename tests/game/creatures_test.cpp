@@ -24,7 +24,7 @@ using test::Level;
 
 // A level whose own waves never come, so that the test places its creatures itself.
 struct Arena : Level {
-  explicit Arena(int level = 0) : Level(level) {
+  explicit Arena(int level = 0, double frame_seconds = test::kFrame) : Level(level, -1, frame_seconds) {
     scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
     seconds(0.5);  // the player settles on the ground
   }
@@ -87,28 +87,34 @@ TEST(Creatures, AnAttackRaisesTheDamageSignalEvenWhenTheRayMisses) {
 }
 
 TEST(Creatures, StrikesLandOncePerSecondAndTenEmptyThePlayersBar) {
-  Arena a;
-  const glm::vec3 p = a.player().position();
-  a.spawn({p.x, 0, p.z + 1.8f});
-  a.frames(3);
-  const float first = a.power().fill_amount();
-  EXPECT_NEAR(first, 0.9f, 1e-5f) << "the first strike lands as soon as the ray reaches";
-  a.seconds(0.9);
-  EXPECT_NEAR(a.power().fill_amount(), 0.9f, 1e-5f) << "no second strike within a second";
-  a.seconds(0.2);
-  EXPECT_NEAR(a.power().fill_amount(), 0.8f, 1e-5f);
-  a.seconds(8.5);
-  EXPECT_EQ(a.power().fill_amount(), 0.0f);
-  EXPECT_EQ(a.shown_screen(), GamEPlaY::kInterludeScreen) << "the level is lost";
+  for (const double frame : test::kFrameLengths) {
+    SCOPED_TRACE(std::to_string(frame) + " s frames");
+    Arena a(0, frame);
+    const glm::vec3 p = a.player().position();
+    a.spawn({p.x, 0, p.z + 1.8f});
+    a.steps(3);
+    const float first = a.power().fill_amount();
+    EXPECT_NEAR(first, 0.9f, 1e-5f) << "the first strike lands as soon as the ray reaches";
+    a.seconds(0.9);
+    EXPECT_NEAR(a.power().fill_amount(), 0.9f, 1e-5f) << "no second strike within a second";
+    a.seconds(0.2);
+    EXPECT_NEAR(a.power().fill_amount(), 0.8f, 1e-5f);
+    a.seconds(8.5);
+    EXPECT_EQ(a.power().fill_amount(), 0.0f);
+    EXPECT_EQ(a.shown_screen(), GamEPlaY::kInterludeScreen) << "the level is lost";
+  }
 }
 
 TEST(Creatures, TwoAttackersStrikeIndependently) {
-  Arena a;
-  const glm::vec3 p = a.player().position();
-  a.spawn({p.x - 1.0f, 0, p.z + 1.6f});
-  a.spawn({p.x + 1.0f, 0, p.z + 1.6f});
-  a.frames(3);
-  EXPECT_NEAR(a.power().fill_amount(), 0.8f, 1e-5f);
+  for (const double frame : test::kFrameLengths) {
+    SCOPED_TRACE(std::to_string(frame) + " s frames");
+    Arena a(0, frame);
+    const glm::vec3 p = a.player().position();
+    a.spawn({p.x - 1.0f, 0, p.z + 1.6f});
+    a.spawn({p.x + 1.0f, 0, p.z + 1.6f});
+    a.steps(3);
+    EXPECT_NEAR(a.power().fill_amount(), 0.8f, 1e-5f);
+  }
 }
 
 TEST(Creatures, AKillCountsOnceHoweverManyHitsLandOnTheDyingCreature) {
@@ -200,29 +206,32 @@ TEST(Creatures, CreaturesStopStrikingAndChasingOnceThePlayerIsDead) {
 }
 
 TEST(Creatures, HealingZonesHealAtOnceThenEveryTwoSecondsAndKeepTheirCooldown) {
-  Arena a;
-  auto* zone = a.scene().find_first<playerPowerIncrese>();
-  ASSERT_NE(zone, nullptr);
-  Object& player = a.player();
-  const glm::vec3 outside = player.position();
-  const glm::vec3 inside = zone->object().position();
-  a.power().set_fill_amount(0.5f);
-  player.set_position(inside);
-  a.frames(1);
-  EXPECT_NEAR(a.power().fill_amount(), 0.7f, 1e-5f) << "at once on entry";
-  EXPECT_TRUE(zone->Power_Txt->active_self());
-  a.seconds(1.0);
-  player.set_position(outside);  // out for 3 s: the cooldown waits
-  a.seconds(3.0);
-  EXPECT_FALSE(zone->Power_Txt->active_self());
-  player.set_position(inside);
-  a.seconds(0.9);
-  EXPECT_NEAR(a.power().fill_amount(), 0.7f, 1e-5f) << "the remaining second is waited inside";
-  a.seconds(0.3);
-  EXPECT_NEAR(a.power().fill_amount(), 0.9f, 1e-5f);
-  a.seconds(2.1);
-  EXPECT_EQ(a.power().fill_amount(), 1.0f) << "clamped";
-  EXPECT_FALSE(zone->Power_Txt->active_self()) << "hidden once full";
+  for (const double frame : test::kFrameLengths) {
+    SCOPED_TRACE(std::to_string(frame) + " s frames");
+    Arena a(0, frame);
+    auto* zone = a.scene().find_first<playerPowerIncrese>();
+    ASSERT_NE(zone, nullptr);
+    Object& player = a.player();
+    const glm::vec3 outside = player.position();
+    const glm::vec3 inside = zone->object().position();
+    a.power().set_fill_amount(0.5f);
+    player.set_position(inside);
+    a.steps(1);
+    EXPECT_NEAR(a.power().fill_amount(), 0.7f, 1e-5f) << "at once on entry";
+    EXPECT_TRUE(zone->Power_Txt->active_self());
+    a.seconds(1.0);
+    player.set_position(outside);  // out for 3 s: the cooldown waits
+    a.seconds(3.0);
+    EXPECT_FALSE(zone->Power_Txt->active_self());
+    player.set_position(inside);
+    a.seconds(0.9);
+    EXPECT_NEAR(a.power().fill_amount(), 0.7f, 1e-5f) << "the remaining second is waited inside";
+    a.seconds(0.3);
+    EXPECT_NEAR(a.power().fill_amount(), 0.9f, 1e-5f);
+    a.seconds(2.1);
+    EXPECT_EQ(a.power().fill_amount(), 1.0f) << "clamped";
+    EXPECT_FALSE(zone->Power_Txt->active_self()) << "hidden once full";
+  }
 }
 
 TEST(Creatures, HealthBarsFaceTheMainCameraMirrored) {

@@ -1,6 +1,7 @@
 #pragma once
 // The real level scene, loaded on a test engine with a fresh store and fresh statics.
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/object.hpp"
@@ -22,10 +23,14 @@
 namespace test {
 
 constexpr double kFrame = 0.02;  // one physics step per frame: exact timings
+// Frame lengths the level is run at: 30 and 60 frames a second (two steps in some frames, none
+// in others) and one physics step per frame.
+constexpr double kFrameLengths[] = {1.0 / 30.0, 1.0 / 60.0, kFrame};
 
 struct Level {
   TestEngine t;
-  explicit Level(int level = 0, int weapon = -1) {
+  double frame = kFrame;  // the length of every frame the fixture runs [Units: s]
+  explicit Level(int level = 0, int weapon = -1, double frame_seconds = kFrame) : frame(frame_seconds) {
     game::reset_statics();
     menucode::level_no = level;
     if (weapon >= 0) t.prefs.write_int(game::keys::kSelectWeapon, weapon);
@@ -44,8 +49,11 @@ struct Level {
   SniperScriptKTSR& weapon() { return *scene().find_first<SniperScriptKTSR>(); }
   // Keeps the weapon from acting on the control flags, to watch the flags themselves.
   void hold_weapon() { weapon().set_enabled(false); }
-  void frames(int n) { t.frames(n, kFrame); }
-  void seconds(double s) { t.frames(static_cast<int>(s / kFrame + 0.5), kFrame); }
+  void frames(int n) { t.frames(n, frame); }
+  // Whole frames that hold at least `n` physics steps (0.02 s each) however long a frame is.
+  void steps(int n) { t.frames(static_cast<int>(std::ceil(n * kFrame / frame - 1e-9)), frame); }
+  // Whole frames, the nearest number to `s` seconds.
+  void seconds(double s) { t.frames(static_cast<int>(s / frame + 0.5), frame); }
   int shown_screen() {
     int shown = -1;
     for (std::size_t i = 0; i < flow().GameScreen.size(); ++i) {

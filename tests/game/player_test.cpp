@@ -69,22 +69,25 @@ TEST(Player, TheRunButtonSetsTheForwardSpeedToFiveAndBackToThree) {
 }
 
 TEST(Player, AJumpWorksFromTheFloorOnlyAndOnce) {
-  Level l;
-  l.seconds(1.0);  // the rig settles on the ground
-  jumpScript& body = l.body();
-  ASSERT_TRUE(body._isGrounded);
-  const float before = body._rigidbody->velocity().y;
-  body.Jump();
-  EXPECT_NEAR(body._rigidbody->velocity().y - before, 35.0f / body._rigidbody->mass, 1e-4f);
-  EXPECT_FALSE(body._isGrounded);
-  const float rising = body._rigidbody->velocity().y;
-  body.Jump();  // in the air
-  EXPECT_EQ(body._rigidbody->velocity().y, rising);
-  l.seconds(0.3);
-  EXPECT_FALSE(body._isGrounded) << "airborne";
-  EXPECT_GT(l.body().object().position().y, 1.2f);
-  l.seconds(2.0);
-  EXPECT_TRUE(body._isGrounded) << "landed on the floor again";
+  for (const double frame : test::kFrameLengths) {
+    SCOPED_TRACE(std::to_string(frame) + " s frames");
+    Level l(0, -1, frame);
+    l.seconds(1.0);  // the rig settles on the ground
+    jumpScript& body = l.body();
+    ASSERT_TRUE(body._isGrounded);
+    const float before = body._rigidbody->velocity().y;
+    body.Jump();
+    EXPECT_NEAR(body._rigidbody->velocity().y - before, 35.0f / body._rigidbody->mass, 1e-4f);
+    EXPECT_FALSE(body._isGrounded);
+    const float rising = body._rigidbody->velocity().y;
+    body.Jump();  // in the air
+    EXPECT_EQ(body._rigidbody->velocity().y, rising);
+    l.seconds(0.3);
+    EXPECT_FALSE(body._isGrounded) << "airborne";
+    EXPECT_GT(l.body().object().position().y, 1.2f);
+    l.seconds(2.0);
+    EXPECT_TRUE(body._isGrounded) << "landed on the floor again";
+  }
 }
 
 TEST(Player, FootstepsPlayOnlyWhileMovingOnTheFloor) {

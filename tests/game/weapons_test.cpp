@@ -36,6 +36,15 @@ struct Range : Level {
     gunHandler::fire = true;
     frames(1);
   }
+  // A bullet held still high above the level, where nothing touches it, and after its first
+  // frame. Read it through the handle: the end-of-frame removal frees it after a hit.
+  engine::Handle<BulletScript> bullet() {
+    Object& b = scene().instantiate(game::weapon_templates().bullet, {0, 40, -10}, glm::quat(1, 0, 0, 0));
+    const engine::Handle<BulletScript> script(*b.get<BulletScript>());
+    frames(1);
+    EXPECT_TRUE(script) << "nothing touched the bullet in its first frame";
+    return script;
+  }
   Object& creature(glm::vec3 at) {
     Object& c = scene().instantiate(game::creature_templates().walker, at, glm::quat(1, 0, 0, 0));
     frames(1);
@@ -232,11 +241,10 @@ TEST(Bullet, HeadAndBodyHitsTakeTheSameShareAndStartTheHunt) {
   Range r;
   Object& a = r.creature({5, 0, 0});
   Object& b = r.creature({-5, 0, 0});
-  engine::Object& bullet = r.scene().instantiate(game::weapon_templates().bullet, {0, 1, -10}, glm::quat(1, 0, 0, 0));
-  r.frames(1);
-  auto* script = bullet.get<BulletScript>();
+  const engine::Handle<BulletScript> script = r.bullet();
+  ASSERT_TRUE(script);
   script->on_contact_begin(contact_with(*a.find_child("Head")));
-  script->on_contact_begin(contact_with(*b.find_child("Body")));
+  script->on_contact_begin(contact_with(*b.find_child("Body")));  // the same frame: it is still there
   const float fa = a.get<EnemyPower>()->powerBar->fill_amount();
   const float fb = b.get<EnemyPower>()->powerBar->fill_amount();
   EXPECT_FLOAT_EQ(fa, fb);
@@ -245,8 +253,10 @@ TEST(Bullet, HeadAndBodyHitsTakeTheSameShareAndStartTheHunt) {
   EXPECT_TRUE(a.get<enemycontroller>()->hitFace);
   EXPECT_TRUE(b.get<enemycontroller>()->HitBody);
   EXPECT_TRUE(a.get<enemyAttack>()->bullet && b.get<enemyAttack>()->bullet) << "both hunt for good now";
+  EXPECT_TRUE(r.scene().find_all<BulletScript>().empty()) << "out of the look-ups at once";
+  EXPECT_TRUE(script) << "until the end of the frame";
   r.frames(1);
-  EXPECT_EQ(r.scene().find_all<BulletScript>().size(), 0u) << "removed after the hit";
+  EXPECT_FALSE(script) << "removed after the hit";
   EXPECT_EQ(r.scene().find_object("Blood") != nullptr, true);
 }
 
@@ -258,9 +268,9 @@ TEST(Bullet, AHitOnADyingCreatureSignalsAndBleedsButCountsNoSecondKill) {
   r.frames(1);
   ASSERT_EQ(r.counter().count, 1);
   GamEPlaY::headshot = false;
-  engine::Object& bullet = r.scene().instantiate(game::weapon_templates().bullet, {0, 1, -10}, glm::quat(1, 0, 0, 0));
-  r.frames(1);
-  bullet.get<BulletScript>()->on_contact_begin(contact_with(*c.find_child("Head")));
+  const engine::Handle<BulletScript> script = r.bullet();
+  ASSERT_TRUE(script);
+  script->on_contact_begin(contact_with(*c.find_child("Head")));
   EXPECT_TRUE(GamEPlaY::headshot);
   r.frames(1);
   EXPECT_EQ(r.counter().count, 1);
@@ -269,15 +279,15 @@ TEST(Bullet, AHitOnADyingCreatureSignalsAndBleedsButCountsNoSecondKill) {
 
 TEST(Bullet, WithoutRemovalOnImpactAnUnlistedContactLeavesItUntilItsEarliestTimer) {
   Range r;
-  engine::Object& bullet = r.scene().instantiate(game::weapon_templates().bullet, {0, 1, -10}, glm::quat(1, 0, 0, 0));
-  auto* script = bullet.get<BulletScript>();
+  const engine::Handle<BulletScript> script = r.bullet();
+  ASSERT_TRUE(script);
   script->destroyOnImpact = false;
   script->minDestroyTime = script->maxDestroyTime = 0.5f;
-  r.frames(1);
   Object& player = *r.scene().find_with_tag("Player");
-  const engine::Handle<Object> alive(bullet);
+  const engine::Handle<Object> alive(script->object());
   script->on_contact_begin(contact_with(player));
   r.seconds(0.3);
+  ASSERT_TRUE(script);
   script->on_contact_begin(contact_with(player));  // a second timer, later
   r.seconds(0.18);
   EXPECT_TRUE(alive);
@@ -301,10 +311,10 @@ TEST(Props, BulletsSetThePropFlagsAndThePropsReact) {
   auto* barrel = r.scene().find_first<props::ExplosiveBarrel>();
   ASSERT_NE(target, nullptr);
   ASSERT_NE(barrel, nullptr);
-  engine::Object& bullet = r.scene().instantiate(game::weapon_templates().bullet, {0, 1, -10}, glm::quat(1, 0, 0, 0));
-  r.frames(1);
-  bullet.get<BulletScript>()->on_contact_begin(contact_with(target->object()));
-  bullet.get<BulletScript>()->on_contact_begin(contact_with(barrel->object()));
+  const engine::Handle<BulletScript> script = r.bullet();
+  ASSERT_TRUE(script);
+  script->on_contact_begin(contact_with(target->object()));
+  script->on_contact_begin(contact_with(barrel->object()));  // the same frame: it is still there
   const engine::Handle<Object> barrel_object(barrel->object());
   r.seconds(0.5);
   EXPECT_TRUE(target->down()) << "the target fell over";

@@ -1,5 +1,5 @@
-// Whole levels played headless: one cleared by a fixture that kills the creatures the way a
-// bullet would, one lost by standing still among them.
+// Whole levels played headless at 30, 50 and 60 frames a second: one cleared by a fixture
+// that kills the creatures the way a bullet would, one lost by standing still among them.
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,22 @@ namespace {
 
 using test::Level;
 
-TEST(WholeLevel, ClearedByKillingEveryWavePaysAndUnlocks) {
-  Level l(1);
+// Each whole level runs at every frame length: several physics steps in one frame, or none.
+class WholeLevel : public testing::TestWithParam<double> {};
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, WholeLevel, testing::ValuesIn(test::kFrameLengths));
+
+TEST_P(WholeLevel, ClearedByKillingEveryWavePaysAndUnlocks) {
+  Level l(1, -1, GetParam());
   l.t.engine.random().reseed(11);
+  const int per_second = static_cast<int>(1.0 / GetParam() + 0.5);
   int frames = 0;
   int hits = 0;
   // Every creature takes one hit a second, as a bullet would deal it, until the level clears.
-  while (l.shown_screen() != GamEPlaY::kClearedScreen && frames < 50 * 120) {
+  while (l.shown_screen() != GamEPlaY::kClearedScreen && frames < per_second * 120) {
     l.frames(1);
     ++frames;
-    if (frames % 50 != 0) continue;
+    if (frames % per_second != 0) continue;
     for (EnemyPower* p : l.scene().find_all<EnemyPower>()) {
       if (p->object().get<enemycontroller>()->die) continue;
       p->enemyPowerFunction(p->bullet_power);
@@ -40,11 +46,12 @@ TEST(WholeLevel, ClearedByKillingEveryWavePaysAndUnlocks) {
   EXPECT_FALSE(jumpScript::die);
 }
 
-TEST(WholeLevel, LostByStandingStillAmongTheCreatures) {
-  Level l(0);
+TEST_P(WholeLevel, LostByStandingStillAmongTheCreatures) {
+  Level l(0, -1, GetParam());
   l.t.engine.random().reseed(12);
+  const int per_second = static_cast<int>(1.0 / GetParam() + 0.5);
   int frames = 0;
-  while (l.shown_screen() != GamEPlaY::kFailedScreen && frames < 50 * 240) {
+  while (l.shown_screen() != GamEPlaY::kFailedScreen && frames < per_second * 240) {
     l.frames(1);
     ++frames;
     // Shot once from afar: every creature now hunts the player, who does nothing.

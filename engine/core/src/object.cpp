@@ -111,6 +111,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
     set_rotation(world_rotation);
   }
   refresh_active_in_hierarchy(parent_ == nullptr || parent_->active_in_hierarchy_);
+  if (parent_ != nullptr && parent_->removal_pending_) scene_->mark_for_removal(*this);  // goes with it
 }
 
 Object* Object::find_child(std::string_view name_or_path) const {

@@ -23,6 +23,7 @@ Object& Scene::create_object(std::string name, Object* parent) {
     ref.parent_ = parent;
     ref.active_in_hierarchy_ = parent->active_in_hierarchy_;
     parent->children_.push_back(std::move(object));
+    if (parent->removal_pending_) mark_for_removal(ref);  // it goes with its parent
   }
   return ref;
 }
@@ -40,13 +41,24 @@ Object& Scene::instantiate(const Template& tmpl, const glm::vec3& position, cons
 void Scene::destroy(Object& object) {
   assert(&object.scene() == this && "destroy: the object belongs to another scene");
   if (object.removal_pending_) return;
-  object.removal_pending_ = true;
-  pending_object_removals_.push_back(object.handle());
+  mark_for_removal(object);
+}
+
+void Scene::mark_for_removal(Object& object) {
+  // Every object of the tree is queued, so that one moved out of it before the end of the
+  // frame still goes; those still in the tree go with their parent.
+  object.for_each_in_tree([this](Object& each) {
+    if (each.removal_pending_) return;
+    each.removal_pending_ = true;
+    for (auto& c : each.components_) c->removal_requested_ = true;
+    pending_object_removals_.push_back(each.handle());
+  });
 }
 
 void Scene::destroy(Component& component) {
   assert(&component.scene() == this && "destroy: the component belongs to another scene");
-  if (component.removing_) return;
+  if (component.removing_ || component.removal_requested_) return;
+  component.removal_requested_ = true;
   pending_component_removals_.push_back(component.handle());
 }
 
@@ -60,12 +72,12 @@ void Scene::flush_removals() {
       if (Object* o = h.get()) {
         o->for_each_in_tree([](Object& each) {
           each.removal_pending_ = true;
-          for (auto& c : each.components_) c->removing_ = true;
+          for (auto& c : each.components_) c->removing_ = c->removal_requested_ = true;
         });
       }
     }
     for (const Handle<Component>& h : components) {
-      if (Component* c = h.get()) c->removing_ = true;
+      if (Component* c = h.get()) c->removing_ = c->removal_requested_ = true;
     }
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i];
@@ -153,6 +165,7 @@ void Scene::unindex_removed() {
 }
 
 void Scene::register_component(Component& component) {
+  if (component.object_->removal_pending_) component.removal_requested_ = true;
   components_.push_back(&component);
   index_component(component);
   if (component.object_->active_in_hierarchy_) wake(component);
@@ -228,7 +241,7 @@ void Scene::hand_over_survivors(Scene& next) {
 }
 
 void Scene::destroy_everything() {
-  for (Component* c : components_) c->removing_ = true;
+  for (Component* c : components_) c->removing_ = c->removal_requested_ = true;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (!c->destroy_notified_) {

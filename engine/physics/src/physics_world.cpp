@@ -20,12 +20,18 @@ struct PhysicsWorld::Bt {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<std::pair<RigidBody*, btTransform>> sweep_starts;  // continuous bodies before the step
 };
 
 namespace {
 
 constexpr float kStepSeconds = 0.02f;
 constexpr float kTouchDistance = 0.001f;  // contact points closer than this count as touching
+
+// Takes part in steps and events: neither it nor its body is on its way out.
+bool takes_part(const Collider& c) {
+  return !c.removal_pending() && (c.attached_body() == nullptr || !c.attached_body()->removal_pending());
+}
 
 
 bool same_pose(const glm::vec3& p, const glm::quat& r, const glm::vec3& lp, const glm::vec3& lxyz, float lw) {
@@ -167,7 +173,19 @@ void PhysicsWorld::assign(Collider& c) {
   }
 }
 
+void PhysicsWorld::withdraw_removed() {
+  // What is on its way out leaves the compounds and the pair table now; the registrations
+  // go at the end of the frame.
+  for (Collider* c : colliders_) {
+    if (c->withdrawn_ || !c->removal_pending()) continue;
+    c->withdrawn_ = true;
+    forget_pairs_of(*c);
+    if (c->body_ != nullptr && !c->is_trigger) c->body_->dirty_ = true;
+  }
+}
+
 void PhysicsWorld::sync_structure() {
+  withdraw_removed();
   // A new body takes over the colliders below it that belonged to a body further up.
   for (RigidBody* b : std::exchange(new_bodies_, {})) {
     for (Collider* c : colliders_) {
@@ -181,7 +199,7 @@ void PhysicsWorld::sync_structure() {
   }
   for (Collider* c : std::exchange(unassigned_, {})) assign(*c);
   for (RigidBody* b : bodies_) {
-    if (b->dirty_) rebuild(*b);
+    if (b->dirty_ && !b->removal_pending()) rebuild(*b);
   }
   update_membership();
 }
@@ -197,7 +215,7 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
   b.compound_members_.clear();
   for (Collider* c : b.colliders_) {
-    if (c->is_trigger) continue;  // triggers stand alone and follow their object
+    if (c->is_trigger || c->withdrawn_) continue;  // triggers stand alone and follow their object
     b.compound_->addChildShape(child_transform(*c, b.object()), c->bt_shape());
     c->placed_position_ = c->object().local_position();
     c->placed_rotation_ = c->object().local_rotation();
@@ -234,14 +252,16 @@ void PhysicsWorld::rebuild(RigidBody& b) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(btVector3(0, 0, 0));
   }
+  // Bullet's own continuous collision is left off: its predictive contact points name no
+  // compound child. The step sweeps such bodies itself (sweep_continuous).
+  b.sweep_threshold_ = 0.0f;
   if (b.continuous && b.compound_->getNumChildShapes() > 0) {
     btVector3 lo;
     btVector3 hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 extent = hi - lo;
-    const float smallest = std::max(0.001f, std::min({extent.x(), extent.y(), extent.z()}));
-    body.setCcdMotionThreshold(smallest * 0.5f);
-    body.setCcdSweptSphereRadius(smallest * 0.4f);
+    // Moving less than half its own size a step, a body cannot pass anything unseen.
+    b.sweep_threshold_ = std::max(0.0005f, 0.5f * std::min({extent.x(), extent.y(), extent.z()}));
   }
   if (b.has_pending_velocity_) {
     velocity = b.pending_velocity_;
@@ -257,7 +277,8 @@ void PhysicsWorld::rebuild(RigidBody& b) {
 void PhysicsWorld::update_membership() {
   // Only colliders and bodies of active objects take part in the step.
   for (RigidBody* b : bodies_) {
-    const bool wanted = b->object().active_in_hierarchy() && b->enabled() && b->compound_->getNumChildShapes() > 0;
+    const bool wanted = !b->removal_pending() && b->object().active_in_hierarchy() && b->enabled() &&
+                        b->compound_->getNumChildShapes() > 0;
     if (wanted && !b->in_world_) {
       b->bt_body_->setWorldTransform(bt::transform(b->object().position(), b->object().rotation()));
       bt_->world.addRigidBody(b->bt_body_.get());
@@ -270,7 +291,7 @@ void PhysicsWorld::update_membership() {
     const bool standalone = c->body_ == nullptr || c->is_trigger;
     const bool active = c->object().active_in_hierarchy() && c->enabled();
     const bool body_active = c->body_ == nullptr || c->body_->in_world_;
-    const bool wanted = standalone && active && body_active;
+    const bool wanted = standalone && active && body_active && !c->withdrawn_;
     if (wanted && !c->bt_static_) {
       c->bt_static_ = std::make_unique<btCollisionObject>();
       c->bt_static_->setCollisionShape(c->bt_shape());
@@ -364,9 +385,100 @@ void PhysicsWorld::pull_transforms() {
 void PhysicsWorld::fixed_step(Scene&) {
   sync_structure();
   push_transforms();
+  record_sweep_starts();
   bt_->world.stepSimulation(kStepSeconds, 0, kStepSeconds);
+  sweep_continuous();
   pull_transforms();
   deliver_events(collect_pairs());
+}
+
+// ---------------------------------------------------------------- sweeps
+
+namespace {
+
+// The first collider a moving shape meets, with the compound child it is (as for rays).
+struct FirstMet : btCollisionWorld::ClosestConvexResultCallback {
+  FirstMet(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), self_(self), motion_(to - from) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self_ || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world) override {
+    const btVector3 normal = normal_in_world ? result.m_hitNormalLocal
+                                             : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                   result.m_hitNormalLocal;
+    // A surface the shape moves away from or along (it starts touching it) does not stop it.
+    if (normal.dot(motion_) >= 0) return m_closestHitFraction;
+    child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
+  }
+  const btCollisionObject* self_;
+  btVector3 motion_;
+  int child = -1;
+};
+
+}  // namespace
+
+void PhysicsWorld::record_sweep_starts() {
+  bt_->sweep_starts.clear();
+  for (RigidBody* b : bodies_) {
+    if (b->continuous && !b->kinematic && b->in_world_) {
+      bt_->sweep_starts.emplace_back(b, b->bt_body_->getWorldTransform());
+    }
+  }
+}
+
+void PhysicsWorld::sweep_continuous() {
+  swept_.clear();
+  for (const auto& start : bt_->sweep_starts) {
+    RigidBody* b = start.first;
+    const btTransform& from = start.second;  // not a structured binding: the lambda below uses it
+    btRigidBody& body = *b->bt_body_;
+    const btTransform end = body.getWorldTransform();
+    const btVector3 motion = end.getOrigin() - from.getOrigin();
+    if (!(motion.length2() > b->sweep_threshold_ * b->sweep_threshold_)) continue;
+    btTransform to = from;  // swept without turning, as a straight path
+    to.setOrigin(end.getOrigin());
+    float best = 1.0f;
+    std::optional<SweptContact> met;
+    auto sweep_part = [&](const btCollisionShape* shape, const btTransform& local, Collider* own) {
+      if (!shape->isConvex()) return;
+      const btTransform part_from = from * local;
+      const btTransform part_to = to * local;
+      FirstMet callback(&body, part_from.getOrigin(), part_to.getOrigin());
+      bt_->world.convexSweepTest(static_cast<const btConvexShape*>(shape), part_from, part_to, callback);
+      if (!callback.hasHit() || !(callback.m_closestHitFraction < best)) return;
+      Collider* struck = collider_of(callback.m_hitCollisionObject, callback.child);
+      if (struck == nullptr) return;
+      best = callback.m_closestHitFraction;
+      met = SweptContact{own, struck, bt::to_glm(callback.m_hitPointWorld),
+                         glm::normalize(bt::to_glm(callback.m_hitNormalWorld))};
+    };
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (shape == b->compound_.get()) {
+      for (int i = 0; i < b->compound_->getNumChildShapes(); ++i) {
+        sweep_part(b->compound_->getChildShape(i), b->compound_->getChildTransform(i),
+                   b->compound_members_[static_cast<std::size_t>(i)]);
+      }
+    } else {
+      sweep_part(shape, btTransform::getIdentity(), b->compound_members_.front());
+    }
+    if (!met) continue;
+    // It stops where its path first meets the collider, keeping only the motion along it.
+    btTransform at = end;
+    at.setOrigin(from.getOrigin() + motion * best);
+    body.setWorldTransform(at);
+    body.setInterpolationWorldTransform(at);
+    const btVector3 normal = bt::to_bt(met->normal);
+    btVector3 velocity = body.getLinearVelocity();
+    const btScalar into = velocity.dot(normal);
+    if (into < 0) velocity -= normal * into;
+    body.setLinearVelocity(velocity);
+    body.setInterpolationLinearVelocity(velocity);
+    swept_.push_back(*met);
+  }
 }
 
 // ---------------------------------------------------------------- events
@@ -376,7 +488,10 @@ Collider* PhysicsWorld::collider_of(const btCollisionObject* object, int child_i
   if (object->getUserIndex() == bt::kBody) {
     auto* body = static_cast<RigidBody*>(object->getUserPointer());
     if (body->compound_members_.empty()) return nullptr;
-    if (child_index < 0 || child_index >= static_cast<int>(body->compound_members_.size())) child_index = 0;
+    // A body that uses its one collider's shape itself: that collider.
+    if (body->bt_body_->getCollisionShape() != body->compound_.get()) return body->compound_members_.front();
+    // Otherwise only the child index says which part it was: never guess one.
+    if (child_index < 0 || child_index >= static_cast<int>(body->compound_members_.size())) return nullptr;
     return body->compound_members_[static_cast<std::size_t>(child_index)];
   }
   return nullptr;
@@ -407,6 +522,20 @@ std::map<PhysicsWorld::PairKey, PhysicsWorld::PairState> PhysicsWorld::collect_p
       it->second.points_on_a.push_back(ContactPoint{on_a, -normal_towards_a, point.getDistance()});
     }
   }
+  for (const SweptContact& met : swept_) {
+    Collider* a = met.own;
+    Collider* b = met.struck;
+    glm::vec3 normal_towards_a = met.normal;
+    if (a->physics_id_ > b->physics_id_) {
+      std::swap(a, b);
+      normal_towards_a = -normal_towards_a;
+    }
+    const PairKey key{a->physics_id_, b->physics_id_};
+    auto [it, inserted] = now.try_emplace(key, PairState{a, b, false, {}, {}});
+    // The two touch at the point: it lies on both surfaces.
+    it->second.points_on_b.push_back(ContactPoint{met.point, normal_towards_a, 0.0f});
+    it->second.points_on_a.push_back(ContactPoint{met.point, -normal_towards_a, 0.0f});
+  }
   return now;
 }
 
@@ -423,7 +552,7 @@ void for_each_listener(Collider& receiver, F&& f) {
     if (o == nullptr || !o->active_in_hierarchy()) continue;
     for (std::size_t i = 0; i < o->component_count(); ++i) {
       Component& c = o->component(i);
-      if (!c.enabled()) continue;
+      if (!c.enabled() || c.removal_pending()) continue;
       if (auto* listener = dynamic_cast<ContactListener*>(&c)) f(*listener);
     }
   }
@@ -449,9 +578,12 @@ void PhysicsWorld::deliver_events(const std::map<PairKey, PairState>& now) {
   for (const Event& e : events) {
     Collider& a = *e.pair.a;
     Collider& b = *e.pair.b;
+    // A handler may have asked for the removal of either side: it hears and is heard no more.
+    auto both_take_part = [&] { return takes_part(a) && takes_part(b); };
     if (e.pair.trigger) {
       auto call = [&](Collider& receiver, Collider& other) {
         for_each_listener(receiver, [&](ContactListener& l) {
+          if (!both_take_part()) return;
           switch (e.kind) {
             case Kind::begin: l.on_trigger_enter(other); l.on_trigger_stay(other); break;
             case Kind::stay: l.on_trigger_stay(other); break;
@@ -467,6 +599,7 @@ void PhysicsWorld::deliver_events(const std::map<PairKey, PairState>& now) {
     Collision for_b{&a, a.attached_body(), &b, e.pair.points_on_a};
     auto call = [&](Collider& receiver, const Collision& collision) {
       for_each_listener(receiver, [&](ContactListener& l) {
+        if (!both_take_part()) return;
         switch (e.kind) {
           case Kind::begin: l.on_contact_begin(collision); break;
           case Kind::stay: l.on_contact_stay(collision); break;
@@ -487,12 +620,22 @@ void PhysicsWorld::forget_pairs_of(const Collider& c) {
 
 namespace {
 
+// Removal was asked for in this step (earlier ones have left the world already).
+bool on_its_way_out(const btCollisionObject* object) {
+  if (object->getUserIndex() == bt::kStandaloneCollider) {
+    return !takes_part(*static_cast<const Collider*>(object->getUserPointer()));
+  }
+  if (object->getUserIndex() == bt::kBody) return static_cast<const RigidBody*>(object->getUserPointer())->removal_pending();
+  return false;
+}
+
 struct ClosestWithChild : btCollisionWorld::ClosestRayResultCallback {
   ClosestWithChild(const btVector3& from, const btVector3& to, bool hit_triggers)
       : ClosestRayResultCallback(from, to), hit_triggers_(hit_triggers) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!hit_triggers_ && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) return false;
+    if (on_its_way_out(object)) return false;
     return ClosestRayResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
@@ -514,7 +657,7 @@ std::optional<RayHit> PhysicsWorld::ray_cast(const glm::vec3& origin, const glm:
   bt_->world.rayTest(bt::to_bt(origin), bt::to_bt(to), callback);
   if (!callback.hasHit()) return std::nullopt;
   Collider* collider = collider_of(callback.m_collisionObject, callback.child);
-  if (collider == nullptr) return std::nullopt;
+  if (collider == nullptr || !takes_part(*collider)) return std::nullopt;
   RayHit hit;
   hit.collider = collider;
   hit.body = collider->attached_body();

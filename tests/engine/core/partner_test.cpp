@@ -40,7 +40,8 @@ TEST(ClassLookups, StayRightAsComponentsComeAndGoAfterTheFirstLookup) {
   EXPECT_EQ(s.find_first<BigCrate>(), &added);
 
   s.destroy(big);
-  EXPECT_EQ(s.find_all<Crate>().size(), 3u) << "removal happens at the end of the frame";
+  EXPECT_EQ(s.find_all<Crate>().size(), 2u) << "what is being removed is out of lookups at once";
+  EXPECT_EQ(s.find_first<BigCrate>(), nullptr);
   t.frame();
   EXPECT_EQ(s.find_all<Crate>().size(), 2u);
   EXPECT_EQ(s.find_first<BigCrate>(), nullptr);

@@ -93,6 +93,32 @@ TEST(Scenes, ARemovedSlotReusedByANewObjectDoesNotReviveOldHandles) {
   EXPECT_TRUE(Handle<Object>(second));
 }
 
+TEST(Scenes, FromTheMomentOfDestroyTheTreeLeavesTheLookupsAndGoesWholeAtTheFrameEnd) {
+  test::TestEngine t;
+  t.load([](Scene&) {});
+  Scene& s = t.scene();
+  Object& root = s.create_object("root");
+  Object& child = s.create_object("child", &root);
+  child.set_tag("Part");
+  child.add<Counter>();
+  Object& outsider = s.create_object("outsider");
+  s.destroy(root);
+  EXPECT_TRUE(child.removal_pending()) << "the children go with it";
+  EXPECT_TRUE(child.get<Counter>()->removal_pending());
+  EXPECT_EQ(s.find_first<Counter>(), nullptr);
+  EXPECT_EQ(s.find_with_tag("Part"), nullptr);
+  Object& late = s.create_object("late", &root);  // made under it after the destroy
+  late.add<Counter>();
+  EXPECT_EQ(s.find_first<Counter>(), nullptr);
+  outsider.set_parent(&child);  // moved into the tree: it goes with it
+  EXPECT_TRUE(outsider.removal_pending());
+  child.set_parent(nullptr);  // moved out of the tree: it still goes, as asked
+  const Handle<Object> handles[] = {root.handle(), child.handle(), late.handle(), outsider.handle()};
+  t.frame();
+  for (const Handle<Object>& h : handles) EXPECT_FALSE(h);
+  EXPECT_EQ(s.root_count(), 0u);
+}
+
 TEST(Scenes, InstantiatePlacesTheCopyAndWiresItsInternalReferences) {
   test::TestEngine t;
   t.load([](Scene&) {});

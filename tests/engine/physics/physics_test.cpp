@@ -1,5 +1,7 @@
 // Physics on small fixture scenes: contacts, triggers, ray casts, fast bodies, impulses.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -212,6 +214,145 @@ TEST(Physics, AFastBulletStillReportsItsContactWithAThinHitZone) {
   EXPECT_EQ(hit.object().tag(), "Bodyshot");
   ASSERT_NE(hit.body, nullptr);
   EXPECT_EQ(hit.body->object().name(), "creature");
+}
+
+// The same creature with its head as the compound's first child, as on the game's creatures.
+Object& head_first_creature(Scene& s, glm::vec3 at) {
+  Object& root = s.create_object("creature");
+  root.set_local_position(at);
+  root.add<RigidBody>().kinematic = true;
+  Object& head = s.create_object("head", &root);
+  head.set_local_position({0, 1.6f, 0});
+  head.add<Collider>(SphereShape{0.15f});
+  Object& torso = s.create_object("torso", &root);
+  torso.set_local_position({0, 1, 0});
+  torso.add<Collider>(BoxShape{{0.3f, 0.6f, 0.3f}});
+  return root;
+}
+
+Object& fast_bullet(Scene& s, glm::vec3 at, glm::vec3 velocity) {
+  Object& bullet = s.create_object("bullet");
+  bullet.set_local_position(at);
+  bullet.add<Collider>(SphereShape{0.03f});
+  auto& body = bullet.add<RigidBody>();
+  body.mass = 0.02f;
+  body.use_gravity = false;
+  body.continuous = true;
+  body.set_velocity(velocity);
+  bullet.add<Probe>();
+  return bullet;
+}
+
+TEST(Physics, AFastBulletBeginsOnceOnTheZoneItStrikesAtEveryFrameLength) {
+  struct Shot {
+    float height;
+    const char* zone;  // nullptr: a miss
+  };
+  const Shot shots[] = {{1.0f, "torso"}, {0.75f, "torso"}, {1.6f, "head"}, {1.7f, "head"}, {2.0f, nullptr}};
+  for (const double frame : {1.0 / 30.0, 1.0 / 60.0, 0.02}) {
+    for (const Shot& shot : shots) {
+      SCOPED_TRACE(std::to_string(frame) + " s frames, at height " + std::to_string(shot.height));
+      test::TestEngine t;
+      Object* bullet = nullptr;
+      t.load([&](Scene& s) {
+        head_first_creature(s, {0, 0, 20});
+        bullet = &fast_bullet(s, {0, shot.height, 0}, {0, 0, 400});  // 8 units a step
+      });
+      t.frames(static_cast<int>(0.3 / frame), frame);
+      const Probe& probe = *bullet->get<Probe>();
+      if (shot.zone == nullptr) {
+        EXPECT_TRUE(probe.begins.empty());
+        continue;
+      }
+      ASSERT_EQ(probe.begins.size(), 1u) << "one begin, on one zone";
+      const engine::Collision& hit = probe.begins.front();
+      EXPECT_EQ(hit.object().name(), shot.zone);
+      ASSERT_NE(hit.body, nullptr);
+      EXPECT_EQ(hit.body->object().name(), "creature");
+      ASSERT_FALSE(hit.contacts.empty());
+      const engine::ContactPoint& at = hit.contacts.front();
+      EXPECT_NEAR(at.point.z, 19.85f, 0.1f) << "on the zone's front";
+      EXPECT_LT(at.normal.z, -0.5f) << "out of the zone, back along the path";
+      if (at.normal.z < -0.99f) {
+        EXPECT_LT(bullet->position().z, 20.0f) << "a square hit stops it at the zone";
+      }
+    }
+  }
+}
+
+// Asks for its object's removal at its first contact or trigger event, and moves it to the
+// next of `stops` in each fixed step.
+class OneShot : public engine::Component, public engine::ContactListener {
+ public:
+  std::vector<glm::vec3> stops;
+  std::vector<std::string> events;
+  int steps = 0;
+  void on_contact_begin(const engine::Collision& c) override { hit("begin:" + c.object().name()); }
+  void on_contact_stay(const engine::Collision& c) override { hit("stay:" + c.object().name()); }
+  void on_trigger_enter(Collider& other) override { hit("enter:" + other.object().name()); }
+  void on_trigger_stay(Collider& other) override { hit("tstay:" + other.object().name()); }
+
+ protected:
+  void fixed_update() override {
+    if (static_cast<std::size_t>(steps) < stops.size()) object().set_position(stops[static_cast<std::size_t>(steps)]);
+    ++steps;
+  }
+
+ private:
+  void hit(std::string e) {
+    events.push_back(std::move(e));
+    scene().destroy(object());
+  }
+};
+
+// Runs `check` in its late update: after the frame's fixed steps, before its removals.
+class LateCheck : public engine::Component {
+ public:
+  std::function<void(Scene&)> check;
+
+ protected:
+  void late_update() override { check(scene()); }
+};
+
+TEST(Physics, AnObjectWhoseRemovalWasAskedForTakesNoPartInTheNextStepsOfTheFrame) {
+  test::TestEngine t;
+  Object* bullet = nullptr;
+  LateCheck* late = nullptr;
+  t.load([&](Scene& s) {
+    floor_box(s, "first", {0, 0, 5}, {1, 1, 1});
+    floor_box(s, "second", {0, 0, 10}, {1, 1, 1});
+    Object& zone = s.create_object("zone");
+    zone.set_local_position({0, 0, 15});
+    zone.add<Collider>(BoxShape{{3, 3, 3}}, true);
+    bullet = &s.create_object("bullet");
+    bullet->set_local_position({0, 0, -5});
+    bullet->add<Collider>(SphereShape{0.3f});
+    bullet->add<RigidBody>().use_gravity = false;
+    Object& tail = s.create_object("tail", bullet);
+    tail.set_tag("Tail");
+    auto& one = bullet->add<OneShot>();
+    one.stops = {{0, 0, 5}, {0, 0, 10}, {0, 0, 15}};  // in the first box, the second, the zone
+    late = &s.create_object("checks").add<LateCheck>();
+  });
+  const engine::Handle<Object> alive(*bullet);
+  OneShot& one = *bullet->get<OneShot>();
+  auto& world = engine::PhysicsWorld::in(t.scene());
+  bool checked = false;
+  late->check = [&](Scene& s) {
+    checked = true;
+    EXPECT_EQ(one.steps, 3) << "the frame holds three steps";
+    EXPECT_EQ(one.events, (std::vector<std::string>{"begin:first"})) << "nothing after the removal was asked for";
+    EXPECT_EQ(s.find_first<OneShot>(), nullptr);
+    EXPECT_TRUE(s.find_all<OneShot>().empty());
+    EXPECT_EQ(s.find_with_tag("Tail"), nullptr) << "nor its children";
+    EXPECT_TRUE(s.find_all_with_tag("Tail").empty());
+    EXPECT_FALSE(world.ray_cast({0, 5, 15}, {0, -1, 0}, 10)) << "nor do rays meet it";
+    EXPECT_TRUE(alive) << "the object itself goes at the end of the frame";
+  };
+  t.frame(0.06);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(world.body_count(), 0u);
 }
 
 TEST(Physics, AHitZoneMovedWithItsCreatureIsWhereTheRayFindsIt) {

@@ -55,6 +55,10 @@ class Component : public Lifetime {
   // Enabled and on an object that is active in the hierarchy.
   bool active_and_enabled() const;
   bool started() const { return started_; }
+  // True from the moment removal of this component or of its object (or an ancestor) was
+  // asked for: it takes no part in physics or scene lookups any more, though it exists until
+  // the end of the frame.
+  bool removal_pending() const { return removal_requested_; }
 
   // Runs this component's own `method` after `delay_seconds` of scaled game time: in the
   // first frame whose game time is at or past the due time, and never in the frame it was
@@ -104,7 +108,8 @@ class Component : public Lifetime {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool removing_ = false;
+  bool removing_ = false;            // being removed now (end of frame or scene unload)
+  bool removal_requested_ = false;  // see removal_pending()
   bool destroy_notified_ = false;
   std::vector<std::unique_ptr<detail::RunningSequence>> sequences_;
 };

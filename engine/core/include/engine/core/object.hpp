@@ -114,7 +114,8 @@ class Object : public Lifetime {
 
   Scene& scene() const { return *scene_; }
   Handle<Object> handle() { return Handle<Object>(*this); }
-  // True once removal was asked for; the object still exists until the end of the frame.
+  // True once removal of this object or of an ancestor was asked for; the object still exists
+  // until the end of the frame.
   bool removal_pending() const { return removal_pending_; }
 
  private:

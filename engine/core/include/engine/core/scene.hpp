@@ -43,7 +43,8 @@ class Scene {
   Object& instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation);
 
   // Removal at the end of the frame: the object with its children and components, or one
-  // component. Handles read as empty after that. Asking twice is harmless.
+  // component. Handles read as empty after that. Asking twice is harmless. From the moment
+  // it is asked for, the removed part shows in no lookup and takes no part in physics.
   void destroy(Object& object);
   void destroy(Component& component);
   // Carries out the removals asked for so far (the engine calls this at the end of a frame).
@@ -62,7 +63,9 @@ class Scene {
 
   // Whether `c` is seen by lookups: on an object active in the hierarchy, and not being
   // removed. The one rule every lookup applies.
-  static bool in_lookups(const Component& c) { return !c.removing_ && c.object().active_in_hierarchy(); }
+  static bool in_lookups(const Component& c) {
+    return !c.removing_ && !c.removal_requested_ && c.object().active_in_hierarchy();
+  }
 
   // The one (first created) T on an active object, or nullptr.
   template <class T>
@@ -154,6 +157,8 @@ class Scene {
   void unindex_removed();
 
   void register_component(Component& component);
+  // Flags the object's tree and its components as going and queues it for the end of the frame.
+  void mark_for_removal(Object& object);
   void wake(Component& component);
   void wake_tree(Object& object);
   void flush_pending_awakes();

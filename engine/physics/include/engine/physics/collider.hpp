@@ -81,6 +81,7 @@ class Collider : public Component {
   glm::vec3 placed_position_{0.0f};  // local pose when last placed in the compound
   glm::quat placed_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool in_world_ = false;  // as static geometry
+  bool withdrawn_ = false;  // its removal was asked for: out of the step and the events
   std::unique_ptr<btCollisionShape> bt_shape_;
   std::unique_ptr<btTriangleIndexVertexArray> bt_mesh_;
   std::vector<int> mesh_indices_;  // copies Bullet points into

@@ -5,6 +5,11 @@
 // inside Bullet's own callbacks, so a handler may move bodies, add impulses or destroy
 // objects (removal waits for the end of the frame). A pair's events go to the components of
 // each collider's object and, when that differs, of the object of the collider's body.
+// Once a handler asks for the removal of either side, that pair delivers nothing more, and
+// the removed side has no further events, not even an end.
+//
+// A contact names the collider that was really struck: on a body of several colliders, the
+// one Bullet's narrow phase or the sweep of a continuous body met, never a guess.
 
 #include <vector>
 

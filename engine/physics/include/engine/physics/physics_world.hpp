@@ -4,9 +4,12 @@
 //   1. bodies and colliders that appeared, went, or changed activity join or leave the world;
 //   2. kinematic bodies and triggers follow their objects; a dynamic body whose object was
 //      moved by game code is teleported there;
-//   3. Bullet steps once;
+//   3. Bullet steps once; continuous bodies are swept along the path of the step and stop
+//      at the first collider they meet;
 //   4. dynamic bodies write their pose back to their objects;
 //   5. contact and trigger events of the step are delivered (see contact.hpp).
+// From the moment an object's removal is asked for, its bodies and colliders take part in no
+// step, event or ray cast, though they exist until the end of the frame.
 
 #include <cstdint>
 #include <map>
@@ -74,6 +77,13 @@ class PhysicsWorld final : public SceneSystem {
     std::vector<ContactPoint> points_on_a;  // as seen by b: on a's surface, normals towards b
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+  // Where a continuous body's sweep met a collider in this step.
+  struct SweptContact {
+    Collider* own;
+    Collider* struck;
+    glm::vec3 point;   // on the struck collider's surface [Units: world]
+    glm::vec3 normal;  // out of the struck collider, towards the moving one
+  };
 
   void add(Collider& c);
   void remove(Collider& c);
@@ -82,11 +92,14 @@ class PhysicsWorld final : public SceneSystem {
   void collider_changed(Collider& c);
 
   void sync_structure();
+  void withdraw_removed();
   void assign(Collider& c);
   void rebuild(RigidBody& b);
   void update_membership();
   void push_transforms();
   void pull_transforms();
+  void record_sweep_starts();
+  void sweep_continuous();
   std::map<PairKey, PairState> collect_pairs() const;
   void deliver_events(const std::map<PairKey, PairState>& now);
   void forget_pairs_of(const Collider& c);
@@ -100,6 +113,7 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<Collider*> unassigned_;
   std::vector<RigidBody*> new_bodies_;
   std::map<PairKey, PairState> pairs_;
+  std::vector<SweptContact> swept_;  // met by continuous bodies in this step
   std::uint64_t next_id_ = 1;
 };
 

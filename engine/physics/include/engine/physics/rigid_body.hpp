@@ -29,7 +29,8 @@ class RigidBody : public Component {
   bool freeze_rotation = false;  // keeps a player capsule upright
   float linear_damping = 0.0f;
   float angular_damping = 0.05f;
-  // Sweeps fast motion so that a body crossing a thin collider in one step still hits it.
+  // Sweeps fast motion so that a body crossing a thin collider in one step still hits it:
+  // the body stops at the first collider its path meets, and the contact names that collider.
   bool continuous = false;
 
   glm::vec3 velocity() const;
@@ -60,6 +61,7 @@ class RigidBody : public Component {
   std::vector<Collider*> compound_members_; // the solid ones, by compound child index
   bool in_world_ = false;
   bool dirty_ = true;
+  float sweep_threshold_ = 0.0f;  // continuous bodies: a step moving further than this is swept
   glm::vec3 pending_velocity_{0.0f};   // set before the body reached the world
   bool has_pending_velocity_ = false;
   glm::vec3 last_position_{0.0f};      // where the step last put the object: a change means a teleport
