@@ -41,7 +41,7 @@ struct Tally {
 
 void report(std::ostream& out, const char* when, const Tally& t, const MemoryFigures& m) {
   out << "soak: " << when << ": " << t.levels << " levels (" << t.cleared << " cleared, " << t.lost << " lost), "
-      << t.frames << " frames, RSS " << mib(m.rss_kib) << ", peak RSS " << mib(m.peak_kib) << '\n';
+      << t.frames << " frames, RSS " << mib(m.rss_kib) << ", peak RSS " << mib(m.peak_kib) << std::endl;
 }
 
 }  // namespace
@@ -90,6 +90,8 @@ int run_soak(const SoakRun& run, int levels, int frames_per_level, int first_lev
     if (level == 0) {
       first = memory_figures();
       report(out, "after the first level", tally, first);
+    } else if (levels >= 10 && tally.levels % (levels / 10) == 0 && tally.levels < levels) {
+      report(out, "so far", tally, memory_figures());  // each tenth of the run: growth shows as it happens
     }
   }
   const MemoryFigures last = memory_figures();

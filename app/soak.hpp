@@ -3,7 +3,8 @@
 // with every level load (memory, objects, records) shows over a long run. The bot plays each
 // level until it is cleared or lost or the level's frame budget is spent; each map is played
 // twice (the second time as a restart) before the next map. Prints the figures after the
-// first level and at the end: levels, frames, resident and peak memory.
+// first level, after each tenth of the run and at the end: levels, frames, resident and peak
+// memory.
 
 #include <cstdint>
 #include <iosfwd>
