@@ -19,6 +19,7 @@
 #include "game/saved_progress.hpp"
 #include "autopilot.hpp"
 #include "input_script.hpp"
+#include "soak.hpp"
 #include "trace_output.hpp"
 
 #ifndef WAVESHOOTER_VERSION
@@ -97,17 +98,18 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   if (std::filesystem::exists(data_dir.value(), ec) && !std::filesystem::is_directory(data_dir.value(), ec)) {
     return fail("the data folder '" + data_dir.value().string() + "' is not a folder");
   }
-  auto prefs = engine::SqlitePrefs::open(data_dir.value() / engine::SqlitePrefs::kFileName);
+  const auto store_file = data_dir.value() / engine::SqlitePrefs::kFileName;
+  auto prefs = engine::SqlitePrefs::open(store_file);
   if (!prefs) return fail(prefs.error().message);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace.empty()) {
-    auto opened = TraceFile::open(options.trace);
+    auto opened = TraceFile::open(options.trace, {store_file, options.input});
     if (!opened) return fail(opened.error().message);
     trace = std::move(opened.value());
   }
   std::unique_ptr<ScriptRecorder> recorder;
   if (!options.record.empty()) {
-    auto opened = ScriptRecorder::open(options.record);
+    auto opened = ScriptRecorder::open(options.record, {store_file, options.trace});
     if (!opened) return fail(opened.error().message);
     recorder = std::move(opened.value());
   }
@@ -140,6 +142,10 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   // Until the main menu is built, the game opens on the level itself.
   const int first_scene = game::kLevelSceneIndex;
 
+  if (options.soak > 0) {
+    return run_soak(SoakRun{engine, input, *platform, mixer, trace.get()}, options.soak, options.frames,
+                    options.level.value_or(0), out);
+  }
   if (options.headless) {
     engine.load_scene(first_scene);
     ScriptPlayer player(std::move(script_actions));

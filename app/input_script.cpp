@@ -1,13 +1,16 @@
 #include "input_script.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <sstream>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
@@ -143,11 +146,9 @@ engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, 
 }
 
 engine::Result<std::vector<ScriptAction>> load_script(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return engine::Error{"cannot read the input file '" + file.string() + "'"};
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse_script(text.str(), file.string());
+  auto text = read_bounded_file(file, "input file");
+  if (!text) return text.error();
+  return parse_script(text.value(), file.string());
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
@@ -200,18 +201,25 @@ void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::
   }
 }
 
-engine::Result<std::unique_ptr<ScriptRecorder>> ScriptRecorder::open(const std::filesystem::path& file) {
-  std::FILE* f = std::fopen(file.c_str(), "w");
-  if (f == nullptr) return engine::Error{"cannot write the record file '" + file.string() + "'"};
-  std::fputs("# recorded play: <seconds> <action> [arguments]\n", f);
-  return std::unique_ptr<ScriptRecorder>(new ScriptRecorder(f));
+engine::Result<std::unique_ptr<ScriptRecorder>> ScriptRecorder::open(const std::filesystem::path& file,
+                                                                     const std::vector<std::filesystem::path>& keep) {
+  auto opened = open_output_file(file, "record file", keep);
+  if (!opened) return opened.error();
+  FilePtr f = std::move(opened.value());
+  // The heading line finds a target that opens but takes nothing (a full disk, /dev/full).
+  errno = 0;
+  if (std::fputs("# recorded play: <seconds> <action> [arguments]\n", f.get()) < 0 || std::fflush(f.get()) != 0) {
+    return engine::Error{"cannot write the record file '" + file.string() + "': " + std::strerror(errno)};
+  }
+  return std::unique_ptr<ScriptRecorder>(new ScriptRecorder(std::move(f), file));
 }
 
-ScriptRecorder::~ScriptRecorder() { std::fclose(file_); }
-
 void ScriptRecorder::write(double seconds, const std::string& action) {
-  std::fprintf(file_, "%.6f %s\n", seconds, action.c_str());
-  std::fflush(file_);
+  const bool written = std::fprintf(file_.get(), "%.6f %s\n", seconds, action.c_str()) >= 0 && std::fflush(file_.get()) == 0;
+  if (!written && !write_failed_) {
+    write_failed_ = true;
+    engine::log::error("the record file '" + name_.string() + "' could not be written; the recording is incomplete");
+  }
 }
 
 }  // namespace app

@@ -32,6 +32,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/result.hpp"
 #include "engine/input/scripted_input.hpp"
+#include "file_access.hpp"
 
 namespace engine {
 class Engine;
@@ -53,6 +54,7 @@ struct ScriptAction {
 
 // Parses a script; the error names the file and the line.
 engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, const std::string& file_name);
+// Reads and parses a script file: a regular file of at most kMaxInputFileBytes.
 engine::Result<std::vector<ScriptAction>> load_script(const std::filesystem::path& file);
 
 // Applies a script to a running game, frame by frame.
@@ -74,16 +76,18 @@ class ScriptPlayer {
 // Writes what a person does in the window as script lines (the same format).
 class ScriptRecorder {
  public:
-  static engine::Result<std::unique_ptr<ScriptRecorder>> open(const std::filesystem::path& file);
-  ~ScriptRecorder();
-  ScriptRecorder(const ScriptRecorder&) = delete;
-  ScriptRecorder& operator=(const ScriptRecorder&) = delete;
-  // One action line at `seconds` of play, e.g. write(1.25, "key_down W").
+  // Refuses what open_output_file refuses; `keep` are files the record must not overwrite.
+  static engine::Result<std::unique_ptr<ScriptRecorder>> open(const std::filesystem::path& file,
+                                                              const std::vector<std::filesystem::path>& keep = {});
+  // One action line at `seconds` of play, e.g. write(1.25, "key_down W"). A failed write is
+  // logged once; play goes on.
   void write(double seconds, const std::string& action);
 
  private:
-  explicit ScriptRecorder(std::FILE* f) : file_(f) {}
-  std::FILE* file_;
+  ScriptRecorder(FilePtr f, std::filesystem::path name) : file_(std::move(f)), name_(std::move(name)) {}
+  FilePtr file_;
+  std::filesystem::path name_;
+  bool write_failed_ = false;
 };
 
 }  // namespace app

@@ -42,7 +42,11 @@ std::string usage_text() {
          "  --input FILE           with --headless: play the timed actions of FILE (see README)\n"
          "  --record FILE          record your play in the window as such a file\n"
          "  --trace FILE           write one JSON line per game event to FILE\n"
-         "  --autoplay             with --headless: a bot plays the level until it is cleared or lost\n";
+         "  --autoplay             with --headless: a bot plays the level until it is cleared or lost\n"
+         "  --soak N               headless: the bot plays N levels in one process, cycling the maps\n"
+         "                         and restarting each; prints levels, frames and memory at the start\n"
+         "                         and the end. --frames F caps each level (default " +
+         std::to_string(kSoakFramesPerLevel) + ")\n";
 }
 
 engine::Result<Options> parse_options(std::span<const std::string_view> args) {
@@ -96,6 +100,12 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       if (!v || v->empty()) return engine::Error{std::string(arg) + " needs a file name"};
       std::filesystem::path& target = arg == "--input" ? options.input : arg == "--record" ? options.record : options.trace;
       target = std::filesystem::path(std::string(*v));
+    } else if (arg == "--soak") {
+      auto v = next_value();
+      if (!v) return engine::Error{"--soak needs a number of levels"};
+      auto n = parse_number<int>(*v);
+      if (!n || *n < 1) return engine::Error{"--soak takes a whole number of levels from 1 up, not '" + std::string(*v) + "'"};
+      options.soak = *n;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
     } else if (arg == "--mute") {
@@ -136,6 +146,14 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
     }
   }
   if (options.show_help || options.show_version) return options;
+  if (options.soak > 0) {
+    if (!options.input.empty() || options.autoplay || !options.record.empty() || !options.screenshot.empty()) {
+      return engine::Error{"--soak plays by itself; leave out --input, --autoplay, --record and --screenshot"};
+    }
+    options.headless = true;
+    if (!frames_given) options.frames = kSoakFramesPerLevel;
+    return options;
+  }
   if (options.headless && !options.screenshot.empty()) {
     return engine::Error{"--screenshot renders by itself; leave out --headless"};
   }

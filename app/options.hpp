@@ -15,6 +15,7 @@ namespace app {
 
 inline constexpr std::string_view kGameName = "waveshooter";  // executable and data folder
 inline constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+inline constexpr int kSoakFramesPerLevel = 1200;  // 20 s of play: waves come, the bot fights
 
 struct Options {
   bool show_help = false;
@@ -35,6 +36,7 @@ struct Options {
   std::filesystem::path record;    // windowed: record the play as a script
   std::filesystem::path trace;     // write one JSON line per game event
   bool autoplay = false;           // headless: the bot plays the level
+  int soak = 0;                    // levels of a soak run (headless, the bot); 0: none
   engine::PlatformKind platform = engine::PlatformKind::other;
 };
 

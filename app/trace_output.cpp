@@ -2,6 +2,7 @@
 
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "game/trace.hpp"
 
 namespace app {
@@ -31,10 +32,12 @@ bool TracingPrefs::retry_unsaved() {
   return saved;
 }
 
-engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file) {
-  std::FILE* f = std::fopen(file.c_str(), "w");
-  if (f == nullptr) return engine::Error{"cannot write the trace file '" + file.string() + "'"};
-  std::unique_ptr<TraceFile> trace(new TraceFile(f));
+engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file,
+                                                           const std::vector<std::filesystem::path>& keep) {
+  auto opened = open_output_file(file, "trace file", keep);
+  if (!opened) return opened.error();
+  std::FILE* f = opened.value().get();
+  std::unique_ptr<TraceFile> trace(new TraceFile(std::move(opened.value()), file));
   game::trace::set_sink([f](const std::string& line) {
     std::fputs(line.c_str(), f);
     std::fputc('\n', f);
@@ -42,24 +45,22 @@ engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem
   return trace;
 }
 
-TraceFile::~TraceFile() {
-  game::trace::set_sink({});
-  std::fclose(file_);
-}
+TraceFile::~TraceFile() { game::trace::set_sink({}); }
 
-void TraceFile::after_frame(const engine::Engine& engine, const engine::Mixer& mixer) {
+void TraceFile::after_frame(const engine::Engine& engine, engine::Mixer& mixer) {
   if (engine.scene_loads() != scene_loads_seen_) {
     scene_loads_seen_ = engine.scene_loads();
     game::trace::event(engine, "scene_loaded", {game::trace::number("index", engine.active_build_index())});
   }
-  const auto plays = mixer.plays();
-  for (std::size_t i = plays_seen_; i < plays.size(); ++i) {
+  for (const engine::PlayRecord& play : mixer.take_plays()) {
     game::trace::event(engine, "sound_played",
-                       {game::trace::text("clip", plays[i].clip),
-                        game::trace::number("volume_percent", static_cast<long long>(plays[i].volume * 100.0f + 0.5f))});
+                       {game::trace::text("clip", play.clip),
+                        game::trace::number("volume_percent", static_cast<long long>(play.volume * 100.0f + 0.5f))});
   }
-  plays_seen_ = plays.size();
-  std::fflush(file_);
+  if ((std::ferror(file_.get()) != 0 || std::fflush(file_.get()) != 0) && !write_failed_) {
+    write_failed_ = true;
+    engine::log::error("the trace file '" + name_.string() + "' could not be written; the trace is incomplete");
+  }
 }
 
 }  // namespace app

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/result.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "file_access.hpp"
 
 namespace engine {
 class Engine;
@@ -35,18 +37,23 @@ class TracingPrefs final : public engine::PrefsStore {
 
 class TraceFile {
  public:
-  static engine::Result<std::unique_ptr<TraceFile>> open(const std::filesystem::path& file);
+  // Refuses what open_output_file refuses; `keep` are files the trace must not overwrite.
+  static engine::Result<std::unique_ptr<TraceFile>> open(const std::filesystem::path& file,
+                                                         const std::vector<std::filesystem::path>& keep = {});
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
-  // After each frame: reports a scene that was loaded and the sounds that started.
-  void after_frame(const engine::Engine& engine, const engine::Mixer& mixer);
+  // After each frame: reports a scene that was loaded and the sounds that started, which it
+  // takes from the mixer's record (so the record never outgrows one frame). A failed write
+  // is logged once; play goes on.
+  void after_frame(const engine::Engine& engine, engine::Mixer& mixer);
 
  private:
-  explicit TraceFile(std::FILE* f) : file_(f) {}
-  std::FILE* file_;
+  TraceFile(FilePtr f, std::filesystem::path name) : file_(std::move(f)), name_(std::move(name)) {}
+  FilePtr file_;
+  std::filesystem::path name_;
   std::uint64_t scene_loads_seen_ = 0;
-  std::size_t plays_seen_ = 0;
+  bool write_failed_ = false;
 };
 
 }  // namespace app

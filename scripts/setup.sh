@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (when some are missing), then configures and
-# builds one preset (default: "default"). Run as root to install; otherwise it prints the
-# exact apt-get line to run and exits non-zero.
+# builds one preset (default: "default"; also "debug", "asan", "tsan", "clang-asan"). Run as
+# root to install; otherwise it prints the exact apt-get line to run and exits non-zero.
 #
 #   scripts/setup.sh [preset]
 set -euo pipefail
@@ -18,6 +18,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libegl-dev
 )
+# The clang presets (clang-asan: sanitizers and libFuzzer) need Debian's clang and its
+# sanitizer runtimes.
+if [[ "$preset" == clang-* ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

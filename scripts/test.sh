@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test of one preset (default: "default"; also "asan",
-# "tsan", "debug"). Further arguments go to ctest (for example -LE slow).
+# "tsan", "debug", and "clang-asan", which adds the fuzzers). Further arguments go to ctest
+# (for example -LE slow).
 #
 #   scripts/test.sh [preset] [ctest arguments]
 set -euo pipefail

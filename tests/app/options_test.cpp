@@ -33,6 +33,18 @@ TEST(Options, AcceptsEachFlagWithItsValue) {
   EXPECT_TRUE(parse({"--version"}).value().show_version);
 }
 
+TEST(Options, ASoakRunsHeadlessWithAFrameBudgetPerLevel) {
+  auto soak = parse({"--soak", "200", "--level", "3", "--trace", "t.jsonl"});
+  ASSERT_TRUE(soak) << soak.error().message;
+  EXPECT_EQ(soak.value().soak, 200);
+  EXPECT_TRUE(soak.value().headless) << "it needs no --headless of its own";
+  EXPECT_EQ(soak.value().frames, app::kSoakFramesPerLevel);
+  auto capped = parse({"--soak", "10", "--frames", "300", "--headless"});
+  ASSERT_TRUE(capped) << capped.error().message;
+  EXPECT_EQ(capped.value().frames, 300);
+  EXPECT_EQ(parse({"--headless", "--frames", "5"}).value().soak, 0);
+}
+
 TEST(Options, MistakesGetAnErrorThatNamesThem) {
   struct Case {
     std::vector<std::string_view> args;
@@ -56,6 +68,12 @@ TEST(Options, MistakesGetAnErrorThatNamesThem) {
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--platform", "windows"}, "not 'windows'"},
+      {{"--soak"}, "--soak needs a number of levels"},
+      {{"--soak", "0"}, "--soak takes a whole number of levels from 1 up, not '0'"},
+      {{"--soak", "many"}, "not 'many'"},
+      {{"--soak", "3", "--autoplay"}, "--soak plays by itself"},
+      {{"--soak", "3", "--input", "play.txt"}, "--soak plays by itself"},
+      {{"--soak", "3", "--screenshot", "a.png"}, "--soak plays by itself"},
   };
   for (const Case& c : cases) {
     auto o = parse(c.args);

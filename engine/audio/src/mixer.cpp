@@ -81,6 +81,13 @@ std::vector<PlayRecord> Mixer::plays() const {
   return plays_;
 }
 
+std::vector<PlayRecord> Mixer::take_plays() {
+  std::vector<PlayRecord> taken;
+  std::lock_guard lock(mutex_);
+  taken.swap(plays_);
+  return taken;
+}
+
 void Mixer::set_recording(bool on) {
   std::lock_guard lock(mutex_);
   recording_ = on;

@@ -41,8 +41,11 @@ class Mixer {
   void forget_source(std::uint64_t source);
   void set_muted(bool muted);
   bool muted() const;
-  // Every play so far, in order (kept while recording is on; on by default).
+  // Every play since the last take_plays(), in order (kept while recording is on; on by default).
   std::vector<PlayRecord> plays() const;
+  // The plays since the last call, in order, and an empty record: a consumer that takes them
+  // each frame keeps the record at one frame's plays however long the run.
+  std::vector<PlayRecord> take_plays();
   void set_recording(bool on);
   void clear_plays();
   std::size_t voice_count() const;

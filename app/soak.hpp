@@ -1,0 +1,42 @@
+#pragma once
+// The soak run (--soak N): N levels one after another in one process, so that what grows
+// with every level load (memory, objects, records) shows over a long run. The bot plays each
+// level until it is cleared or lost or the level's frame budget is spent; each map is played
+// twice (the second time as a restart) before the next map. Prints the figures after the
+// first level, after each tenth of the run and at the end: levels, frames, resident and peak
+// memory.
+
+#include <cstdint>
+#include <iosfwd>
+
+namespace engine {
+class Engine;
+class Input;
+class Mixer;
+class Platform;
+}  // namespace engine
+
+namespace app {
+
+class TraceFile;
+
+struct SoakRun {
+  engine::Engine& engine;
+  engine::Input& input;
+  engine::Platform& platform;
+  engine::Mixer& mixer;
+  TraceFile* trace;  // may be null
+};
+
+// Plays `levels` levels from map `first_level` with at most `frames_per_level` frames each;
+// returns the exit code (0). [levels, frames_per_level: >= 1]
+int run_soak(const SoakRun& run, int levels, int frames_per_level, int first_level, std::ostream& out);
+
+struct MemoryFigures {
+  std::uint64_t rss_kib = 0;   // resident now
+  std::uint64_t peak_kib = 0;  // the most resident so far
+};
+// This process's memory, from /proc/self/status; zeros where that is not available.
+MemoryFigures memory_figures();
+
+}  // namespace app
