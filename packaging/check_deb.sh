@@ -25,13 +25,14 @@ set -- "$work"/pkg/waveshooter_*.deb
 deb=$1
 echo "check_deb: made $(basename "$deb") ($(wc -c < "$deb") bytes)"
 
-dpkg-deb --info "$deb" > "$work/info"
+dpkg-deb --info "$deb" > "$work/info" || fail "dpkg-deb cannot read $deb"
 [ "$(dpkg-deb --field "$deb" Package)" = waveshooter ] || fail "the package is not called waveshooter"
 [ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "the package is not in the games section"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "check_deb: Depends: $depends"
-# What the executable links (found by dpkg-shlibdeps) and what it opens at run time.
-for p in libc6 libstdc++6 libsdl2-2.0-0 libepoxy0 libsqlite3-0 libstb0 librecast1 libbullet3.24 \
+# What the executable links (found by dpkg-shlibdeps) and what it opens at run time; the
+# Bullet and Recast package names carry their library's version.
+for p in libc6 'libstdc++6' libsdl2-2.0-0 libepoxy0 libsqlite3-0 libstb0 'librecast[0-9]*' 'libbullet[0-9.]*' \
   fonts-dejavu-core libgl1 libegl1 libegl-mesa0 libgl1-mesa-dri; do
   echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$p" || fail "Depends lacks $p"
 done
