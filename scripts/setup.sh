@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libegl-dev
+  desktop-file-utils appstream
 )
 # The clang presets (clang-asan: sanitizers and libFuzzer) need Debian's clang and its
 # sanitizer runtimes.
