@@ -127,7 +127,7 @@ bool AdSdk::press(FullScreenControl control) {
       return true;
     case FullScreenControl::skip:
       if (!p.rewarded || left <= 0.0) return false;
-      p.ad->skipped_presentation = p.id;
+      *p.skipped = true;
       core.presentation.reset();
       post(&AdEvents::closed);
       return true;

@@ -109,16 +109,16 @@ void Core::show_locked(const std::shared_ptr<AdState>& state) {
     return fail("The ad failed to present.");
   }
   const bool rewarded = state->format == AdFormat::rewarded || state->format == AdFormat::rewarded_interstitial;
-  presentation = Presentation{next_presentation++, state, now(), def.profile.ad_seconds, rewarded};
+  presentation = Presentation{std::make_shared<bool>(false), state, now(), def.profile.ad_seconds, rewarded};
   if (!def.profile.shown_ad_stays_loaded) state->status = Status::created;
   post_event_locked(state, 0.0, [](AdState& ad, std::unique_lock<std::mutex>& lock) { fire(lock, ad.events.opening); });
   if (rewarded) {
-    const std::uint64_t id = presentation->id;
+    const std::shared_ptr<bool> skipped = presentation->skipped;
     const Reward reward = def.reward;
     // Due when the countdown ends. A skip can only come before then and marks the presentation,
     // so this pays nothing; a close comes after it, and its closed event runs after this one.
-    post_event_locked(state, presentation->seconds, [id, reward](AdState& ad, std::unique_lock<std::mutex>& lock) {
-      if (ad.skipped_presentation == id) return;
+    post_event_locked(state, presentation->seconds, [skipped, reward](AdState& ad, std::unique_lock<std::mutex>& lock) {
+      if (*skipped) return;
       std::function<void(const Reward&)> pay = ad.events.user_earned_reward;
       std::function<void(const Reward&)> callback = ad.reward_callback;
       lock.unlock();

@@ -30,14 +30,14 @@ struct AdState {
   bool ever_loaded = false;
   bool hidden = false;
   std::string headline;
-  std::uint64_t skipped_presentation = 0;  // the presentation the player skipped
   // Rewarded interstitial: the reward callback of its show.
   std::function<void(const Reward&)> reward_callback;
 };
 
-// The full-screen ad on screen.
+// The full-screen ad on screen. `skipped` outlives it: the reward of a skipped presentation
+// may still be on its way, after the same ad was loaded and shown again.
 struct Presentation {
-  std::uint64_t id = 0;
+  std::shared_ptr<bool> skipped;
   std::shared_ptr<AdState> ad;
   double start = 0;
   double seconds = 0;
@@ -82,7 +82,6 @@ class Core {
   bool initialized = false;
   std::vector<std::weak_ptr<AdState>> banners;
   std::optional<Presentation> presentation;
-  std::uint64_t next_presentation = 1;
   std::vector<LoadRecord> loads;
   unsigned creative = 0;
   std::unique_ptr<SdkThread> thread;

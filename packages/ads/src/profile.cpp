@@ -79,6 +79,9 @@ engine::Result<NetworkProfile> parse_network_profile(std::string_view text) {
         if (value == "true" || value == "1") profile.shown_ad_stays_loaded = true;
         else if (value == "false" || value == "0") profile.shown_ad_stays_loaded = false;
         else return bad(item, "stays_loaded is true, false, 1 or 0");
+      } else if (key != "fill" && key != "show_fail" && key != "latency" && key != "init" && key != "seconds" &&
+                 key != "images") {
+        return bad(item, "unknown key '" + std::string(key) + "' (" + std::string(kHelp) + ")");
       } else {
         const std::optional<double> number = parse_number(value);
         if (!number) return bad(item, "'" + std::string(value) + "' is not a number");
@@ -92,11 +95,9 @@ engine::Result<NetworkProfile> parse_network_profile(std::string_view text) {
         } else if (key == "seconds") {
           if (v <= 0.0 || v > 600.0) return bad(item, "an ad lasts more than 0 and at most 600 seconds");
           profile.ad_seconds = v;
-        } else if (key == "images") {
+        } else {  // images
           if (v < 0.0 || v > 8.0 || v != std::floor(v)) return bad(item, "images is a whole number from 0 to 8");
           profile.native_image_count = static_cast<int>(v);
-        } else {
-          return bad(item, "unknown key '" + std::string(key) + "' (" + std::string(kHelp) + ")");
         }
       }
     }

@@ -35,29 +35,29 @@ class Core;
 struct AdSdkDef {
   NetworkProfile profile = default_profile();
   std::uint64_t seed = 1;          // the fill and show-failure decisions
-  std::shared_ptr<Clock> clock;    // empty: the real clock
-  std::vector<AppAdUnit> app_ad_units;  // the app's own units, besides the test ones
+  std::shared_ptr<Clock> clock{};    // empty: the real clock
+  std::vector<AppAdUnit> app_ad_units{};  // the app's own units, besides the test ones
   Reward reward{};                 // what the rewarded formats pay
   std::string click_address = "https://example.com/advertiser";  // where taps on ads lead
   // Opens an address for a tap on an ad (the user leaves the application); main thread. Empty:
   // nothing is opened.
-  std::function<void(const std::string& address)> open_address;
+  std::function<void(const std::string& address)> open_address{};
 };
 
 // One load the SDK was asked for, as it was asked.
 struct LoadRecord {
   AdFormat format = AdFormat::banner;
-  std::string ad_unit_id;
-  AdRequest request;
+  std::string ad_unit_id{};
+  AdRequest request{};
 };
 
 // A banner on the screen, for the app to draw.
 struct BannerView {
   BannerSize size = BannerSize::banner;
   BannerPosition position = BannerPosition::top;
-  PixelRect rect;
-  std::string ad_unit_id;
-  std::string headline;
+  PixelRect rect{};
+  std::string ad_unit_id{};
+  std::string headline{};
 };
 
 class AdSdk {

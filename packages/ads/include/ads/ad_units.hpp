@@ -25,7 +25,7 @@ std::optional<AdFormat> test_ad_unit_format(std::string_view id);
 
 // One of the app's own ad units, known to the simulated network.
 struct AppAdUnit {
-  std::string id;
+  std::string id{};
   AdFormat format = AdFormat::banner;
 };
 

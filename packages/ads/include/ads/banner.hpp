@@ -51,7 +51,7 @@ struct DpSize {
 DpSize banner_size_dp(BannerSize size, const ScreenSize& screen);
 
 struct BannerDef {
-  std::string ad_unit_id;
+  std::string ad_unit_id{};
   BannerSize size = BannerSize::banner;
   BannerPosition position = BannerPosition::top;
   int custom_x_dp = 0;  // left edge for BannerPosition::custom [Units: dp]

@@ -61,9 +61,9 @@ class RewardedInterstitialAd {
   // Receives the loaded ad, or no ad and the failure message. Runs on the SDK thread.
   using LoadCompletion = std::function<void(std::shared_ptr<RewardedInterstitialAd> ad, const std::string& error)>;
   struct Events {
-    std::function<void()> presented;
-    std::function<void()> dismissed;
-    std::function<void(const std::string& message)> failed_to_present;
+    std::function<void()> presented{};
+    std::function<void()> dismissed{};
+    std::function<void(const std::string& message)> failed_to_present{};
   };
 
   // Loads a rewarded interstitial for `ad_unit_id`; `completion` follows after the latency.

@@ -23,7 +23,7 @@ class Core;
 struct Texture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+  std::vector<std::uint8_t> rgba{};  // width * height * 4 bytes
 };
 
 // Whatever the app uses to name one of its widgets (an object id): the SDK only compares them.
@@ -34,13 +34,13 @@ enum class NativeElement { icon, ad_choices_logo, headline, call_to_action, adve
 class NativeAd {
  public:
   struct Content {
-    std::shared_ptr<const Texture> icon;
-    std::shared_ptr<const Texture> ad_choices_logo;
-    std::vector<std::shared_ptr<const Texture>> images;
-    std::string headline;
-    std::string call_to_action;
-    std::string advertiser;
-    std::string click_address;
+    std::shared_ptr<const Texture> icon{};
+    std::shared_ptr<const Texture> ad_choices_logo{};
+    std::vector<std::shared_ptr<const Texture>> images{};
+    std::string headline{};
+    std::string call_to_action{};
+    std::string advertiser{};
+    std::string click_address{};
   };
   NativeAd(std::weak_ptr<detail::Core> core, Content content);
 
@@ -72,8 +72,8 @@ class NativeAd {
 class NativeAdLoader {
  public:
   struct Events {
-    std::function<void(std::shared_ptr<NativeAd> ad)> loaded;  // on the SDK thread
-    std::function<void(const std::string& message)> failed_to_load;  // on the SDK thread
+    std::function<void(std::shared_ptr<NativeAd> ad)> loaded{};  // on the SDK thread
+    std::function<void(const std::string& message)> failed_to_load{};  // on the SDK thread
   };
 
   NativeAdLoader(AdSdk& sdk, std::string ad_unit_id);

@@ -14,15 +14,15 @@ enum class ChildDirectedTag { unspecified, yes, no };
 // The global request configuration, applied to every later request.
 struct RequestConfiguration {
   ChildDirectedTag child_directed = ChildDirectedTag::unspecified;
-  std::vector<std::string> test_device_ids;
+  std::vector<std::string> test_device_ids{};
 };
 
 // One ad request. Built in the app's order; the SDK keeps a copy of each load's request.
 struct AdRequest {
-  std::vector<std::string> test_devices;
-  std::vector<std::string> keywords;
-  std::optional<bool> child_directed;  // empty: not said
-  std::vector<std::pair<std::string, std::string>> extras;  // in the order added
+  std::vector<std::string> test_devices{};
+  std::vector<std::string> keywords{};
+  std::optional<bool> child_directed{};  // empty: not said
+  std::vector<std::pair<std::string, std::string>> extras{};  // in the order added
 
   AdRequest& add_test_device(std::string id) { test_devices.push_back(std::move(id)); return *this; }
   AdRequest& add_keyword(std::string keyword) { keywords.push_back(std::move(keyword)); return *this; }
@@ -42,9 +42,9 @@ struct AdRequest {
 // What the initialisation completion receives.
 struct InitializationStatus {
   struct Adapter {
-    std::string name;
+    std::string name{};
     bool ready = false;
-    std::string description;
+    std::string description{};
   };
   std::vector<Adapter> adapters;
 };

@@ -40,7 +40,7 @@ const char* show_result_name(ShowResult result);
 enum class ContentKind { showable_ad, other, none };
 
 struct VideoPlacementDef {
-  std::string name;
+  std::string name{};
   ContentKind kind = ContentKind::showable_ad;
 };
 
@@ -48,11 +48,11 @@ struct VideoSdkDef {
   NetworkProfile profile = default_profile();
   Platform platform = Platform::android;  // the placement-content interface exists on phones only
   std::uint64_t seed = 1;
-  std::shared_ptr<Clock> clock;  // empty: the real clock
+  std::shared_ptr<Clock> clock{};  // empty: the real clock
   std::vector<VideoPlacementDef> placements{{"video"}, {"rewardedVideo"}};
   std::string default_placement = "video";
   std::string click_address = "https://example.com/advertiser";
-  std::function<void(const std::string& address)> open_address;  // main thread; empty: none
+  std::function<void(const std::string& address)> open_address{};  // main thread; empty: none
 };
 
 // The content of one placement, as the placement-content interface hands it out.
@@ -70,16 +70,16 @@ class PlacementContent {
 
 // Both optional; both run on the main thread.
 struct ShowCallbacks {
-  std::function<void()> on_start;
-  std::function<void(ShowResult result)> on_finish;
+  std::function<void()> on_start{};
+  std::function<void(ShowResult result)> on_finish{};
 };
 
 // The direct-show interface's listener operations; each optional, each on the main thread.
 struct DirectShowListener {
-  std::function<void(const std::string& placement)> on_ready;
-  std::function<void(const std::string& message)> on_error;
-  std::function<void(const std::string& placement)> on_start;
-  std::function<void(const std::string& placement, ShowResult result)> on_finish;
+  std::function<void(const std::string& placement)> on_ready{};
+  std::function<void(const std::string& message)> on_error{};
+  std::function<void(const std::string& placement)> on_start{};
+  std::function<void(const std::string& placement, ShowResult result)> on_finish{};
 };
 using ListenerId = std::uint64_t;
 
