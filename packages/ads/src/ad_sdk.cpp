@@ -169,6 +169,7 @@ std::vector<LoadRecord> AdSdk::loads() const {
 }
 
 void AdSdk::settle() { core_->thread->settle(); }
+void AdSdk::deliver_due() { core_->thread->pump(); }
 std::size_t AdSdk::pending_events() const { return core_->thread->pending(); }
 bool AdSdk::on_sdk_thread() const { return core_->thread->on_sdk_thread(); }
 double AdSdk::now() const { return core_->now(); }

@@ -17,7 +17,7 @@ constexpr std::array<const char*, 6> kHeadlines{
 Core::Core(const AdSdkDef& d, MainThreadQueue& q) : def(d), queue(q), random(d.seed) {
   std::shared_ptr<Clock> clock = def.clock ? def.clock : std::make_shared<RealClock>();
   def.clock = nullptr;
-  thread = std::make_unique<SdkThread>(std::move(clock));
+  thread = std::make_unique<SdkThread>(std::move(clock), def.own_thread);
 }
 
 void Core::shutdown() { thread.reset(); }

@@ -6,10 +6,10 @@
 
 namespace ads::detail {
 
-SdkThread::SdkThread(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
+SdkThread::SdkThread(std::shared_ptr<Clock> clock, bool own_thread) : clock_(std::move(clock)) {
   assert(clock_ && "SdkThread needs a clock");
   clock_->add_waiter(*this);
-  thread_ = std::thread([this] { run(); });
+  if (own_thread) thread_ = std::thread([this] { run(); });
 }
 
 SdkThread::~SdkThread() {
@@ -18,7 +18,7 @@ SdkThread::~SdkThread() {
     stopping_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
   clock_->remove_waiter(*this);
 }
 
@@ -45,7 +45,30 @@ bool SdkThread::idle_locked() const {
   return !running_event_ && (events_.empty() || events_.top().due > clock_->now_seconds());
 }
 
+bool SdkThread::on_sdk_thread() const {
+  if (thread_.joinable()) return std::this_thread::get_id() == thread_.get_id();
+  std::lock_guard lock(mutex_);
+  return pumping_ == std::this_thread::get_id();
+}
+
+void SdkThread::pump() {
+  if (thread_.joinable()) return;  // our own thread delivers
+  std::unique_lock lock(mutex_);
+  assert(pumping_ == std::thread::id() && "pump() is not re-entrant");
+  pumping_ = std::this_thread::get_id();
+  while (!stopping_ && !events_.empty() && events_.top().due <= clock_->now_seconds()) {
+    Event event = std::move(const_cast<Entry&>(events_.top()).event);
+    events_.pop();
+    lock.unlock();
+    event();
+    event = nullptr;
+    lock.lock();
+  }
+  pumping_ = std::thread::id();
+}
+
 void SdkThread::settle() {
+  if (!thread_.joinable()) return pump();
   assert(!on_sdk_thread() && "settle() from the SDK thread would wait for itself");
   std::unique_lock lock(mutex_);
   // A real clock may make more events due while we wait; that is fine, they run too.

@@ -3,6 +3,9 @@
 // order and, for equal times, in the order they were posted. Events run without any lock of
 // the thread held, so an event may post further events. The destructor drops what is still
 // pending and joins the thread.
+//
+// Without a thread of its own (a build with no threads), nothing runs until pump(), which
+// runs the due events on the calling thread; that thread then counts as the SDK thread.
 
 #include <condition_variable>
 #include <cstdint>
@@ -21,7 +24,7 @@ class SdkThread final : public ClockWaiter {
  public:
   using Event = std::function<void()>;
 
-  explicit SdkThread(std::shared_ptr<Clock> clock);
+  SdkThread(std::shared_ptr<Clock> clock, bool own_thread);
   ~SdkThread() override;
   SdkThread(const SdkThread&) = delete;
   SdkThread& operator=(const SdkThread&) = delete;
@@ -34,11 +37,14 @@ class SdkThread final : public ClockWaiter {
   const Clock& clock() const { return *clock_; }
 
   // Blocks until every event due by now has run (also those they posted for now). Never from
-  // the SDK thread itself.
+  // the SDK thread itself. Without a thread of its own: runs them here.
   void settle();
+  // Without a thread of its own: runs every event due by now on the calling thread. With one:
+  // does nothing.
+  void pump();
   // Events posted and not yet run.
   std::size_t pending() const;
-  bool on_sdk_thread() const { return std::this_thread::get_id() == thread_.get_id(); }
+  bool on_sdk_thread() const;
 
   void clock_moved() override;
 
@@ -65,6 +71,7 @@ class SdkThread final : public ClockWaiter {
   std::uint64_t next_order_ = 0;
   bool running_event_ = false;
   bool stopping_ = false;
+  std::thread::id pumping_;  // the thread inside pump(), without a thread of our own
   std::thread thread_;  // last: starts once everything above exists
 };
 

@@ -47,7 +47,7 @@ class VideoCore {
     for (const VideoPlacementDef& p : def.placements) placements[p.name] = Placement{p.kind, false, false};
     std::shared_ptr<Clock> clock = def.clock ? def.clock : std::make_shared<RealClock>();
     def.clock = nullptr;
-    thread = std::make_unique<SdkThread>(std::move(clock));
+    thread = std::make_unique<SdkThread>(std::move(clock), def.own_thread);
   }
 
   bool supported() const { return def.platform == Platform::android || def.platform == Platform::ios; }
@@ -320,6 +320,7 @@ std::vector<std::string> VideoSdk::shows() const {
 }
 
 void VideoSdk::settle() { core_->thread->settle(); }
+void VideoSdk::deliver_due() { core_->thread->pump(); }
 double VideoSdk::now() const { return core_->thread->now(); }
 
 }  // namespace ads

@@ -665,4 +665,22 @@ TEST(AdSdk, RunsOnRealTimeWhenNoClockIsGiven) {
   EXPECT_TRUE(answer.get());
 }
 
+TEST(AdSdk, WithoutAThreadOfItsOwnDeliversDueEventsOnlyFromTheFrame) {
+  auto clock = std::make_shared<ManualClock>();
+  AdSdk sdk({.clock = clock, .own_thread = false});
+  Recorder events;
+  InterstitialAd ad(sdk, test_ad_unit_id(AdFormat::interstitial, Platform::android));
+  ad.set_events(ads_test::recording_events(events, sdk));
+  ad.load({});
+  clock->advance(kProfile.load_latency_seconds);
+  EXPECT_TRUE(events.events().empty());
+  sdk.deliver_due();
+  EXPECT_EQ(events.events(), (Events{"loaded"}));
+  EXPECT_TRUE(events.all_on_sdk_thread()) << "inside deliver_due() the frame's thread is the SDK thread";
+  EXPECT_FALSE(sdk.on_sdk_thread());
+  ad.show();
+  sdk.settle();  // without a thread, settling delivers here too
+  EXPECT_EQ(events.events(), (Events{"loaded", "opening"}));
+}
+
 }  // namespace

@@ -210,4 +210,14 @@ TEST(DirectShow, ABadGameIdentifierIsReportedToListeners) {
   EXPECT_NE(heard[0].find("'' is not a game identifier"), std::string::npos);
 }
 
+TEST(VideoSdk, WithoutAThreadOfItsOwnLoadsOnlyFromTheFrame) {
+  auto clock = std::make_shared<ManualClock>();
+  VideoSdk sdk({.clock = clock, .own_thread = false});
+  ASSERT_TRUE(sdk.placement_content().initialize(kGameId, true).ok());
+  clock->advance(kLatency);
+  EXPECT_FALSE(sdk.placement_content().is_ready("video"));
+  sdk.deliver_due();
+  EXPECT_TRUE(sdk.placement_content().is_ready("video"));
+}
+
 }  // namespace

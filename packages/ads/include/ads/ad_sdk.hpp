@@ -36,6 +36,7 @@ struct AdSdkDef {
   NetworkProfile profile = default_profile();
   std::uint64_t seed = 1;          // the fill and show-failure decisions
   std::shared_ptr<Clock> clock{};    // empty: the real clock
+  bool own_thread = kSdkThreads;     // false: events wait for deliver_due() on the app's thread
   std::vector<AppAdUnit> app_ad_units{};  // the app's own units, besides the test ones
   Reward reward{};                 // what the rewarded formats pay
   std::string click_address = "https://example.com/advertiser";  // where taps on ads lead
@@ -104,6 +105,10 @@ class AdSdk {
   // For tests on a ManualClock: waits until every event due by now has been delivered. Never
   // from the SDK thread.
   void settle();
+  // Without a thread of its own (AdSdkDef::own_thread false), delivers the events due by now on
+  // this thread; the app calls it once per frame before running the main-thread queue. With a
+  // thread of its own it does nothing.
+  void deliver_due();
   // Events on their way. Any thread.
   std::size_t pending_events() const;
   // True on the SDK's own thread (where the handlers run).

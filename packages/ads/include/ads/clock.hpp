@@ -8,6 +8,14 @@
 
 namespace ads {
 
+// Whether this build runs the SDKs on threads of their own (a browser build without threads
+// delivers their events from the app's frame instead: AdSdk::deliver_due()).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kSdkThreads = false;
+#else
+inline constexpr bool kSdkThreads = true;
+#endif
+
 // Something that waits on a clock and must look again when a manual clock moves.
 class ClockWaiter {
  public:

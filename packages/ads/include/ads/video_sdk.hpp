@@ -49,6 +49,7 @@ struct VideoSdkDef {
   Platform platform = Platform::android;  // the placement-content interface exists on phones only
   std::uint64_t seed = 1;
   std::shared_ptr<Clock> clock{};  // empty: the real clock
+  bool own_thread = kSdkThreads;   // false: loads wait for deliver_due() on the app's thread
   std::vector<VideoPlacementDef> placements{{"video"}, {"rewardedVideo"}};
   std::string default_placement = "video";
   std::string click_address = "https://example.com/advertiser";
@@ -157,6 +158,10 @@ class VideoSdk {
   std::vector<std::string> shows() const;
   // For tests on a ManualClock: waits until every load due by now has been answered.
   void settle();
+  // Without a thread of its own (AdSdkDef::own_thread false), delivers the events due by now on
+  // this thread; the app calls it once per frame before running the main-thread queue. With a
+  // thread of its own it does nothing.
+  void deliver_due();
   double now() const;
 
  private:
