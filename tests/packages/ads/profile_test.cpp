@@ -48,7 +48,7 @@ TEST_P(GoodProfiles, ParseToTheirSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, GoodProfiles,
+    NetworkProfile, GoodProfiles,
     testing::Values(GoodCase{"always", 1.0, 0.3, 0.0, false, 1, "No fill."},
                     GoodCase{"never", 0.0, 0.3, 0.0, false, 1, "No fill."},
                     GoodCase{"slow", 1.0, 6.0, 0.0, false, 1, "No fill."},
@@ -73,7 +73,7 @@ TEST_P(BadProfiles, AreRefusedNamingTheItemAtFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, BadProfiles,
+    NetworkProfile, BadProfiles,
     testing::Values(BadCase{"", "empty ads profile"}, BadCase{"sometimes", "unknown ads profile 'sometimes'"},
                     BadCase{"fill=2", "'fill=2': a rate is from 0 to 1"},
                     BadCase{"fill=half", "'fill=half': 'half' is not a number"},
