@@ -5,9 +5,9 @@
 
 namespace ads {
 
-FullScreenAd::FullScreenAd(AdSdk& sdk, std::string ad_unit_id, int format)
+FullScreenAd::FullScreenAd(AdSdk& sdk, std::string ad_unit_id, AdFormat format)
     : core_(sdk.core_), state_(std::make_shared<detail::AdState>()) {
-  state_->format = static_cast<AdFormat>(format);
+  state_->format = format;
   state_->unit_id = std::move(ad_unit_id);
 }
 
@@ -52,10 +52,10 @@ void FullScreenAd::destroy() {
 }
 
 InterstitialAd::InterstitialAd(AdSdk& sdk, std::string ad_unit_id)
-    : FullScreenAd(sdk, std::move(ad_unit_id), static_cast<int>(AdFormat::interstitial)) {}
+    : FullScreenAd(sdk, std::move(ad_unit_id), AdFormat::interstitial) {}
 
 RewardedAd::RewardedAd(AdSdk& sdk, std::string ad_unit_id)
-    : FullScreenAd(sdk, std::move(ad_unit_id), static_cast<int>(AdFormat::rewarded)) {}
+    : FullScreenAd(sdk, std::move(ad_unit_id), AdFormat::rewarded) {}
 
 void RewardedInterstitialAd::load(AdSdk& sdk, const std::string& ad_unit_id, const AdRequest& request,
                                   LoadCompletion completion) {

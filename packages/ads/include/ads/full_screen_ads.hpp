@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ads/ad_events.hpp"
+#include "ads/ad_units.hpp"
 
 namespace ads {
 
@@ -39,7 +40,7 @@ class FullScreenAd {
   void destroy();
 
  protected:
-  FullScreenAd(AdSdk& sdk, std::string ad_unit_id, int format);
+  FullScreenAd(AdSdk& sdk, std::string ad_unit_id, AdFormat format);
   std::weak_ptr<detail::Core> core_;
   std::shared_ptr<detail::AdState> state_;
 };
