@@ -484,6 +484,46 @@ TEST(RewardedAd, ASkipEarnsNothing) {
   EXPECT_FALSE(f.sdk.is_showing_full_screen());
 }
 
+TEST(RewardedAd, ASkippedAdShownAgainNeverPaysForTheEarlierShow) {
+  SdkFixture f;
+  Recorder events;
+  RewardedAd ad(f.sdk, f.id(AdFormat::rewarded));
+  ad.set_events(ads_test::recording_events(events, f.sdk));
+  ad.load({});
+  f.advance(kProfile.load_latency_seconds);
+  ad.show();
+  f.advance(1.0);
+  ASSERT_TRUE(f.sdk.press(FullScreenControl::skip));  // the first show's reward time is still ahead
+  ad.load({});
+  f.advance(kProfile.load_latency_seconds);
+  ad.show();
+  f.advance(1.0);
+  ASSERT_TRUE(f.sdk.press(FullScreenControl::skip));
+  f.advance(kProfile.ad_seconds * 2);  // past both reward times
+  EXPECT_EQ(events.events(), (Events{"loaded", "opening", "closed", "loaded", "opening", "closed"}));
+}
+
+TEST(RewardedAd, HandlersMayCallBackIntoTheSdkFromItsThread) {
+  SdkFixture f;
+  std::mutex mutex;
+  std::vector<bool> loaded_inside;
+  auto ad = std::make_unique<RewardedAd>(f.sdk, f.id(AdFormat::rewarded));
+  RewardedAd* raw = ad.get();
+  ad->set_events({.loaded = [&, raw] {
+                    std::lock_guard lock(mutex);
+                    loaded_inside.push_back(raw->is_loaded());
+                  },
+                  .failed_to_load = [&, raw](const std::string&) { raw->load({}); }});  // a retry from the SDK thread
+  f.sdk.set_profile(parse_network_profile("never").value());
+  ad->load({});
+  f.sdk.set_profile(default_profile());  // the retry fills
+  f.advance(kProfile.load_latency_seconds);
+  f.advance(kProfile.load_latency_seconds);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(loaded_inside, std::vector<bool>{true});
+  EXPECT_EQ(f.sdk.loads().size(), 2u);
+}
+
 TEST(RewardedAd, ATapOnTheAdLeavesTheApplicationAndTheAdKeepsShowing) {
   SdkFixture f;
   Recorder events;
