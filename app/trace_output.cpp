@@ -13,6 +13,15 @@ bool TracingPrefs::write_int(std::string_view key, std::int32_t value) {
   return inner_.write_int(key, value);
 }
 
+bool TracingPrefs::write_ints(std::vector<std::pair<std::string, int>> values) {
+  if (*engine_ != nullptr) {
+    for (const auto& [key, value] : values) {
+      game::trace::event(**engine_, "prefs_write", {game::trace::text("key", key), game::trace::number("value", value)});
+    }
+  }
+  return inner_.write_ints(std::move(values));
+}
+
 engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file) {
   std::FILE* f = std::fopen(file.c_str(), "w");
   if (f == nullptr) return engine::Error{"cannot write the trace file '" + file.string() + "'"};

@@ -23,6 +23,7 @@ class TracingPrefs final : public engine::PrefsStore {
   TracingPrefs(engine::PrefsStore& inner, const engine::Engine* const* engine) : inner_(inner), engine_(engine) {}
   std::int32_t read_int(std::string_view key) const override { return inner_.read_int(key); }
   bool write_int(std::string_view key, std::int32_t value) override;
+  bool write_ints(std::vector<std::pair<std::string, int>> values) override;
 
  private:
   engine::PrefsStore& inner_;

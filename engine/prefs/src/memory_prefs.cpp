@@ -18,4 +18,9 @@ bool MemoryPrefs::write_int(std::string_view key, std::int32_t value) {
   return true;
 }
 
+bool MemoryPrefs::write_ints(std::vector<std::pair<std::string, int>> values) {
+  for (const auto& [key, value] : values) write_int(key, value);
+  return true;
+}
+
 }  // namespace engine

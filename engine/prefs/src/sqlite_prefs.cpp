@@ -167,6 +167,18 @@ std::int32_t SqlitePrefs::read_int(std::string_view key) const {
   return it == values_.end() ? 0 : it->second;
 }
 
+bool SqlitePrefs::upsert(std::string_view key, std::int32_t value) {
+  sqlite3_stmt* s = upsert_.get();
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(s, 2, value);
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return rc == SQLITE_DONE;
+}
+
+bool SqlitePrefs::exec(const char* sql) { return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
 bool SqlitePrefs::write_int(std::string_view key, std::int32_t value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
@@ -174,17 +186,36 @@ bool SqlitePrefs::write_int(std::string_view key, std::int32_t value) {
   } else {
     it->second = value;
   }
-  sqlite3_stmt* s = upsert_.get();
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(s, 2, value);
-  const int rc = sqlite3_step(s);
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-  if (rc != SQLITE_DONE) {
+  if (!upsert(key, value)) {
     log::error("preferences store " + describe(file_) + ": could not save '" + std::string(key) + "' = " +
                std::to_string(value) + ": " + sqlite_message(db_.get()));
     return false;
   }
+  return true;
+}
+
+bool SqlitePrefs::write_ints(std::vector<std::pair<std::string, int>> values) {
+  if (!exec("BEGIN IMMEDIATE")) {
+    log::error("preferences store " + describe(file_) + ": could not start a change: " + sqlite_message(db_.get()));
+    return false;
+  }
+  for (const auto& [key, value] : values) {
+    if (upsert(key, value)) continue;
+    const std::string why = sqlite_message(db_.get());
+    exec("ROLLBACK");
+    log::error("preferences store " + describe(file_) + ": could not save '" + key + "' = " + std::to_string(value) +
+               "; none of the " + std::to_string(values.size()) + " values of this change were saved: " + why);
+    return false;
+  }
+  if (!exec("COMMIT")) {
+    const std::string why = sqlite_message(db_.get());
+    exec("ROLLBACK");
+    log::error("preferences store " + describe(file_) + ": could not save a change of " +
+               std::to_string(values.size()) + " values: " + why);
+    return false;
+  }
+  // Only a committed change shows in the reads.
+  for (auto& [key, value] : values) values_.insert_or_assign(std::move(key), value);
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 #include <sqlite3.h>
 
 #include "engine/core/log.hpp"
@@ -123,6 +125,83 @@ TEST_F(PrefsFile, AKillInTheMiddleOfABurstKeepsEveryAcknowledgedWrite) {
   for (std::int32_t i = 0; i <= last_ack; ++i) {
     ASSERT_EQ(store.value()->read_int("lock" + std::to_string(i)), 1) << "acknowledged write " << i << " was lost";
   }
+}
+
+TEST_F(PrefsFile, AKillDuringChangesOfTwoValuesLeavesEachChangeWholeOrAbsent) {
+  // Each change takes a price off the balance and marks one more item owned, as a purchase does.
+  constexpr std::int32_t kStart = 1'000'000;
+  constexpr std::int32_t kPrice = 150;
+  int acks[2];
+  ASSERT_EQ(pipe(acks), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(acks[0]);
+    auto store = engine::SqlitePrefs::open(file_);
+    if (!store) _exit(1);
+    for (std::int32_t i = 1;; ++i) {
+      if (!store.value()->write_ints({{"GameScore", kStart - kPrice * i}, {"weapon" + std::to_string(i), 1}})) _exit(2);
+      if (write(acks[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+    }
+  }
+  close(acks[1]);
+  std::int32_t last_ack = 0;
+  std::int32_t received = 0;
+  while (last_ack < 120 && read(acks[0], &received, sizeof received) == static_cast<ssize_t>(sizeof received)) {
+    last_ack = received;
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  while (read(acks[0], &received, sizeof received) == static_cast<ssize_t>(sizeof received)) last_ack = received;
+  close(acks[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GE(last_ack, 120);
+
+  auto store = engine::SqlitePrefs::open(file_);
+  ASSERT_TRUE(store) << store.error().message;
+  std::int32_t owned = 0;
+  while (store.value()->read_int("weapon" + std::to_string(owned + 1)) == 1) ++owned;
+  EXPECT_GE(owned, last_ack);
+  EXPECT_EQ(store.value()->read_int("weapon" + std::to_string(owned + 2)), 0);
+  EXPECT_EQ(store.value()->read_int("GameScore"), kStart - kPrice * owned) << "a change was cut in half";
+}
+
+TEST_F(PrefsFile, AChangeWhoseSecondWriteFailsLeavesBothValuesAsTheyWere) {
+  {
+    auto store = engine::SqlitePrefs::open(file_);
+    ASSERT_TRUE(store) << store.error().message;
+    ASSERT_TRUE(store.value()->write_int("GameScore", 500));
+  }
+  {
+    // A trigger refuses the second value of the change, as a full disk would.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'weapon1' "
+                           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::vector<std::string> errors;
+  engine::log::set_sink([&](const engine::LogLine& l) { errors.push_back(l.text); });
+  {
+    auto store = engine::SqlitePrefs::open(file_);
+    ASSERT_TRUE(store) << store.error().message;
+    EXPECT_FALSE(store.value()->write_ints({{"GameScore", 350}, {"weapon1", 1}}));
+    EXPECT_EQ(store.value()->read_int("GameScore"), 500);
+    EXPECT_EQ(store.value()->read_int("weapon1"), 0);
+    EXPECT_TRUE(store.value()->write_ints({{"GameScore", 200}, {"weapon2", 1}}));  // the store still works
+  }
+  engine::log::reset_sink();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("weapon1"), std::string::npos) << errors[0];
+  auto reopened = engine::SqlitePrefs::open(file_);
+  ASSERT_TRUE(reopened) << reopened.error().message;
+  EXPECT_EQ(reopened.value()->read_int("GameScore"), 200);
+  EXPECT_EQ(reopened.value()->read_int("weapon1"), 0);
+  EXPECT_EQ(reopened.value()->read_int("weapon2"), 1);
 }
 
 TEST_F(PrefsFile, AFileThatIsNotOurStoreIsRefusedAndLeftByteForByte) {

@@ -35,6 +35,8 @@ class SqlitePrefs final : public PrefsStore {
 
   std::int32_t read_int(std::string_view key) const override;
   bool write_int(std::string_view key, std::int32_t value) override;
+  // One SQLite transaction: a crash or a failed write in the middle leaves none of the values.
+  bool write_ints(std::vector<std::pair<std::string, int>> values) override;
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -51,6 +53,9 @@ class SqlitePrefs final : public PrefsStore {
   SqlitePrefs(std::filesystem::path file, Db db, Statement upsert, std::map<std::string, std::int32_t, std::less<>> values);
   static Result<Db> create_new(const std::filesystem::path& file);
   static Result<Db> open_existing(const std::filesystem::path& file);
+  // Runs the prepared upsert once; true when SQLite stored the row.
+  bool upsert(std::string_view key, std::int32_t value);
+  bool exec(const char* sql);
 
   std::filesystem::path file_;
   Db db_;
