@@ -127,8 +127,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   // What the menu would have done: the chosen level and the equipped weapon.
   if (options.level) menucode::level_no = *options.level;
   if (options.weapon) store->write_int(game::keys::kSelectWeapon, *options.weapon);
-  // Until the main menu is built, the game opens on the level itself.
-  const int first_scene = game::kLevelSceneIndex;
+  // The game opens on the menu; a chosen level or weapon, or the bot, jumps into the level.
+  const bool into_level = options.level || options.weapon || options.autoplay;
+  const int first_scene = into_level ? game::kLevelSceneIndex : game::kMenuSceneIndex;
 
   if (options.headless) {
     engine.load_scene(first_scene);
