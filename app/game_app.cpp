@@ -13,6 +13,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
+#include "game/content/player_settings.hpp"
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
@@ -156,7 +157,14 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     return 0;
   }
   DesktopShell shell;
-  ShellSettings settings{name, options.width, options.height, options.fullscreen, options.fps_cap, data_dir.value()};
+  // The settings screen's window choices, unless the command line asked otherwise.
+  const game::settings::Values stored = game::settings::read(*store);
+  ShellSettings settings{name,
+                         options.width,
+                         options.height,
+                         options.fullscreen || stored.fullscreen,
+                         options.fps_cap == 60 ? stored.frame_cap : options.fps_cap,
+                         data_dir.value()};
   if (auto opened = shell.open(settings); !opened) return fail(opened.error().message);
   std::unique_ptr<engine::SdlAudioDevice> audio_device;
   if (!options.mute) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <string>
 
 #include "engine/audio/audio_source.hpp"
@@ -18,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/content/menu_scene.hpp"
+#include "game/content/player_settings.hpp"
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
@@ -374,6 +376,58 @@ TEST(Menu, APurchaseThatTheStoreCannotSaveWholeChangesNothing) {
   EXPECT_EQ(reopened.value()->read_int(game::keys::kGameScore), 5000);
   EXPECT_EQ(reopened.value()->read_int(game::keys::weapon(1)), 0);
   std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Slider& slider_named(Menu& m, const std::string& name) {
+  for (engine::Slider* s : m.engine.scene()->find_all<engine::Slider>()) {
+    if (s->object().name() == name) return *s;
+  }
+  throw std::runtime_error("no slider " + name);
+}
+
+TEST(MenuSettings, EveryChangeIsStoredAtOnceAndTheVolumeIsHeardAtOnce) {
+  Menu m;
+  m.frames(1);
+  m.tap("Settings");
+  EXPECT_EQ(m.shown_screen(), game::kSettingsScreen);
+  const int writes = m.memory.write_count();
+  m.frames(3);
+  EXPECT_EQ(m.memory.write_count(), writes) << "showing the settings writes nothing";
+  slider_named(m, "LookSlider").set_value(150.4f);
+  EXPECT_EQ(m.prefs.read_int("LookSensitivity"), 150);
+  slider_named(m, "FovSlider").set_value(75.0f);
+  EXPECT_EQ(m.prefs.read_int(game::settings::kFieldOfView), 75);
+  slider_named(m, "VolumeSlider").set_value(30.0f);
+  EXPECT_EQ(m.prefs.read_int(game::settings::kMasterVolumeCut), 70);
+  EXPECT_FLOAT_EQ(m.mixer.master_volume(), 0.3f);
+  m.tap("InvertToggle");
+  EXPECT_EQ(m.prefs.read_int("InvertY"), 1);
+  m.tap("FrameCapToggle");
+  EXPECT_EQ(m.prefs.read_int(game::settings::kFrameCap), 30);
+  m.tap("Back");
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+  // The menu sound slider is a thing apart: not stored, back at its scene value next time.
+  m.menu().Sound_slider.get()->set_value(0.1f);
+  m.engine.load_scene(game::kMenuSceneIndex);
+  m.frames(1);
+  EXPECT_FLOAT_EQ(m.menu().Sound_slider.get()->value(), game::MenuSettings::defaults().sound_volume);
+}
+
+TEST(MenuSettings, DamagedStoredSettingsReadAsTheirDefaults) {
+  engine::MemoryPrefs prefs;
+  prefs.write_int(game::settings::kFieldOfView, 500);
+  prefs.write_int(game::settings::kMasterVolumeCut, -4);
+  prefs.write_int(game::settings::kFrameCap, 45);
+  prefs.write_int("LookSensitivity", -20);
+  const game::settings::Values v = game::settings::read(prefs);
+  EXPECT_EQ(v.field_of_view, 60);
+  EXPECT_EQ(v.volume_percent, 100);
+  EXPECT_EQ(v.frame_cap, 60);
+  EXPECT_EQ(v.look_percent, 100);
 }
 
 }  // namespace

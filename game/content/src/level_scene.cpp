@@ -6,6 +6,7 @@
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/LookSettings.hpp"
+#include "game/content/player_settings.hpp"
 #include "game/gunHandler.hpp"
 #include "level_ui.hpp"
 #include "level_variants.hpp"
@@ -29,6 +30,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   auto& click_source = manager.add<engine::AudioSource>();
   manager.add<DesktopControls>();
   manager.add<LookSettings>();
+  manager.add<settings::StoredSettings>();
   engine::Object& controls = s.create_object("Controls");
   auto& handlers = controls.add<gunHandler>();
 

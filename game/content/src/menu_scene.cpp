@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "game/content/player_settings.hpp"
 #include "game/menucode.hpp"
 #include "menu_parts.hpp"
 
@@ -21,6 +22,7 @@ void build_menu_scene(engine::Scene& s, const MenuSettings& settings) {
   auto& menu = manager.add<menucode>();
   auto& sound = manager.add<engine::AudioSource>();
   menu.menuSound = engine::Handle<engine::AudioSource>(sound);
+  manager.add<settings::StoredSettings>();
   build_menu_ui(s, menu, settings, stage);
 }
 

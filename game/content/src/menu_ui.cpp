@@ -389,8 +389,8 @@ void build_level_list(Scene& s, Object& screen, Handle<menucode> menu, menucode&
             {0.5f, 1});
     Object& lock = ui::screen(s, o, "Locked", true);
     ui::image(lock, {0.02f, 0.03f, 0.05f, 0.72f});
-    lock_icon(s, lock, {0.5f, 0.5f}, {0, -18}, 64, {0.85f, 0.86f, 0.9f, 1});
-    text_at(s, lock, "LockedText", "LOCKED", {0.5f, 0.5f}, {0, 40}, {card.x, 30}, 24, kMuted);
+    lock_icon(s, lock, {0.5f, 0.5f}, {0, -46}, 54, {0.85f, 0.86f, 0.9f, 1});
+    text_at(s, lock, "LockedText", "LOCKED", {0.5f, 0.5f}, {0, 2}, {card.x, 30}, 22, kMuted);
     Object& chosen = frame(s, o, card, 5, 4, ui::kAccent);
     chosen.set_active(false);
     on_click(b, menu, [i](menucode& x) { x.onClick_btn(i); });
@@ -414,13 +414,13 @@ void build_level_list(Scene& s, Object& screen, Handle<menucode> menu, menucode&
 }
 
 void build_shop(Scene& s, Object& screen, Handle<menucode> menu, menucode& m, const WeaponStage& stage) {
-  text_at(s, screen, "Title", "WEAPON SHOP", {0.5f, 0}, {0, 30}, {700, 56}, 44, kMuted, engine::Text::Align::center,
+  text_at(s, screen, "Title", "WEAPON SHOP", {0.5f, 0}, {0, 34}, {700, 40}, 32, kMuted, engine::Text::Align::center,
           {0.5f, 0});
   on_click(menu_button(s, screen, "Back", "BACK", {0, 0}, {40, 40}, {200, 96}, ui::kButton, 30, {0, 0}), menu,
            [](menucode& x) { x.WeaponBacck(); });
-  auto& name = text_at(s, screen, "WeaponName", "", {0.5f, 0}, {0, 86}, {900, 70}, 60, ui::kAccent);
-  auto& kind = text_at(s, screen, "WeaponKind", "", {0.5f, 0}, {0, 150}, {900, 32}, 24, kMuted);
-  auto& counter = text_at(s, screen, "Counter", "", {1, 0}, {-48, 150}, {200, 32}, 24, kMuted, engine::Text::Align::right,
+  auto& name = text_at(s, screen, "WeaponName", "", {0.5f, 0}, {0, 112}, {900, 70}, 64, ui::kAccent);
+  auto& kind = text_at(s, screen, "WeaponKind", "", {0.5f, 0}, {0, 166}, {900, 32}, 24, kMuted);
+  auto& counter = text_at(s, screen, "Counter", "", {1, 0}, {-48, 166}, {200, 32}, 24, kMuted, engine::Text::Align::right,
                           {1, 0.5f});
 
   engine::Button& left = menu_button(s, screen, "Left", "<", {0.5f, 0.5f}, {-420, -20}, {120, 120}, ui::kButton, 60);

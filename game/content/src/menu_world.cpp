@@ -239,7 +239,7 @@ WeaponStage build_weapon_stage(Scene& s) {
   Object& root = s.create_object("WeaponStage");
   root.set_local_position({0, 60, 0});
   Object& eye = s.create_object("ShopCamera", &root);
-  eye.set_local_position({0, 0.05f, -1.55f});
+  eye.set_local_position({0, 0.12f, -2.3f});
   auto& camera = eye.add<engine::Camera>();
   camera.depth = 1;
   camera.clear_depth_only = true;
@@ -254,8 +254,7 @@ WeaponStage build_weapon_stage(Scene& s) {
   light.range = 6.0f;
   for (int weapon = 0; weapon < keys::kWeaponCount; ++weapon) {
     Object& display = s.create_object("WeaponDisplay" + std::to_string(weapon), &root);
-    display.set_local_position({0, 0.08f, 0});
-    display.set_local_scale(glm::vec3(1.15f));
+    display.set_local_position({0, 0.12f, 0});
     display.add<TurnSlowly>();
     weapon_model(s, display, weapon);
     display.set_active(weapon == 0);
