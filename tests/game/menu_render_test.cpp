@@ -102,6 +102,22 @@ TEST_P(MenuRender, EveryMenuScreenRenders) {
   shoot(t.scene(), "loading", 0.005);
 }
 
+TEST_P(MenuRender, ThePauseOverlayAndItsSettingsRenderOverTheLevel) {
+  test::Level l(3, 1);
+  l.t.engine.set_screen_size(GetParam().width, GetParam().height);
+  l.seconds(1.0);
+  l.t.input.key_down(engine::Key::Escape);
+  l.frames(1);
+  l.t.input.key_up(engine::Key::Escape);
+  l.frames(2);
+  shoot(l.scene(), "pause");
+  l.touch_button("PauseSettings", true);
+  l.frames(1);
+  l.touch_button("PauseSettings", false);
+  l.frames(2);
+  shoot(l.scene(), "pause-settings");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuRender,
                          ::testing::Values(Size{1280, 720, "1280x720"}, Size{2400, 1080, "2400x1080"}),
                          [](const auto& p) { return std::string(p.param.tag); });

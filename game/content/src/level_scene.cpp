@@ -8,6 +8,7 @@
 #include "game/LookSettings.hpp"
 #include "game/content/player_settings.hpp"
 #include "game/gunHandler.hpp"
+#include "level_pause.hpp"
 #include "level_ui.hpp"
 #include "level_variants.hpp"
 #include "player_rigs.hpp"
@@ -41,6 +42,8 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   for (int level = 0; level < kLevelVariantCount; ++level) {
     flow.levels.push_back(build_level_variant(s, level, VariantWiring{rigs, ui.wave_counter}).handle());
   }
+  engine::Object& play_screen = *ui.screens[GamEPlaY::kPlayScreen].get();
+  build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow));
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;
   flow.Headshot = ui.headshot;
