@@ -44,13 +44,17 @@ int run_headless(const HeadlessRun& run, int frames) {
   constexpr int kAudioFramesPerFrame = static_cast<int>(engine::kAudioSampleRate * kHeadlessFrameSeconds);
   std::vector<float> scratch(2 * kAudioFramesPerFrame);
   const engine::Ticks frame_ticks = engine::seconds_to_ticks(kHeadlessFrameSeconds);
+  std::uint64_t loads_seen = run.engine.scene_loads();
   for (int i = 0; i < frames && !run.platform.quit_requested(); ++i) {
     if (run.script != nullptr) {
       run.script->apply_due(run.engine.clock().unscaled_time_ticks() + frame_ticks, run.engine, run.input);
     }
     if (run.pilot != nullptr) {
+      // With a script the bot plays each level the script starts; alone it plays one.
+      if (run.script != nullptr && run.engine.scene_loads() != loads_seen) run.pilot->restart(run.input);
+      loads_seen = run.engine.scene_loads();
       run.pilot->before_frame(run.engine, run.input);
-      if (run.pilot->finished()) break;
+      if (run.pilot->finished() && run.script == nullptr) break;
     }
     run.input.begin_frame();
     run.engine.run_frame(kHeadlessFrameSeconds);
@@ -129,7 +133,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.level) menucode::level_no = *options.level;
   if (options.weapon) store->write_int(game::keys::kSelectWeapon, *options.weapon);
   // The game opens on the menu; a chosen level or weapon, or the bot, jumps into the level.
-  const bool into_level = options.level || options.weapon || options.autoplay;
+  const bool into_level = options.level || options.weapon || (options.autoplay && options.input.empty());
   const int first_scene = into_level ? game::kLevelSceneIndex : game::kMenuSceneIndex;
 
   if (options.headless) {
@@ -141,7 +145,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         run_headless(HeadlessRun{engine, input, *platform, mixer, options.input.empty() ? nullptr : &player, trace.get(),
                                  options.autoplay ? &pilot : nullptr},
                      options.frames);
-    if (options.autoplay) {
+    if (options.autoplay && options.input.empty()) {
       out << "autoplay: level " << menucode::level_no << " "
           << (pilot.finished() ? "finished" : "still running") << " after " << engine.clock().time_seconds()
           << " s of game time\n";
