@@ -20,6 +20,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/content/menu_scene.hpp"
 #include "game/content/player_settings.hpp"
+#include "game/content/keyboard_focus.hpp"
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
@@ -428,6 +429,99 @@ TEST(MenuSettings, DamagedStoredSettingsReadAsTheirDefaults) {
   EXPECT_EQ(v.volume_percent, 100);
   EXPECT_EQ(v.frame_cap, 60);
   EXPECT_EQ(v.look_percent, 100);
+}
+
+}  // namespace
+
+namespace {
+
+void key(Menu& m, engine::Key k) {
+  m.input.key_down(k);
+  m.frames(1);
+  m.input.key_up(k);
+  m.frames(1);
+}
+
+engine::Object* ring(Menu& m) {
+  for (engine::Canvas* c : m.engine.scene()->find_all<engine::Canvas>()) {
+    if (engine::Object* r = c->object().find_child("FocusRing")) return r;
+  }
+  return nullptr;
+}
+
+std::string focused_name(Menu& m) {
+  for (engine::Canvas* c : m.engine.scene()->find_all<engine::Canvas>()) {
+    if (auto* f = c->object().get<game::KeyboardFocus>(); f != nullptr && f->focused() != nullptr) return f->focused()->name();
+  }
+  return "";
+}
+
+TEST(MenuKeys, TheArrowsMoveAVisibleFocusAndEnterPressesIt) {
+  Menu m;
+  m.frames(1);
+  ASSERT_NE(ring(m), nullptr);
+  EXPECT_FALSE(ring(m)->active_self());
+  key(m, engine::Key::Down);  // the first key shows the focus
+  EXPECT_EQ(focused_name(m), "Play");
+  EXPECT_TRUE(ring(m)->active_self());
+  key(m, engine::Key::Down);
+  EXPECT_EQ(focused_name(m), "Shop");
+  key(m, engine::Key::Return);
+  EXPECT_EQ(m.shown_screen(), game::kShopScreen);
+  key(m, engine::Key::Tab);  // a new screen: the focus starts on its first control
+  EXPECT_EQ(focused_name(m), "Back");
+  key(m, engine::Key::Escape);
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+  // Mouse or touch hide the ring again.
+  m.input.pointer_button(engine::PointerButton::Left, true);
+  m.frames(1);
+  m.input.pointer_button(engine::PointerButton::Left, false);
+  m.frames(1);
+  EXPECT_FALSE(ring(m)->active_self());
+}
+
+TEST(MenuKeys, ALevelCanBeChosenAndStartedWithTheKeysAlone) {
+  Menu m;
+  m.prefs.write_int(game::keys::lock(1), 1);
+  m.frames(1);
+  key(m, engine::Key::Down);
+  key(m, engine::Key::Return);  // PLAY
+  ASSERT_EQ(m.shown_screen(), menucode::kLevelListScreen);
+  key(m, engine::Key::Down);   // shows the focus on BACK
+  key(m, engine::Key::Down);   // the first row of cards
+  key(m, engine::Key::Right);  // the next unlocked card; the locked ones take no focus
+  EXPECT_EQ(focused_name(m), "Level1");
+  key(m, engine::Key::Return);
+  EXPECT_EQ(menucode::level_no, 1);
+  key(m, engine::Key::Down);
+  EXPECT_EQ(focused_name(m), "Start");
+  key(m, engine::Key::Return);
+  EXPECT_EQ(m.shown_screen(), menucode::kLoadingScreen);
+}
+
+TEST(MenuKeys, EscapeOnTheHomeScreenAsksBeforeQuitting) {
+  Menu m;
+  m.frames(1);
+  key(m, engine::Key::Escape);
+  key(m, engine::Key::Down);
+  EXPECT_EQ(focused_name(m), "QuitYes");
+  key(m, engine::Key::Escape);  // no
+  EXPECT_FALSE(m.platform.quit_requested());
+  key(m, engine::Key::Escape);
+  key(m, engine::Key::Down);
+  key(m, engine::Key::Return);
+  EXPECT_TRUE(m.platform.quit_requested());
+}
+
+TEST(MenuKeys, LeftAndRightMoveAFocusedSlider) {
+  Menu m;
+  m.frames(1);
+  const float before = m.menu().Sound_slider.get()->value();
+  key(m, engine::Key::Down);
+  for (int i = 0; i < 16 && focused_name(m) != "SoundSlider"; ++i) key(m, engine::Key::Tab);
+  ASSERT_EQ(focused_name(m), "SoundSlider");
+  key(m, engine::Key::Left);
+  EXPECT_NEAR(m.menu().Sound_slider.get()->value(), before - 0.05f, 1e-5f);
 }
 
 }  // namespace

@@ -126,6 +126,18 @@ TEST(Pause, SettingsOpenFromThePanelAndEscapeGoesBackToIt) {
   EXPECT_TRUE(named(l.scene(), "Resume")->active_in_hierarchy());
 }
 
+TEST(Pause, ThePanelWorksWithTheKeys) {
+  test::Level l(0);
+  l.frames(5);
+  key(l, engine::Key::Escape);
+  key(l, engine::Key::Down);    // shows the focus on RESUME
+  key(l, engine::Key::Down);
+  key(l, engine::Key::Down);    // RESTART
+  key(l, engine::Key::Return);
+  EXPECT_EQ(l.shown_screen(), GamEPlaY::kLoadingScreen);
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);
+}
+
 TEST(Pause, TheStoredFieldOfViewIsReadWhenTheLevelStarts) {
   game::reset_statics();
   test::Level l(0);

@@ -15,6 +15,7 @@
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
 #include "game/trace.hpp"
+#include "game/content/keyboard_focus.hpp"
 #include "menu_settings_screen.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -143,6 +144,14 @@ void build_pause_overlay(engine::Scene& s, engine::Object& canvas, engine::Objec
   }
   engine::Object& settings_screen = ui::screen(s, overlay, "PauseSettingsScreen", false);
   build_settings_screen(s, settings_screen, call(h, &PauseOverlay::back_from_settings));
+
+  KeyboardFocus& focus = add_keyboard_focus(s, canvas);
+  focus.root = [h]() -> engine::Object* {
+    const PauseOverlay* p = h.get();
+    if (p == nullptr || !p->paused()) return nullptr;
+    engine::Object* settings = p->settings.get();
+    return settings != nullptr && settings->active_self() ? settings : p->panel.get();
+  };
 
   pause.flow = flow;
   pause.overlay = overlay.handle();

@@ -25,6 +25,7 @@
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
 #include "level_variants.hpp"
+#include "game/content/keyboard_focus.hpp"
 #include "menu_parts.hpp"
 #include "menu_settings_screen.hpp"
 
@@ -538,6 +539,36 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
   Object& loading = ui::screen(s, canvas, "LoadingScreen", false);
   m.menuScreen[menucode::kLoadingScreen] = loading.handle();
   build_loading(s, loading);
+
+  // The keys: the focus moves over the shown screen (or the quit question); Escape goes back.
+  Object& home = *m.menuScreen[menucode::kHomeScreen].get();
+  const Handle<Object> confirm = home.find_child("QuitConfirm")->handle();
+  KeyboardFocus& focus = add_keyboard_focus(s, canvas);
+  focus.root = [menu, confirm]() -> Object* {
+    const menucode* x = menu.get();
+    if (x == nullptr) return nullptr;
+    if (Object* c = confirm.get(); c != nullptr && c->active_in_hierarchy()) return c;
+    if (x->screenno < 0 || x->screenno >= static_cast<int>(x->menuScreen.size())) return nullptr;
+    return x->menuScreen[static_cast<std::size_t>(x->screenno)].get();
+  };
+  focus.back = [menu, confirm] {
+    menucode* x = menu.get();
+    if (x == nullptr) return;
+    Object* c = confirm.get();
+    if (c != nullptr && c->active_in_hierarchy()) {
+      c->set_active(false);
+    } else if (x->screenno == menucode::kHomeScreen) {
+      if (c != nullptr) c->set_active(true);  // back from home asks whether to quit
+    } else if (x->screenno == kShopScreen) {
+      x->WeaponBacck();
+    } else if (x->screenno == menucode::kLevelListScreen || x->screenno == kSettingsScreen) {
+      x->ScreenChange(menucode::kHomeScreen);
+    } else {
+      return;  // loading: no way back
+    }
+    x->btnsound();
+  };
+
   m.btnclip = settings.button_click;
   m.MoreGamesAddress = settings.developer_page;
   m.MarrowickGameAddress = settings.store_addresses[0];
