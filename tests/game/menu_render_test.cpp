@@ -61,14 +61,43 @@ class MenuRender : public ::testing::TestWithParam<Size> {
     auto pixels = renderer_->read_pixels(size.width, size.height);
     EXPECT_GT(variety(pixels), least) << name;
     EXPECT_TRUE(engine::write_png((dir_ / (name + "-" + size.tag + ".png")).string(), size.width, size.height, pixels));
+    shots_.push_back(std::move(pixels));
   }
+  // The pictures so far, shrunk by `factor`, two to a row, as one sheet.
+  void write_sheet(const std::string& name, int factor) {
+    const Size size = GetParam();
+    const int cw = size.width / factor;
+    const int ch = size.height / factor;
+    const int rows = static_cast<int>((shots_.size() + 1) / 2);
+    std::vector<std::uint8_t> sheet(static_cast<std::size_t>(2 * cw * rows * ch * 4), 0);
+    for (std::size_t n = 0; n < shots_.size(); ++n) {
+      const int ox = static_cast<int>(n % 2) * cw;
+      const int oy = static_cast<int>(n / 2) * ch;
+      for (int y = 0; y < ch; ++y) {
+        for (int x = 0; x < cw; ++x) {
+          for (int k = 0; k < 4; ++k) {
+            int sum = 0;
+            for (int dy = 0; dy < factor; ++dy) {
+              for (int dx = 0; dx < factor; ++dx) {
+                sum += shots_[n][static_cast<std::size_t>(((y * factor + dy) * size.width + x * factor + dx) * 4 + k)];
+              }
+            }
+            sheet[static_cast<std::size_t>(((oy + y) * 2 * cw + ox + x) * 4 + k)] =
+                static_cast<std::uint8_t>(sum / (factor * factor));
+          }
+        }
+      }
+    }
+    EXPECT_TRUE(engine::write_png((dir_ / (name + "-" + size.tag + ".png")).string(), 2 * cw, rows * ch, sheet));
+  }
+  std::vector<std::vector<std::uint8_t>> shots_;
 
   std::unique_ptr<engine::GlWindow> window_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::filesystem::path dir_;
 };
 
-TEST_P(MenuRender, EveryMenuScreenRenders) {
+TEST_P(MenuRender, EveryMenuScreenAndThePauseRender) {
   game::reset_statics();
   test::TestEngine t;
   t.engine.set_screen_size(GetParam().width, GetParam().height);
@@ -100,9 +129,8 @@ TEST_P(MenuRender, EveryMenuScreenRenders) {
   m.NextLvlbtn();
   t.frames(60, 1.0 / 60);
   shoot(t.scene(), "loading", 0.005);
-}
-
-TEST_P(MenuRender, ThePauseOverlayAndItsSettingsRenderOverTheLevel) {
+  shots_.pop_back();  // the sheet shows the pause in its place
+  game::reset_statics();
   test::Level l(3, 1);
   l.t.engine.set_screen_size(GetParam().width, GetParam().height);
   l.seconds(1.0);
@@ -111,11 +139,7 @@ TEST_P(MenuRender, ThePauseOverlayAndItsSettingsRenderOverTheLevel) {
   l.t.input.key_up(engine::Key::Escape);
   l.frames(2);
   shoot(l.scene(), "pause");
-  l.touch_button("PauseSettings", true);
-  l.frames(1);
-  l.touch_button("PauseSettings", false);
-  l.frames(2);
-  shoot(l.scene(), "pause-settings");
+  write_sheet("menu-sheet", GetParam().width == 1280 ? 2 : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuRender,

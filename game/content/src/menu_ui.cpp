@@ -116,43 +116,35 @@ Object& frame(Scene& s, Object& parent, glm::vec2 size, float width, float gap, 
   return root;
 }
 
-// A dark shade that fades out downwards (or upwards when `up`).
-engine::TexturePtr fade_texture(bool up) {
-  auto t = std::make_shared<engine::Texture>();
-  t->width = 4;
-  t->height = 64;
-  t->rgba.resize(4 * 64 * 4);
-  for (int y = 0; y < 64; ++y) {
-    const float k = static_cast<float>(up ? 63 - y : y) / 63.0f;
-    for (int x = 0; x < 4; ++x) {
-      std::uint8_t* px = &t->rgba[static_cast<std::size_t>((y * 4 + x) * 4)];
-      px[0] = px[1] = px[2] = 255;
-      px[3] = static_cast<std::uint8_t>(255.0f * (1.0f - k) * (1.0f - k));
-    }
+// A dark band along the top (or bottom) edge of `parent` that fades out towards the middle,
+// as a stack of thin strips.
+void fade_band(Scene& s, Object& parent, const char* name, bool top, float height, float alpha) {
+  constexpr int kStrips = 40;
+  Object& band = s.create_object(name, &parent);
+  auto& rt = band.add<engine::RectTransform>();
+  rt.anchor_min = {0, top ? 0.0f : 1.0f};
+  rt.anchor_max = {1, top ? 0.0f : 1.0f};
+  rt.pivot = {0.5f, top ? 0.0f : 1.0f};
+  rt.size = {0, height};
+  const float strip = height / kStrips;
+  for (int i = 0; i < kStrips; ++i) {
+    const float k = 1.0f - static_cast<float>(i) / kStrips;  // 1 at the edge
+    Object& o = s.create_object("Strip", &band);
+    auto& r = o.add<engine::RectTransform>();
+    r.anchor_min = {0, top ? 0.0f : 1.0f};
+    r.anchor_max = {1, top ? 0.0f : 1.0f};
+    r.pivot = {0.5f, top ? 0.0f : 1.0f};
+    r.anchored_position = {0, top ? strip * static_cast<float>(i) : -strip * static_cast<float>(i)};
+    r.size = {0, strip};
+    ui::image(o, {0.02f, 0.02f, 0.05f, alpha * k * k});
   }
-  t->version = 1;
-  return t;
 }
 
 // A screen of the menu canvas with a soft dark band at its top and bottom over the world.
 Object& menu_screen(Scene& s, Object& canvas, const std::string& name) {
   Object& o = ui::screen(s, canvas, name, false);
-  Object& top = s.create_object("TopShade", &o);
-  auto& top_rect = top.add<engine::RectTransform>();
-  top_rect.anchor_min = {0, 0};
-  top_rect.anchor_max = {1, 0};
-  top_rect.pivot = {0.5f, 0};
-  top_rect.size = {0, 260};
-  static const engine::TexturePtr down_fade = fade_texture(false);
-  static const engine::TexturePtr up_fade = fade_texture(true);
-  ui::image(top, {0.02f, 0.02f, 0.05f, 0.75f}).texture = down_fade;
-  Object& bottom = s.create_object("BottomShade", &o);
-  auto& bottom_rect = bottom.add<engine::RectTransform>();
-  bottom_rect.anchor_min = {0, 1};
-  bottom_rect.anchor_max = {1, 1};
-  bottom_rect.pivot = {0.5f, 1};
-  bottom_rect.size = {0, 240};
-  ui::image(bottom, {0.02f, 0.02f, 0.05f, 0.75f}).texture = up_fade;
+  fade_band(s, o, "TopShade", true, 260, 0.75f);
+  fade_band(s, o, "BottomShade", false, 240, 0.75f);
   return o;
 }
 

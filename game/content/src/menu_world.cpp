@@ -239,7 +239,7 @@ WeaponStage build_weapon_stage(Scene& s) {
   Object& root = s.create_object("WeaponStage");
   root.set_local_position({0, 60, 0});
   Object& eye = s.create_object("ShopCamera", &root);
-  eye.set_local_position({0, 0.12f, -2.3f});
+  eye.set_local_position({0, 0.1f, -1.9f});
   auto& camera = eye.add<engine::Camera>();
   camera.depth = 1;
   camera.clear_depth_only = true;
