@@ -135,6 +135,18 @@ TEST(Menu, StartShowsTheLoadingScreenAndLoadsTheLevelThreeSecondsLater) {
   EXPECT_EQ(m.engine.active_build_index(), game::kLevelSceneIndex);
 }
 
+TEST(Menu, TheMenuRunsAtNormalSpeedWhateverTheLevelLeft) {
+  Menu m(nullptr, false);
+  m.engine.clock().set_time_scale(0.0);  // key 5 in the last level
+  m.engine.load_scene(game::kMenuSceneIndex);
+  m.frames(1);
+  m.tap("Play");
+  m.tap("Level0");
+  m.tap("Start");
+  m.seconds(3.1);
+  EXPECT_EQ(m.engine.active_build_index(), game::kLevelSceneIndex);
+}
+
 TEST(Menu, APurchaseNeedsABalanceOfAtLeastThePrice) {
   struct Case {
     int balance;
@@ -275,14 +287,18 @@ TEST(Menu, TheSliderDrivesTheMenuSound) {
   m.frames(1);
   engine::AudioSource& sound = *m.menu().menuSound.get();
   EXPECT_TRUE(sound.enabled());
+  EXPECT_TRUE(sound.is_playing()) << "the menu tune";
   m.menu().Sound_slider.get()->set_value(0.0f);
   m.frames(1);
   EXPECT_FALSE(sound.enabled());
+  EXPECT_FALSE(sound.is_playing());
+  const std::size_t plays = m.mixer.plays().size();
   m.tap("Shop");
-  EXPECT_TRUE(m.mixer.plays().empty()) << "a silent menu plays no click";
+  EXPECT_EQ(m.mixer.plays().size(), plays) << "a silent menu plays no click";
   m.menu().Sound_slider.get()->set_value(0.4f);
   m.frames(1);
   EXPECT_TRUE(sound.enabled());
+  EXPECT_TRUE(sound.is_playing());
   EXPECT_FLOAT_EQ(sound.volume, 0.4f);
 }
 

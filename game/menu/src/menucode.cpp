@@ -35,6 +35,9 @@ void show(const engine::Handle<engine::Object>& o, bool shown) {
 }  // namespace
 
 void menucode::start() {
+  // The menu runs at normal speed whatever the last level's speed keys left behind: its
+  // loading delay and notice count game time, and at a speed of 0 they would never end.
+  engine().clock().set_time_scale(1.0);
   engine::PrefsStore& prefs = engine().prefs();
   prefs.write_int(game::keys::kGameScore, saturating_add_coins(prefs.read_int(game::keys::kGameScore), kStartGrant));
   if (prefs.read_int(game::keys::kLevelSelection) == 1) {
@@ -78,7 +81,12 @@ void menucode::update() {
     const engine::Slider* slider = Sound_slider.get();
     const float volume = slider != nullptr ? slider->value() : source->volume;
     source->volume = volume;
-    source->set_enabled(volume > 0.0f);
+    // A disabled source is silent: its tune stops, and starts again when it is enabled.
+    const bool on = volume > 0.0f;
+    if (!on && source->enabled()) source->stop();
+    const bool was_on = source->enabled();
+    source->set_enabled(on);
+    if (on && !was_on && source->play_on_awake) source->play();
   }
 }
 

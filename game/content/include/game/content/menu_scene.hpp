@@ -17,9 +17,10 @@ inline constexpr int kShopScreen = 6;
 inline constexpr int kSettingsScreen = 7;
 inline constexpr int kMenuScreenCount = 8;
 
-// The scene's settings: the click and the addresses of the maker's pages.
+// The scene's settings: the click, the tune and the addresses of the maker's pages.
 struct MenuSettings {
   engine::ClipPtr button_click;
+  engine::ClipPtr music;  // loops on the menu's sound source
   std::string developer_page = "https://store.example.com/developer/wave-works";
   std::string store_addresses[4] = {"https://store.example.com/apps/marrowick", "https://store.example.com/apps/fennow",
                                     "https://store.example.com/apps/brindle", "https://store.example.com/apps/tamsel"};
