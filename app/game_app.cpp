@@ -64,6 +64,16 @@ int run_headless(const HeadlessRun& run, int frames) {
   return 0;
 }
 
+// The last save of a run: a run that ends with values that never reached the disk says so
+// and fails, so that nobody takes the lost progress for kept.
+int with_saves_checked(int status, engine::SqlitePrefs& prefs, std::ostream& err) {
+  if (prefs.save_before_exit()) return status;
+  const std::size_t count = prefs.unsaved_count();
+  err << kGameName << ": " << count << (count == 1 ? " value" : " values") << " of this run could not be saved to '"
+      << prefs.file().string() << "' (" << prefs.last_failure() << "): the progress of this run is not kept\n";
+  return status != 0 ? status : 1;
+}
+
 }  // namespace
 
 int run_game(const Options& options, std::ostream& out, std::ostream& err) {
@@ -150,7 +160,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
           << (pilot.finished() ? "finished" : "still running") << " after " << engine.clock().time_seconds()
           << " s of game time\n";
     }
-    return status;
+    return with_saves_checked(status, *prefs.value(), err);
   }
   if (!options.screenshot.empty()) {
     engine.load_scene(first_scene);
@@ -158,7 +168,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         !shot) {
       return fail(shot.error().message);
     }
-    return 0;
+    return with_saves_checked(0, *prefs.value(), err);
   }
   DesktopShell shell;
   // The settings screen's window choices, unless the command line asked otherwise.
@@ -181,7 +191,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   }
   engine.load_scene(first_scene);
   shell.run(engine, input, *platform, audio_device.get(), recorder.get(), trace.get(), mixer);
-  return 0;
+  return with_saves_checked(0, *prefs.value(), err);
 }
 
 }  // namespace app

@@ -7,19 +7,28 @@
 namespace app {
 
 bool TracingPrefs::write_int(std::string_view key, std::int32_t value) {
-  if (*engine_ != nullptr) {
-    game::trace::event(**engine_, "prefs_write", {game::trace::text("key", key), game::trace::number("value", value)});
-  }
-  return inner_.write_int(key, value);
+  return write_ints({{std::string(key), value}});
 }
 
-bool TracingPrefs::write_ints(std::vector<std::pair<std::string, int>> values) {
+bool TracingPrefs::write_ints(const engine::PrefsValues& values) {
+  const bool saved = inner_.write_ints(values);  // the outcome is known only after the commit
   if (*engine_ != nullptr) {
     for (const auto& [key, value] : values) {
-      game::trace::event(**engine_, "prefs_write", {game::trace::text("key", key), game::trace::number("value", value)});
+      game::trace::event(**engine_, "prefs_write",
+                         {game::trace::text("key", key), game::trace::number("value", value),
+                          game::trace::text("outcome", saved ? "saved" : "unsaved")});
     }
   }
-  return inner_.write_ints(std::move(values));
+  return saved;
+}
+
+bool TracingPrefs::retry_unsaved() {
+  const std::size_t unsaved = inner_.unsaved_count();
+  const bool saved = inner_.retry_unsaved();
+  if (unsaved != 0 && saved && *engine_ != nullptr) {
+    game::trace::event(**engine_, "prefs_saved_again", {game::trace::number("keys", static_cast<long long>(unsaved))});
+  }
+  return saved;
 }
 
 engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file) {

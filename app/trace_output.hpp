@@ -17,13 +17,16 @@ class Mixer;
 
 namespace app {
 
-// A preferences store that reports every write to the trace, then passes it on.
+// A preferences store that passes every write on, then reports it to the trace with its
+// outcome ("saved" or "unsaved"); a retry that saves what had failed is reported too.
 class TracingPrefs final : public engine::PrefsStore {
  public:
   TracingPrefs(engine::PrefsStore& inner, const engine::Engine* const* engine) : inner_(inner), engine_(engine) {}
   std::int32_t read_int(std::string_view key) const override { return inner_.read_int(key); }
   bool write_int(std::string_view key, std::int32_t value) override;
-  bool write_ints(std::vector<std::pair<std::string, int>> values) override;
+  bool write_ints(const engine::PrefsValues& values) override;
+  std::size_t unsaved_count() const override { return inner_.unsaved_count(); }
+  bool retry_unsaved() override;
 
  private:
   engine::PrefsStore& inner_;

@@ -1,5 +1,6 @@
 // Rendering with the software rasteriser at 1280 x 720: a frame of 200 creatures (six parts
-// each) with the HUD, and the time from nothing to the first rendered frame.
+// each) with the HUD, the UI's share of a frame on the CPU (its draw lists), and the time
+// from nothing to the first rendered frame.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -10,9 +11,12 @@
 
 #include "engine/core/object.hpp"
 #include "engine/render/components.hpp"
-#include "engine/render/gl_window.hpp"
-#include "engine/render/renderer.hpp"
+#include "engine/render_gl/gl_window.hpp"
+#include "engine/render_gl/renderer.hpp"
+#include "engine/ui/canvas_draw.hpp"
+#include "engine/ui/font.hpp"
 #include "game/content/creature_model.hpp"
+#include "game/content/creatures.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/scenes.hpp"
 #include "game/statics.hpp"
@@ -65,6 +69,41 @@ void BM_FrameOf200Creatures(benchmark::State& state) {
   state.counters["triangles"] = r.stats().triangles;
 }
 BENCHMARK(BM_FrameOf200Creatures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The HUD and 200 creatures' health bars tessellated into draw lists, with no GL at all.
+void BM_UiDrawListsOf200Creatures(benchmark::State& state) {
+  auto font = engine::Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!font) {
+    state.SkipWithError(font.error().message.c_str());
+    return;
+  }
+  test::TestEngine t;
+  load_level(t);
+  engine::Scene& s = t.scene();
+  s.find_first<WaveEnemyss>()->countDown = 1.0e6f;
+  for (int i = 0; i < 200; ++i) {
+    const glm::vec3 at(static_cast<float>(i % 20) * 2.0f - 19.0f, 0, -8.0f + static_cast<float>(i / 20) * 2.5f);
+    s.instantiate(game::creature_templates().walker, at, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  }
+  t.frames(2, 1.0 / 60);
+  engine::UiDrawData data;
+  for (auto _ : state) {
+    data.build(s, font.value());
+    benchmark::DoNotOptimize(data.screen().data());
+  }
+  std::size_t vertices = 0;
+  std::size_t commands = 0;
+  for (const auto* lists : {&data.screen(), &data.world()}) {
+    for (const engine::CanvasDrawList& c : *lists) {
+      vertices += c.list.vertices().size();
+      commands += c.list.commands().size();
+    }
+  }
+  state.counters["canvases"] = static_cast<double>(data.screen().size() + data.world().size());
+  state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["commands"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_UiDrawListsOf200Creatures)->Unit(benchmark::kMicrosecond);
 
 // In one process: the window, the renderer, the level scene and its first frame.
 void BM_ToFirstFrameInProcess(benchmark::State& state) {

@@ -43,8 +43,9 @@ TEST(LevelFlow, TheStoredWeaponChoosesTheRig) {
     Level l(0, weapon);
     EXPECT_NE(l.scene().find_object("Weapon" + std::to_string(weapon)), nullptr);
   }
-  Level none(0, 42);  // a stored number without a template spawns no rig
-  EXPECT_EQ(none.scene().find_with_tag("Player"), nullptr);
+  Level other(0, 42);  // a stored number without a template equips weapon 0
+  EXPECT_NE(other.scene().find_object("Weapon0"), nullptr);
+  EXPECT_EQ(other.scene().find_all_with_tag("Player").size(), 1u);
 }
 
 TEST(LevelFlow, ALossIsHandledOncePerLevel) {

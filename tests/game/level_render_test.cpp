@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "engine/render/gl_window.hpp"
+#include "engine/render_gl/gl_window.hpp"
 #include "engine/render/components.hpp"
-#include "engine/render/renderer.hpp"
+#include "engine/render_gl/renderer.hpp"
 #include "level_fixture.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "engine/core/scene.hpp"
-#include "engine/render/gl_window.hpp"
-#include "engine/render/renderer.hpp"
+#include "engine/render_gl/gl_window.hpp"
+#include "engine/render_gl/renderer.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/content/menu_scene.hpp"
 #include "game/content/scenes.hpp"

@@ -3,10 +3,7 @@
 // the store links and quitting.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
@@ -14,10 +11,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/prefs/sqlite_prefs.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/SaveNotice.hpp"
 #include "game/content/menu_scene.hpp"
 #include "game/content/player_settings.hpp"
 #include "game/content/keyboard_focus.hpp"
@@ -356,43 +353,39 @@ TEST(Menu, TheTraceReportsScreensPurchasesRefusalsAndTheEquippedWeapon) {
   EXPECT_TRUE(has("\"event\":\"weapon_equipped\",\"weapon\":1"));
 }
 
-// A purchase whose second write fails leaves the coins and the weapon as they were.
-TEST(Menu, APurchaseThatTheStoreCannotSaveWholeChangesNothing) {
-  char pattern[] = "/tmp/menu-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path file = std::filesystem::path(pattern) / engine::SqlitePrefs::kFileName;
-  {
-    auto store = engine::SqlitePrefs::open(file);
-    ASSERT_TRUE(store) << store.error().message;
-  }
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'weapon1' "
-                         "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+// A purchase the store cannot save reaches the disk whole or not at all: never the coins
+// taken without the weapon. For the run both show, the notice says so, and the retry saves both.
+TEST(Menu, APurchaseThatTheStoreCannotSaveReachesTheDiskWholeOrNotAtAll) {
+  std::vector<std::string> lines;
+  game::trace::set_sink([&](const std::string& l) { lines.push_back(l); });
   engine::log::set_sink({});
-  {
-    auto store = engine::SqlitePrefs::open(file);
-    ASSERT_TRUE(store) << store.error().message;
-    Menu m(store.value().get());
-    m.frames(1);
-    menucode::Weapon_num = 1;
-    m.frames(1);
-    m.menu().BuyFunction();
-    m.frames(1);
-    EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), 5000);
-    EXPECT_EQ(m.prefs.read_int(game::keys::weapon(1)), 0);
-    EXPECT_TRUE(shown(m.menu().buyBtn));
-  }
+  Menu m;
+  m.frames(1);
+  menucode::Weapon_num = 1;
+  m.menu().ScreenChange(game::kShopScreen);
+  m.frames(1);
+  m.memory.set_failing(true);
+  m.tap("Buy");
+  m.frames(40);
+  EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), 4850);
+  EXPECT_EQ(m.prefs.read_int(game::keys::weapon(1)), 1);
+  auto saved = [&](const std::string& key) {
+    auto it = m.memory.saved_values().find(key);
+    return it == m.memory.saved_values().end() ? 0 : it->second;
+  };
+  EXPECT_EQ(saved(game::keys::kGameScore), 5000) << "the disk keeps the balance before the purchase";
+  EXPECT_EQ(saved(game::keys::weapon(1)), 0);
+  const engine::Object* notice = m.engine.scene()->find_first<SaveNotice>()->panel.get();
+  EXPECT_TRUE(notice != nullptr && notice->active_in_hierarchy()) << "the player is told";
+  m.memory.set_failing(false);
+  m.frames(40);
+  EXPECT_EQ(saved(game::keys::kGameScore), 4850);
+  EXPECT_EQ(saved(game::keys::weapon(1)), 1);
   engine::log::reset_sink();
-  auto reopened = engine::SqlitePrefs::open(file);
-  ASSERT_TRUE(reopened) << reopened.error().message;
-  EXPECT_EQ(reopened.value()->read_int(game::keys::kGameScore), 5000);
-  EXPECT_EQ(reopened.value()->read_int(game::keys::weapon(1)), 0);
-  std::filesystem::remove_all(pattern);
+  game::trace::set_sink({});
+  bool reported = false;
+  for (const std::string& l : lines) reported |= l.find("\"event\":\"weapon_bought_unsaved\",\"weapon\":1") != std::string::npos;
+  EXPECT_TRUE(reported);
 }
 
 }  // namespace

@@ -8,18 +8,25 @@ std::int32_t MemoryPrefs::read_int(std::string_view key) const {
 }
 
 bool MemoryPrefs::write_int(std::string_view key, std::int32_t value) {
-  ++write_count_;
-  auto it = values_.find(key);
-  if (it == values_.end()) {
-    values_.emplace(std::string(key), value);
-  } else {
-    it->second = value;
-  }
-  return true;
+  return write_ints({{std::string(key), value}});
 }
 
-bool MemoryPrefs::write_ints(std::vector<std::pair<std::string, int>> values) {
-  for (const auto& [key, value] : values) write_int(key, value);
+bool MemoryPrefs::write_ints(const PrefsValues& values) {
+  for (const auto& [key, value] : values) {
+    ++write_count_;
+    values_.insert_or_assign(key, value);
+    unsaved_.insert_or_assign(key, value);
+  }
+  return commit();
+}
+
+bool MemoryPrefs::retry_unsaved() { return unsaved_.empty() || commit(); }
+
+bool MemoryPrefs::commit() {
+  ++commit_attempts_;
+  if (failing_) return false;
+  for (const auto& [key, value] : unsaved_) saved_.insert_or_assign(key, value);
+  unsaved_.clear();
   return true;
 }
 

@@ -21,10 +21,12 @@ bool takes_touches(const Object& o) {
 // The last (topmost-drawn) object of the tree under `o` that takes touches at `p`.
 Object* topmost_at(Object& o, glm::vec2 p) {
   if (!o.active_in_hierarchy()) return nullptr;
-  for (std::size_t i = o.child_count(); i-- > 0;) {
+  const RectTransform* rt = o.get<RectTransform>();
+  const RectMask* mask = o.get<RectMask>();
+  const bool children_shown = mask == nullptr || !mask->enabled() || rt == nullptr || rt->rect().contains(p);
+  for (std::size_t i = o.child_count(); children_shown && i-- > 0;) {
     if (Object* hit = topmost_at(o.child(i), p)) return hit;
   }
-  const RectTransform* rt = o.get<RectTransform>();
   if (rt != nullptr && takes_touches(o) && rt->rect().contains(p)) return &o;
   return nullptr;
 }

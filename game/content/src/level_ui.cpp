@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/SaveNotice.hpp"
 #include "game/content/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "packages/minimap.hpp"
@@ -177,6 +178,15 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 90}, {520, 44}, {0.5f, 0});
   ui::label(s, boss, "BOSS LEVEL: THE BRUTES ARE OUT", 28, {1.0f, 0.45f, 0.3f, 1});
   out.boss_notice = boss.handle();
+
+  // Over every screen: the player learns on any of them that progress could not be saved.
+  Object& save_notice = s.create_object("SaveNotice", &canvas);
+  save_notice.add<engine::RectTransform>().stretch();
+  auto& notice = save_notice.add<SaveNotice>();
+  Object& notice_panel = ui::rect(s, save_notice, "Panel", {0.5f, 0}, {0, 146}, {560, 46}, {0.5f, 0});
+  ui::image(notice_panel, ui::kPanel);
+  notice.label = Handle<engine::Text>(ui::label(s, notice_panel, SaveNotice::kUnsavedText, 28));
+  notice.panel = notice_panel.handle();
   return out;
 }
 

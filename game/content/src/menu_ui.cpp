@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/SaveNotice.hpp"
 #include "game/content/level_scene.hpp"
 #include "game/content/menu_scene.hpp"
 #include "game/content/ui_kit.hpp"
@@ -531,6 +532,15 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
   Object& loading = ui::screen(s, canvas, "LoadingScreen", false);
   m.menuScreen[menucode::kLoadingScreen] = loading.handle();
   build_loading(s, loading);
+
+  // Over every screen: the player learns that progress could not be saved.
+  Object& save_notice = s.create_object("SaveNotice", &canvas);
+  save_notice.add<engine::RectTransform>().stretch();
+  auto& notice = save_notice.add<SaveNotice>();
+  Object& notice_panel = ui::rect(s, save_notice, "Panel", {0.5f, 1}, {0, -200}, {560, 46}, {0.5f, 1});
+  ui::image(notice_panel, kDeep);
+  notice.label = Handle<engine::Text>(ui::label(s, notice_panel, SaveNotice::kUnsavedText, 28));
+  notice.panel = notice_panel.handle();
 
   // The keys: the focus moves over the shown screen (or the quit question); Escape goes back.
   Object& home = *m.menuScreen[menucode::kHomeScreen].get();

@@ -6,10 +6,12 @@
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/coins.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
+#include "game/stored_index.hpp"
 #include "game/trace.hpp"
 
 bool GamEPlaY::headshot = false;
@@ -26,6 +28,11 @@ void GamEPlaY::show(const engine::Handle<engine::Object>& o, bool shown) {
 
 void GamEPlaY::awake() {
   headshot = false;
+  // A level number without a variant would start a level with no map and no player: play
+  // level 0 instead, and let the power, the boss notice and the unlock follow it.
+  if (!levels.empty()) {
+    menucode::level_no = game::index_or_first(menucode::level_no, static_cast<int>(levels.size()), "the chosen level number");
+  }
   for (std::size_t i = 0; i < levels.size(); ++i) show(levels[i], static_cast<int>(i) == menucode::level_no);
   show(Zom_bossTextshow, menucode::level_no >= 4);
 }
@@ -103,7 +110,7 @@ void GamEPlaY::clear() {
   gamescren(kClearedScreen);
   engine::PrefsStore& prefs = engine().prefs();
   prefs.write_int(game::keys::lock(menucode::level_no + 1), 1);
-  prefs.write_int(game::keys::kGameScore, prefs.read_int(game::keys::kGameScore) + 100);
+  game::add_coins(prefs, 100);
   game::trace::event(engine(), "level_cleared", {game::trace::number("level", menucode::level_no)});
 }
 

@@ -4,11 +4,13 @@
 #include "engine/core/object.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/menucode.hpp"
-#include "game/saved_progress.hpp"
+#include "game/stored_index.hpp"
 #include "game/trace.hpp"
 
 void intensitae::awake() {
-  const int selected = engine().prefs().read_int(game::keys::kSelectWeapon);
+  if (player.empty()) return;
+  // A stored number without a rig (an edited store) equips weapon 0: never a level without a player.
+  const int selected = game::equipped_weapon(engine().prefs(), static_cast<int>(player.size()));
   for (std::size_t i = 0; i < player.size(); ++i) {
     if (static_cast<int>(i) == selected && player[i]) {
       scene().instantiate(player[i], object().position(), object().rotation());

@@ -1,7 +1,6 @@
 #include "game/menucode.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "engine/audio/audio_source.hpp"
@@ -10,23 +9,15 @@
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/coins.hpp"
 #include "game/saved_progress.hpp"
+#include "game/stored_index.hpp"
 #include "game/trace.hpp"
 
 int menucode::level_no = 0;
 int menucode::Weapon_num = 0;
 
 namespace {
-
-// The balance plus `amount`, held at the int range instead of wrapping round: a player who
-// opens the menu often enough keeps the largest balance rather than going negative.
-// (A local stand-in until the game has one shared coin helper.)
-int saturating_add_coins(int balance, int amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
 
 void show(const engine::Handle<engine::Object>& o, bool shown) {
   if (engine::Object* object = o.get()) object->set_active(shown);
@@ -39,8 +30,8 @@ void menucode::start() {
   // loading delay and notice count game time, and at a speed of 0 they would never end.
   engine().clock().set_time_scale(1.0);
   engine::PrefsStore& prefs = engine().prefs();
-  prefs.write_int(game::keys::kGameScore, saturating_add_coins(prefs.read_int(game::keys::kGameScore), kStartGrant));
-  if (prefs.read_int(game::keys::kLevelSelection) == 1) {
+  game::add_coins(prefs, kStartGrant);  // saturates: a balance near the limit stays there
+  if (game::menu_opens_on_level_list(prefs)) {
     screenno = kLevelListScreen;
     prefs.write_int(game::keys::kLevelSelection, 0);
   } else {
@@ -121,13 +112,12 @@ void menucode::BuyFunction() {
     report("purchase_refused", balance);
     return;
   }
-  // The coins and the weapon change together or not at all: a crash between two separate
-  // writes would take the coins and leave the weapon locked.
-  if (!prefs.write_ints({{game::keys::kGameScore, balance - price}, {game::keys::weapon(Weapon_num), 1}})) {
-    report("purchase_failed", balance);
-    return;
-  }
-  report("weapon_bought", balance - price);
+  // The coins and the weapon reach the disk together or not at all: a crash between two
+  // separate writes would take the coins and leave the weapon locked. A commit that fails
+  // now keeps both values for this run and is retried (the save notice tells the player).
+  const int left = game::coins_after(balance, -static_cast<std::int64_t>(price));
+  const bool saved = prefs.write_ints({{game::keys::kGameScore, left}, {game::keys::weapon(Weapon_num), 1}});
+  report(saved ? "weapon_bought" : "weapon_bought_unsaved", left);
 }
 
 void menucode::WeaponSelect() {

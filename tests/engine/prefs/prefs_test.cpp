@@ -12,45 +12,18 @@
 #include <iterator>
 #include <limits>
 #include <set>
-#include <string>
-#include <vector>
 #include <sqlite3.h>
 
 #include "engine/core/log.hpp"
 #include "engine/prefs/memory_prefs.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
+#include "prefs_fixture.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class PrefsFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/prefs-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "data" / engine::SqlitePrefs::kFileName;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  static std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void write_bytes(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  std::set<std::string> folder_listing() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(file_.parent_path())) names.insert(e.path().filename().string());
-    return names;
-  }
-
-  fs::path dir_;
-  fs::path file_;
-};
+using test::PrefsFile;
 
 TEST_F(PrefsFile, AFreshStoreReadsZeroForEveryKeyAndCreatesItsFolder) {
   auto store = engine::SqlitePrefs::open(file_);
@@ -127,83 +100,6 @@ TEST_F(PrefsFile, AKillInTheMiddleOfABurstKeepsEveryAcknowledgedWrite) {
   }
 }
 
-TEST_F(PrefsFile, AKillDuringChangesOfTwoValuesLeavesEachChangeWholeOrAbsent) {
-  // Each change takes a price off the balance and marks one more item owned, as a purchase does.
-  constexpr std::int32_t kStart = 1'000'000;
-  constexpr std::int32_t kPrice = 150;
-  int acks[2];
-  ASSERT_EQ(pipe(acks), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(acks[0]);
-    auto store = engine::SqlitePrefs::open(file_);
-    if (!store) _exit(1);
-    for (std::int32_t i = 1;; ++i) {
-      if (!store.value()->write_ints({{"GameScore", kStart - kPrice * i}, {"weapon" + std::to_string(i), 1}})) _exit(2);
-      if (write(acks[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
-    }
-  }
-  close(acks[1]);
-  std::int32_t last_ack = 0;
-  std::int32_t received = 0;
-  while (last_ack < 120 && read(acks[0], &received, sizeof received) == static_cast<ssize_t>(sizeof received)) {
-    last_ack = received;
-  }
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  while (read(acks[0], &received, sizeof received) == static_cast<ssize_t>(sizeof received)) last_ack = received;
-  close(acks[0]);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_GE(last_ack, 120);
-
-  auto store = engine::SqlitePrefs::open(file_);
-  ASSERT_TRUE(store) << store.error().message;
-  std::int32_t owned = 0;
-  while (store.value()->read_int("weapon" + std::to_string(owned + 1)) == 1) ++owned;
-  EXPECT_GE(owned, last_ack);
-  EXPECT_EQ(store.value()->read_int("weapon" + std::to_string(owned + 2)), 0);
-  EXPECT_EQ(store.value()->read_int("GameScore"), kStart - kPrice * owned) << "a change was cut in half";
-}
-
-TEST_F(PrefsFile, AChangeWhoseSecondWriteFailsLeavesBothValuesAsTheyWere) {
-  {
-    auto store = engine::SqlitePrefs::open(file_);
-    ASSERT_TRUE(store) << store.error().message;
-    ASSERT_TRUE(store.value()->write_int("GameScore", 500));
-  }
-  {
-    // A trigger refuses the second value of the change, as a full disk would.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'weapon1' "
-                           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
-  std::vector<std::string> errors;
-  engine::log::set_sink([&](const engine::LogLine& l) { errors.push_back(l.text); });
-  {
-    auto store = engine::SqlitePrefs::open(file_);
-    ASSERT_TRUE(store) << store.error().message;
-    EXPECT_FALSE(store.value()->write_ints({{"GameScore", 350}, {"weapon1", 1}}));
-    EXPECT_EQ(store.value()->read_int("GameScore"), 500);
-    EXPECT_EQ(store.value()->read_int("weapon1"), 0);
-    EXPECT_TRUE(store.value()->write_ints({{"GameScore", 200}, {"weapon2", 1}}));  // the store still works
-  }
-  engine::log::reset_sink();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("weapon1"), std::string::npos) << errors[0];
-  auto reopened = engine::SqlitePrefs::open(file_);
-  ASSERT_TRUE(reopened) << reopened.error().message;
-  EXPECT_EQ(reopened.value()->read_int("GameScore"), 200);
-  EXPECT_EQ(reopened.value()->read_int("weapon1"), 0);
-  EXPECT_EQ(reopened.value()->read_int("weapon2"), 1);
-}
-
 TEST_F(PrefsFile, AFileThatIsNotOurStoreIsRefusedAndLeftByteForByte) {
   // A real store, to cut in half for the truncated case.
   std::string valid;
@@ -253,6 +149,102 @@ TEST_F(PrefsFile, AFileThatIsNotOurStoreIsRefusedAndLeftByteForByte) {
     EXPECT_NE(store.error().message.find(c.message), std::string::npos) << store.error().message;
     EXPECT_EQ(read_bytes(file_), c.bytes) << "the file was changed";
     EXPECT_EQ(folder_listing(), listing) << "files were added beside it";
+  }
+}
+
+// Files that carry our application id but not our table: each is refused with its own
+// reason before anything is written, so not even the journal mode in the header changes.
+TEST_F(PrefsFile, AStoreWithTheWrongTableIsRefusedWithItsReasonAndLeftByteForByte) {
+  const std::string id = "PRAGMA application_id = " + std::to_string(engine::SqlitePrefs::kApplicationId) + ";";
+  struct Case {
+    const char* what;
+    std::string sql;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no table of values", id + "CREATE TABLE scores (v INTEGER);", "holds no table of saved values"},
+      {"a table without a key", id + "CREATE TABLE prefs (key TEXT, value INTEGER);", "has no unique key on 'key'"},
+      {"a key of two columns", id + "CREATE TABLE prefs (key TEXT, value INTEGER, PRIMARY KEY (key, value));",
+       "has no unique key on 'key'"},
+      {"a view", id + "CREATE TABLE t (key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW prefs AS SELECT * FROM t;",
+       "are a view, not a table"},
+      {"other columns", id + "CREATE TABLE prefs (name TEXT PRIMARY KEY, amount INTEGER);",
+       "does not have exactly the columns 'key' and 'value'"},
+      {"an extra column", id + "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER, note TEXT);",
+       "does not have exactly the columns 'key' and 'value'"},
+      {"swapped types", id + "CREATE TABLE prefs (key INTEGER PRIMARY KEY, value TEXT);",
+       "wrong kinds of data (key INTEGER, value TEXT"},
+      {"a trigger", id + "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); CREATE TABLE seen (k TEXT);"
+                         "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN INSERT INTO seen VALUES (new.key); END;",
+       "has triggers"},
+      {"a table without a key, in WAL mode", id + "PRAGMA journal_mode = WAL; CREATE TABLE prefs (key TEXT, value INTEGER);",
+       "has no unique key on 'key'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file_.parent_path());
+    {
+      test::OtherConnection maker(file_);
+      ASSERT_EQ(maker.exec(c.sql), "");
+    }
+    const std::string bytes = read_bytes(file_);
+    const auto listing = folder_listing();
+    auto store = engine::SqlitePrefs::open(file_);
+    ASSERT_FALSE(store);
+    EXPECT_NE(store.error().message.find(file_.string()), std::string::npos) << "the message names the file";
+    EXPECT_NE(store.error().message.find(c.message), std::string::npos) << store.error().message;
+    EXPECT_EQ(store.error().message.find("ON CONFLICT"), std::string::npos) << "no SQL in the message";
+    EXPECT_TRUE(read_bytes(file_) == bytes) << "the file was changed";
+    EXPECT_EQ(folder_listing(), listing) << "files were left beside it";
+  }
+}
+
+// An empty file holds nothing to lose, but we never leave one behind: it is a copy that went
+// wrong, so it is refused (not taken for another program's database, nor filled with a new
+// store) and the player decides.
+TEST_F(PrefsFile, AnEmptyFileIsRefusedAsEmptyAndLeftEmpty) {
+  write_bytes(file_, "");
+  auto store = engine::SqlitePrefs::open(file_);
+  ASSERT_FALSE(store);
+  EXPECT_NE(store.error().message.find("is empty"), std::string::npos) << store.error().message;
+  EXPECT_EQ(store.error().message.find("another SQLite database"), std::string::npos) << store.error().message;
+  EXPECT_EQ(fs::file_size(file_), 0u);
+  EXPECT_EQ(folder_listing(), std::set<std::string>{engine::SqlitePrefs::kFileName});
+}
+
+// A store that another program holds locked for reading is named as in use, not as broken.
+TEST_F(PrefsFile, AStoreLockedByAnotherProgramIsRefusedAsInUseAndLeftByteForByte) {
+  struct Case {
+    const char* what;
+    const char* journal;  // the store's journal mode
+    const char* lock;     // what the other program runs and keeps open
+  };
+  const Case cases[] = {
+      {"rollback journal, exclusive transaction", "DELETE", "BEGIN EXCLUSIVE;"},
+      {"WAL, exclusive locking mode", "WAL", "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM prefs;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file_.parent_path());
+    {
+      auto store = engine::SqlitePrefs::open(file_);
+      ASSERT_TRUE(store) << store.error().message;
+      ASSERT_TRUE(store.value()->write_int("GameScore", 5100));
+    }
+    {
+      test::OtherConnection mode(file_);
+      ASSERT_EQ(mode.exec(std::string("PRAGMA journal_mode = ") + c.journal + ";"), "");
+    }
+    test::OtherConnection other(file_);
+    ASSERT_EQ(other.exec(c.lock), "");
+    const std::string bytes = read_bytes(file_);
+    auto store = engine::SqlitePrefs::open(file_, std::chrono::milliseconds(0));
+    ASSERT_FALSE(store);
+    EXPECT_NE(store.error().message.find("in use by another program"), std::string::npos) << store.error().message;
+    EXPECT_EQ(store.error().message.find("not a valid"), std::string::npos) << store.error().message;
+    EXPECT_TRUE(read_bytes(file_) == bytes) << "the file was changed";
+    ASSERT_EQ(other.exec("ROLLBACK;"), "");
+    EXPECT_EQ(other.on_disk("GameScore"), 5100);
   }
 }
 

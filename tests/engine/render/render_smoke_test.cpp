@@ -1,16 +1,19 @@
 // The renderer draws a fixture scene offscreen (no display needed): the picture is not
-// blank, a coloured cube shows where the camera looks, and UI sits on top.
+// blank, a coloured cube shows where the camera looks, UI sits on top, a mask clips it, and
+// each of the eight nearest point lights lights the floor.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/object.hpp"
 #include "engine/render/components.hpp"
-#include "engine/render/gl_window.hpp"
-#include "engine/render/renderer.hpp"
+#include "engine/render_gl/gl_window.hpp"
+#include "engine/render_gl/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/widgets.hpp"
 #include "test_engine.hpp"
@@ -75,6 +78,121 @@ TEST(RenderSmoke, ACubeInFrontOfTheCameraIsDrawnAndTheUiOnTop) {
   const auto out = std::filesystem::temp_directory_path() / "render-smoke.png";
   ASSERT_TRUE(engine::write_png(out.string(), kWidth, kHeight, rgba));
   EXPECT_GT(std::filesystem::file_size(out), 500u);
+}
+
+TEST(RenderSmoke, TheEightNearestPointLightsEachLightTheirSpot) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+
+  // Nine lamps in a row across the view, just above a white floor lit by nothing else; the
+  // camera looks at the middle of the row, so the row runs along the picture's middle line.
+  constexpr int kLamps = 9;
+  auto lamp_x = [](int i) { return -8.0f + 2.2f * static_cast<float>(i); };  // the last is the farthest
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([&](Scene& s) {
+    auto& world = engine::RenderWorld::in(s);
+    world.ambient = glm::vec3(0.0f);
+    world.sky_color = glm::vec3(0.0f);
+    world.fog = false;
+    Object& camera = s.create_object("camera");
+    camera.set_local_position({0, 6, -10});
+    camera.set_local_rotation(engine::look_rotation({0, -6, 10}));
+    camera.add<engine::Camera>().main = true;
+    Object& floor = s.create_object("floor");
+    floor.set_local_scale({60, 1, 60});
+    floor.add<engine::MeshRenderer>(engine::meshes::plane(), engine::make_material({0.9f, 0.9f, 0.9f, 1.0f}));
+    for (int i = 0; i < kLamps; ++i) {
+      Object& lamp = s.create_object("lamp" + std::to_string(i));
+      lamp.set_local_position({lamp_x(i), 0.3f, 0});
+      auto& light = lamp.add<engine::Light>();
+      light.range = 0.8f;
+      light.intensity = 3.0f;
+    }
+  });
+  t.frame();
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+  // Every lamp is as deep in the view as the middle of the row: columns go linearly with x.
+  const float depth = std::sqrt(6.0f * 6.0f + 10.0f * 10.0f);
+  const float pixels_per_unit = (kHeight * 0.5f) / std::tan(glm::radians(30.0f)) / depth;
+  for (int i = 0; i < kLamps; ++i) {
+    const int x = static_cast<int>(std::lround(kWidth * 0.5f + lamp_x(i) * pixels_per_unit));
+    const bool lit = pixel(rgba, x, kHeight / 2).r > 0.3f;
+    EXPECT_EQ(lit, i < 8) << "lamp " << i << (i < 8 ? " is among the eight nearest" : " is the ninth");
+    const int between = static_cast<int>(std::lround(kWidth * 0.5f + (lamp_x(i) + 1.1f) * pixels_per_unit));
+    EXPECT_LT(pixel(rgba, between, kHeight / 2).r, 0.1f) << "dark past lamp " << i;
+  }
+}
+
+TEST(RenderSmoke, TheOverlayLineShowsYellowTextOnADarkBoxAtTheTopLeft) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([](Scene& s) {
+    s.create_object("camera").add<engine::Camera>();
+    engine::RenderWorld::in(s).sky_color = glm::vec3(1.0f);  // white behind the box
+  });
+  t.frame();
+  renderer.value()->set_overlay_text("60 fps 16.7 ms");
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+  int dark = 0;
+  int yellow = 0;
+  for (int y = 5; y < 29; ++y) {
+    for (int x = 5; x < 100; ++x) {
+      const glm::vec3 p = pixel(rgba, x, y);
+      dark += p.r < 0.5f && p.b < 0.5f;
+      yellow += p.r > 0.8f && p.g > 0.8f && p.b < 0.6f;
+    }
+  }
+  EXPECT_GT(dark, 500) << "the box behind the line";
+  EXPECT_GT(yellow, 50) << "the glyphs";
+  EXPECT_GT(pixel(rgba, 200, 100).b, 0.9f) << "nothing else covers the sky";
+  renderer.value()->set_overlay_text("");
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  EXPECT_GT(pixel(renderer.value()->read_pixels(kWidth, kHeight), 10, 15).b, 0.9f) << "an empty line shows nothing";
+}
+
+TEST(RenderSmoke, AMaskCutsTheUiAtItsRectOnScreen) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([](Scene& s) {
+    s.create_object("camera").add<engine::Camera>();
+    Object& canvas = s.create_object("canvas");
+    canvas.add<engine::Canvas>();  // 720 canvas units on 180 pixels: a quarter scale
+    Object& mask = s.create_object("mask", &canvas);
+    mask.add<engine::RectTransform>().place({0, 0}, {400, 200}, {400, 320}, {0, 0});  // pixels 100..200 x 50..130
+    mask.add<engine::RectMask>();
+    Object& sheet = s.create_object("sheet", &mask);  // covers the whole screen, but for the mask
+    sheet.add<engine::RectTransform>().place({0, 0}, {-400, -200}, {1280, 720}, {0, 0});
+    sheet.add<engine::Image>().color = {0.1f, 0.9f, 0.1f, 1.0f};
+  });
+  t.frame();
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+  struct Probe {
+    int x, y;
+    bool green;
+    const char* where;
+  };
+  const Probe probes[] = {{150, 90, true, "inside"},   {101, 51, true, "just inside the top left"},
+                          {198, 128, true, "just inside the bottom right"},
+                          {50, 90, false, "left"},     {250, 90, false, "right"},
+                          {150, 20, false, "above"},   {150, 160, false, "below"}};
+  for (const Probe& p : probes) {
+    EXPECT_EQ(pixel(rgba, p.x, p.y).g > 0.8f, p.green) << p.where;
+  }
 }
 
 }  // namespace

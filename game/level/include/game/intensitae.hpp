@@ -1,6 +1,6 @@
 #pragma once
 // The rig spawner: when the level scene is created, spawns the player rig of the equipped
-// weapon ("select_Weapon") where it stands.
+// weapon ("select_Weapon") where it stands; a stored number without a rig equips weapon 0.
 
 #include <vector>
 

@@ -5,8 +5,14 @@
 //
 // A store file is only ever created by us: a new one is built under a temporary name and
 // renamed into place, so the path holds either nothing or a complete store. A file that is
-// not one of our stores is refused and left exactly as it was.
+// not one of our stores (or is locked by another program) is refused before anything is
+// written to it, and left exactly as it was.
+//
+// Writes during play never wait for a lock: a commit that fails keeps its values unsaved
+// (and readable), and retry_unsaved() on later frames commits them together with anything
+// written meanwhile.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,20 +31,32 @@ class SqlitePrefs final : public PrefsStore {
   // The SQLite application id that marks our store files ("WSPF").
   static constexpr std::int32_t kApplicationId = 0x57535046;
   static constexpr const char* kFileName = "prefs.sqlite3";
+  // How long opening the store and the last save of a run wait for another program's lock.
+  static constexpr std::chrono::milliseconds kLockWait{2000};
 
-  // Opens the store at `file`, creating it (and its folder) when it does not exist.
-  static Result<std::unique_ptr<SqlitePrefs>> open(const std::filesystem::path& file);
+  // Opens the store at `file`, creating it (and its folder) when it does not exist. An
+  // existing file that is empty, locked or not one of our stores is refused, untouched.
+  static Result<std::unique_ptr<SqlitePrefs>> open(const std::filesystem::path& file,
+                                                   std::chrono::milliseconds lock_wait = kLockWait);
 
+  // Tries once more to commit what is unsaved, without waiting. Logs an error when values
+  // are still left unsaved (unless save_before_exit already failed: its caller says so).
   ~SqlitePrefs() override;
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
   std::int32_t read_int(std::string_view key) const override;
   bool write_int(std::string_view key, std::int32_t value) override;
-  // One SQLite transaction: a crash or a failed write in the middle leaves none of the values.
-  bool write_ints(std::vector<std::pair<std::string, int>> values) override;
+  bool write_ints(const PrefsValues& values) override;
+  std::size_t unsaved_count() const override { return unsaved_.size(); }
+  bool retry_unsaved() override;
+  // The last try of a run: waits up to the lock wait for a lock. True when all is saved;
+  // false tells the caller to report the loss.
+  bool save_before_exit();
 
   const std::filesystem::path& file() const { return file_; }
+  // Why the last commit failed, in words for the player ("it is in use by another program").
+  const std::string& last_failure() const { return last_failure_; }
 
  private:
   struct DbCloser {
@@ -50,17 +68,22 @@ class SqlitePrefs final : public PrefsStore {
   using Db = std::unique_ptr<sqlite3, DbCloser>;
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-  SqlitePrefs(std::filesystem::path file, Db db, Statement upsert, std::map<std::string, std::int32_t, std::less<>> values);
-  static Result<Db> create_new(const std::filesystem::path& file);
-  static Result<Db> open_existing(const std::filesystem::path& file);
-  // Runs the prepared upsert once; true when SQLite stored the row.
-  bool upsert(std::string_view key, std::int32_t value);
+  SqlitePrefs(std::filesystem::path file, Db db, Statement upsert, std::map<std::string, std::int32_t, std::less<>> values,
+              std::chrono::milliseconds lock_wait);
+  static Result<Db> create_new(const std::filesystem::path& file, std::chrono::milliseconds lock_wait);
+  static Result<Db> open_existing(const std::filesystem::path& file, std::chrono::milliseconds lock_wait);
+  // Commits every unsaved value in one transaction; on failure nothing of it is on the disk.
+  bool commit_unsaved();
   bool exec(const char* sql);
 
   std::filesystem::path file_;
   Db db_;
   Statement upsert_;
   std::map<std::string, std::int32_t, std::less<>> values_;
+  std::map<std::string, std::int32_t, std::less<>> unsaved_;
+  std::chrono::milliseconds lock_wait_;
+  std::string last_failure_;
+  bool loss_reported_ = false;  // save_before_exit failed: its caller has told the player
 };
 
 // The folder that holds the game's data: `override_dir` when it is not empty, else

@@ -1,6 +1,7 @@
 #pragma once
-// The widgets: image (with a fill amount), text, button and slider. Each sits on an object
-// with a RectTransform; hiding a screen is deactivating its object.
+// The widgets: image (with a fill amount), text, button, slider, and a rect mask that clips
+// what lies under it. Each sits on an object with a RectTransform; hiding a screen is
+// deactivating its object.
 
 #include <functional>
 #include <string>
@@ -78,5 +79,9 @@ class Slider : public Component {
  private:
   float value_ = 0.0f;
 };
+
+// Clips the children of its object to its rect: nothing of them shows outside it, and a touch
+// outside it does not reach them (a scrolling list). The object's own widgets are not clipped.
+class RectMask : public Component {};
 
 }  // namespace engine

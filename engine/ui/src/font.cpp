@@ -1,30 +1,35 @@
-#include "engine/render/font.hpp"
+#include "engine/ui/font.hpp"
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <stb/stb_truetype.h>
 
 namespace engine {
+
+Font::Font(const Glyphs& glyphs, float ascent, int atlas_size, std::vector<std::uint8_t> atlas_rgba)
+    : glyphs_(glyphs), ascent_(ascent), atlas_size_(atlas_size), atlas_rgba_(std::move(atlas_rgba)) {}
 
 Result<Font> Font::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{"cannot read the font '" + path + "' (install fonts-dejavu-core)"};
   const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<unsigned char> coverage(static_cast<std::size_t>(kAtlasSize * kAtlasSize));
-  std::array<stbtt_bakedchar, 96> baked{};
-  if (stbtt_BakeFontBitmap(file.data(), 0, kBakedPixels, coverage.data(), kAtlasSize, kAtlasSize, 32, 96,
+  std::array<stbtt_bakedchar, kGlyphCount> baked{};
+  if (stbtt_BakeFontBitmap(file.data(), 0, kBakedPixels, coverage.data(), kAtlasSize, kAtlasSize, 32, kGlyphCount,
                            baked.data()) <= 0) {
     return Error{"the font '" + path + "' could not be baked"};
   }
   Font font;
+  font.atlas_size_ = kAtlasSize;
   stbtt_fontinfo info;
   if (stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)) != 0) {
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     font.ascent_ = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, kBakedPixels);
   }
-  for (int i = 0; i < 96; ++i) {
+  for (int i = 0; i < kGlyphCount; ++i) {
     const stbtt_bakedchar& b = baked[static_cast<std::size_t>(i)];
     Glyph& g = font.glyphs_[static_cast<std::size_t>(i)];
     g.offset = {b.xoff, b.yoff};
@@ -45,7 +50,7 @@ Result<Font> Font::load(const std::string& path) {
 
 const Font::Glyph& Font::glyph(char c) const {
   const int index = static_cast<unsigned char>(c) - 32;
-  return glyphs_[static_cast<std::size_t>(index >= 0 && index < 96 ? index : '?' - 32)];
+  return glyphs_[static_cast<std::size_t>(index >= 0 && index < kGlyphCount ? index : '?' - 32)];
 }
 
 float Font::measure(std::string_view text, float pixel_size) const {

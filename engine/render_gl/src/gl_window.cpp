@@ -1,4 +1,4 @@
-#include "engine/render/gl_window.hpp"
+#include "engine/render_gl/gl_window.hpp"
 
 #include <SDL.h>
 

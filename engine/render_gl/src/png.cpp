@@ -1,6 +1,6 @@
 #include <stb/stb_image_write.h>
 
-#include "engine/render/renderer.hpp"
+#include "engine/render_gl/renderer.hpp"
 
 namespace engine {
 

@@ -1,21 +1,20 @@
 #pragma once
-// The OpenGL 3.3 core renderer. Needs a current GL context (the app's window, or SDL's
-// offscreen driver for headless screenshots). Draws, for each active camera in depth order,
-// the mesh renderers of its layers (every copy of a mesh in one instanced call), particles
-// and world-space canvases, then the screen canvases on top.
+// The OpenGL renderer. Needs a current GL context (the app's window, or SDL's offscreen
+// driver for headless screenshots). Draws, for each active camera in depth order, the mesh
+// renderers of its layers (every copy of a mesh in one instanced call), particles and
+// world-space canvases, then the screen canvases on top. The UI's geometry comes from
+// engine/ui's draw lists; this back end only uploads and draws them.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
 
 #include "engine/core/result.hpp"
 
 namespace engine {
 
-class Canvas;
 class Scene;
 
 struct RenderStats {
@@ -26,8 +25,8 @@ struct RenderStats {
 
 class Renderer {
  public:
-  // Compiles the shaders and loads the font. Fails with a message when the context is
-  // missing or too old, or the font cannot be read.
+  // Compiles the shaders, bakes the font and uploads its atlas. Fails with a message when
+  // the context is missing or too old, or the font cannot be read.
   static Result<std::unique_ptr<Renderer>> create();
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -41,13 +40,11 @@ class Renderer {
   // The framebuffer's pixels, RGBA rows from the top.
   std::vector<std::uint8_t> read_pixels(int width, int height) const;
 
- struct Gl;  // the GL objects (defined with the renderer)
-
  private:
-  Renderer();
-  void draw_canvas(Scene& scene, Canvas& canvas, const glm::mat4& transform, bool in_world);
+  struct Parts;  // GL resources, the scene pass, the draw-list pass and the UI's draw data
+  explicit Renderer(std::unique_ptr<Parts> parts);
   void draw_overlay(int width, int height);
-  std::unique_ptr<Gl> gl_;
+  std::unique_ptr<Parts> parts_;
   RenderStats stats_;
   std::string overlay_text_;
 };

@@ -1,0 +1,98 @@
+#pragma once
+// What the GL back end keeps between frames: the shader programs (programs.hpp), the GPU
+// copies of meshes and textures (made on first use, dropped when their owner is gone), the
+// renderer's own textures, and the stream buffers that take flat geometry (UI draw lists,
+// particles).
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/result.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/ui/draw_list.hpp"
+#include "gl.hpp"
+#include "gl_name.hpp"
+#include "programs.hpp"
+
+namespace engine {
+
+class Font;
+
+// The per-copy data of an instanced mesh draw.
+struct Instance {
+  glm::mat4 model;
+  glm::vec4 color;
+};
+
+// A mesh's vertex and index buffers, with an instance buffer refilled for every draw.
+struct GpuMesh {
+  std::weak_ptr<const Mesh> owner;
+  GlName vao;
+  GlName vertices;
+  GlName indices;
+  GlName instances;
+  GLsizei index_count = 0;
+};
+
+class MeshCache {
+ public:
+  // The GPU copy of `mesh`, uploaded on first use.
+  GpuMesh& get(const MeshPtr& mesh);
+  void forget_expired();
+
+ private:
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+};
+
+class TextureCache {
+ public:
+  // The GPU copy of `texture` (mipmapped), uploaded again when its version changed;
+  // `fallback` for no texture or an empty one.
+  GLuint get(const TexturePtr& texture, GLuint fallback);
+  void forget_expired();
+
+ private:
+  struct GpuTexture {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    GlName name;
+  };
+  std::unordered_map<const Texture*, GpuTexture> textures_;
+};
+
+// A vertex array over stream buffers for DrawVertex geometry with 32-bit indices.
+class FlatStream {
+ public:
+  static FlatStream create();
+  // Binds the vertex array and replaces the buffers' contents with `list`'s geometry.
+  void upload(const DrawList& list);
+
+ private:
+  GlName vao_;
+  GlName vertices_;
+  GlName indices_;
+};
+
+struct Resources {
+  MeshProgram mesh_program;
+  FlatProgram flat_program;
+  MeshCache meshes;
+  TextureCache textures;
+  GlName white;
+  GlName soft_dot;  // particles: a round, soft-edged spot
+  GlName font_atlas;
+  FlatStream flat;
+
+  // Needs a current context that passed gl::context_supported().
+  static Result<Resources> create(const Font& font);
+  // The GL texture a draw command samples.
+  GLuint texture(const DrawTexture& t);
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The 3D part of a frame: for each active camera in depth order, the mesh renderers of its
+// layers (every copy of one mesh, texture and lighting mode in one instanced call; opaque
+// first, then blended), lit by the sun and the nearest point lights, fogged, and then the
+// particles as camera-facing quads.
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/ui/draw_list.hpp"
+#include "gl_resources.hpp"
+
+namespace engine {
+
+class Camera;
+class Light;
+class RenderWorld;
+struct RenderStats;
+
+class ScenePass {
+ public:
+  explicit ScenePass(Resources& resources) : resources_(&resources) {}
+
+  // Takes the frame's active cameras (in depth order) and lights from `world`.
+  void begin_frame(const RenderWorld& world);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  // Draws what `camera` sees into a `aspect`-shaped view; returns its view-projection.
+  glm::mat4 draw(const Camera& camera, float aspect, RenderStats& stats);
+  // Lets go of batches no camera used and GPU copies that nobody holds any more.
+  void collect_garbage();
+
+ private:
+  struct Batch {
+    MeshPtr mesh;
+    TexturePtr texture;
+    std::vector<Instance> instances;
+  };
+  // Mesh, texture, unlit, transparent, emission.
+  using BatchKey = std::tuple<const Mesh*, const Texture*, bool, bool, float>;
+
+  void draw_meshes(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
+  void draw_particles(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
+
+  Resources* resources_;
+  const RenderWorld* world_ = nullptr;
+  std::vector<Camera*> cameras_;
+  glm::vec3 sun_direction_{0.0f};
+  glm::vec3 sun_color_{0.0f};
+  std::vector<const Light*> points_;
+  std::map<BatchKey, Batch> batches_;  // kept between frames: their instance storage is reused
+  DrawList particles_;                 // scratch
+};
+
+}  // namespace engine
