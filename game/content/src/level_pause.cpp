@@ -119,7 +119,7 @@ void build_pause_overlay(engine::Scene& s, engine::Object& canvas, engine::Objec
     });
     b.on_click.push_back(call(h, method));
   };
-  click(ui::button(s, play_screen, "Pause", "II", {0.5f, 0}, {-190, 54}, {84, 84}), &PauseOverlay::open);
+  click(ui::button(s, play_screen, "Pause", "II", {0.5f, 0}, {-180, 58}, {96, 96}), &PauseOverlay::open);
 
   engine::Object& overlay = ui::screen(s, canvas, "PauseOverlay", false);
   ui::image(overlay, {0.01f, 0.02f, 0.04f, 0.62f}, true);  // dims the level and keeps touches from the controls
