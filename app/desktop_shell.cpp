@@ -74,6 +74,22 @@ void set_mouse_look(engine::Engine& engine, bool on) {
   }
 }
 
+// True while some look pad of the scene turns the view with the mouse: not in the menu, nor
+// over the level's pause, which let go of it.
+bool mouse_looking(engine::Engine& engine) {
+  if (engine::Scene* s = engine.scene()) {
+    for (const touch::LookPad* pad : s->find_all<touch::LookPad>()) {
+      if (pad->mouse) return true;
+    }
+  }
+  return false;
+}
+
+bool has_look_pad(engine::Engine& engine) {
+  engine::Scene* s = engine.scene();
+  return s != nullptr && s->find_first<touch::LookPad>() != nullptr;
+}
+
 }  // namespace
 
 DesktopShell::DesktopShell() = default;
@@ -155,7 +171,8 @@ void DesktopShell::run(engine::Engine& engine, engine::Input& input, engine::Pla
             if (!show_fps) renderer_->set_overlay_text("");
           } else if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
             screenshot_requested = true;
-          } else if (event.key.keysym.scancode == SDL_SCANCODE_TAB) {
+          } else if (event.key.keysym.scancode == SDL_SCANCODE_TAB && (mouse_captured || has_look_pad(engine))) {
+            // In the menu Tab only moves the keyboard focus.
             mouse_captured = !mouse_captured;
             SDL_SetRelativeMouseMode(mouse_captured ? SDL_TRUE : SDL_FALSE);
             set_mouse_look(engine, mouse_captured);
@@ -204,6 +221,11 @@ void DesktopShell::run(engine::Engine& engine, engine::Input& input, engine::Pla
         }
         default: break;
       }
+    }
+    if (mouse_captured && !mouse_looking(engine)) {
+      // The scene let go of the mouse (the menu, the pause): give the pointer back.
+      SDL_SetRelativeMouseMode(SDL_FALSE);
+      mouse_captured = false;
     }
     if (paused) {
       SDL_WaitEventTimeout(nullptr, 100);  // nothing runs, nothing burns the battery
