@@ -1,12 +1,9 @@
 // The menu canvas: home (0), loading (4), level list (5), shop (6) and settings (7), the coin
-// panel over them, and the small view components that dress the screens from the menu's state.
+// panel, the save notice and the keyboard focus over them.
 //
-// [SECTION] building blocks  [SECTION] views  [SECTION] screens
+// [SECTION] building blocks  [SECTION] screens
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <functional>
 #include <string>
 
@@ -14,7 +11,6 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/prefs/prefs_store.hpp"
-#include "engine/render/material.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
@@ -25,9 +21,10 @@
 #include "game/content/weapon_content.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
-#include "level_variants.hpp"
 #include "game/content/keyboard_focus.hpp"
+#include "level_variants.hpp"
 #include "menu_parts.hpp"
+#include "menu_views.hpp"
 #include "menu_settings_screen.hpp"
 
 namespace game {
@@ -148,141 +145,6 @@ Object& menu_screen(Scene& s, Object& canvas, const std::string& name) {
   fade_band(s, o, "BottomShade", false, 240, 0.75f);
   return o;
 }
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] views: dress the screens from the menu's state, every frame after its refresh
-
-// The coin panel shows over the home, level list, shop and settings screens.
-class CoinPanelView : public engine::Component {
- public:
-  Handle<menucode> menu;
-  Handle<Object> panel;
-
- protected:
-  void late_update() override {
-    const menucode* m = menu.get();
-    Object* p = panel.get();
-    if (m != nullptr && p != nullptr) p->set_active(m->screenno != menucode::kLoadingScreen);
-  }
-};
-
-// A level card: the lock over a level that cannot be chosen yet, the frame round the chosen one.
-class LevelCardView : public engine::Component {
- public:
-  int level = 0;
-  Handle<engine::Button> button;
-  Handle<Object> lock;
-  Handle<Object> chosen;
-  Handle<menucode> menu;
-
- protected:
-  void late_update() override {
-    const engine::Button* b = button.get();
-    const menucode* m = menu.get();
-    if (b == nullptr || m == nullptr) return;
-    if (Object* l = lock.get()) l->set_active(!b->interactable);
-    const Object* start = m->levelNextbtn.get();
-    if (Object* c = chosen.get()) c->set_active(start != nullptr && start->active_self() && menucode::level_no == level);
-  }
-};
-
-// The level list's line under the cards: what to do, or which level START plays.
-class LevelListHint : public engine::Component {
- public:
-  Handle<engine::Text> text;
-  Handle<menucode> menu;
-
- protected:
-  void late_update() override {
-    engine::Text* t = text.get();
-    const menucode* m = menu.get();
-    if (t == nullptr || m == nullptr) return;
-    const Object* start = m->levelNextbtn.get();
-    if (start != nullptr && start->active_self()) {
-      t->text = "LEVEL " + std::to_string(menucode::level_no + 1) + "  -  " + level_look(menucode::level_no).name;
-    } else {
-      t->text = "CHOOSE A LEVEL";
-    }
-  }
-};
-
-// The shop's texts and bars for the displayed weapon; the 3D stage shows only with the shop.
-class ShopView : public engine::Component {
- public:
-  Handle<menucode> menu;
-  Handle<Object> stage;
-  Handle<engine::Text> name;
-  Handle<engine::Text> kind;
-  Handle<engine::Text> counter;
-  Handle<Object> equipped;
-  Handle<engine::Image> bars[4];
-  Handle<engine::Text> values[4];
-
- protected:
-  void late_update() override {
-    const menucode* m = menu.get();
-    if (m == nullptr) return;
-    if (Object* st = stage.get()) st->set_active(m->screenno == kShopScreen);
-    const int w = std::clamp(menucode::Weapon_num, 0, menucode::kLastWeapon);
-    const WeaponValues v = weapon_values(w);
-    float best_rate = 0.0f;
-    int best_ammo = 0;
-    float best_force = 0.0f;
-    for (int i = 0; i <= menucode::kLastWeapon; ++i) {
-      const WeaponValues o = weapon_values(i);
-      best_rate = std::max(best_rate, o.fire_rate);
-      best_ammo = std::max(best_ammo, o.ammo);
-      best_force = std::max(best_force, o.bullet_force);
-    }
-    const bool scoped = w <= 4;
-    auto set = [&](int i, float fraction, const std::string& text) {
-      if (engine::Image* b = bars[i].get()) b->set_fill_amount(fraction);
-      if (engine::Text* t = values[i].get()) t->text = text;
-    };
-    char rate[16];
-    std::snprintf(rate, sizeof rate, "%.1f/s", static_cast<double>(v.fire_rate));
-    set(0, best_rate > 0 ? v.fire_rate / best_rate : 0.0f, rate);
-    set(1, best_ammo > 0 ? static_cast<float>(v.ammo) / static_cast<float>(best_ammo) : 0.0f, std::to_string(v.ammo));
-    set(2, best_force > 0 ? v.bullet_force / best_force : 0.0f, std::to_string(static_cast<int>(v.bullet_force + 0.5f)));
-    set(3, scoped ? 1.0f : 0.0f, scoped ? "YES" : "NO");
-    if (engine::Text* t = name.get()) t->text = v.name;
-    if (engine::Text* t = kind.get()) {
-      t->text = std::string(w <= 4 ? "SCOPED RIFLE" : w <= 7 ? "BOLT-ACTION RIFLE" : "ROCKET LAUNCHER") +
-                (v.silencer ? "  -  SILENCED" : "");
-    }
-    if (engine::Text* t = counter.get()) t->text = std::to_string(w + 1) + " / 11";
-    const bool owned = w == 0 || engine().prefs().read_int(keys::weapon(w)) == 1;
-    if (Object* e = equipped.get()) e->set_active(owned && engine().prefs().read_int(keys::kSelectWeapon) == w);
-  }
-};
-
-// The loading screen's bar fills over the 3 s before the level loads.
-class LoadingView : public engine::Component {
- public:
-  Handle<Object> screen;
-  Handle<engine::Image> bar;
-  Handle<engine::Text> title;
-
- protected:
-  void late_update() override {
-    const Object* sc = screen.get();
-    engine::Image* b = bar.get();
-    if (sc == nullptr || b == nullptr) return;
-    const double now = engine().clock().time_seconds();
-    if (!sc->active_self()) {
-      shown_at_ = -1.0;
-      return;
-    }
-    if (shown_at_ < 0.0) shown_at_ = now;
-    b->set_fill_amount(static_cast<float>((now - shown_at_) / 3.0));
-    if (engine::Text* t = title.get()) {
-      t->text = "LEVEL " + std::to_string(menucode::level_no + 1) + "  -  " + level_look(menucode::level_no).name;
-    }
-  }
-
- private:
-  double shown_at_ = -1.0;
-};
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] screens
@@ -495,10 +357,6 @@ void build_loading(Scene& s, Object& screen) {
   view.title = Handle<engine::Text>(title);
 }
 
-void slider_value(menucode& m, float v) {
-  if (engine::Slider* sl = m.Sound_slider.get()) sl->set_value(v);
-}
-
 }  // namespace
 
 void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const WeaponStage& stage) {
@@ -577,7 +435,7 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
   m.fennowGameAddress = settings.store_addresses[1];
   m.BrindleGameAddress = settings.store_addresses[2];
   m.TamselGameAddress = settings.store_addresses[3];
-  slider_value(m, settings.sound_volume);
+  if (engine::Slider* sl = m.Sound_slider.get()) sl->set_value(settings.sound_volume);
 }
 
 }  // namespace game
