@@ -33,6 +33,13 @@ TEST(Options, AcceptsEachFlagWithItsValue) {
   EXPECT_TRUE(parse({"--version"}).value().show_version);
 }
 
+TEST(Options, TheBotCanPlayTheLevelsOfAScript) {
+  auto o = parse({"--headless", "--frames", "30", "--autoplay", "--input", "loop.txt"});
+  ASSERT_TRUE(o) << o.error().message;
+  EXPECT_TRUE(o.value().autoplay);
+  EXPECT_EQ(o.value().input, "loop.txt");
+}
+
 TEST(Options, MistakesGetAnErrorThatNamesThem) {
   struct Case {
     std::vector<std::string_view> args;
@@ -40,6 +47,7 @@ TEST(Options, MistakesGetAnErrorThatNamesThem) {
   };
   const Case cases[] = {
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--autoplay", "--screenshot", "a.png", "--frames", "3"}, "--autoplay goes with --headless"},
       {{"--headless"}, "--headless needs --frames N"},
       {{"--frames", "10"}, "--frames only goes with --headless"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N"},
