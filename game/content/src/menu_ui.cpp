@@ -157,8 +157,14 @@ void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
 
   on_click(menu_button(s, screen, "Play", "PLAY", {0, 0}, {64, 206}, {440, 120}, kOrange, 56, {0, 0}), menu,
            [](menucode& x) { x.goTOLevels(); });
-  on_click(menu_button(s, screen, "Shop", "WEAPON SHOP", {0, 0}, {64, 340}, {440, 100}, ui::kButton, 34, {0, 0}), menu,
-           [](menucode& x) { x.ScreenChange(kShopScreen); });
+  engine::Button& shop = menu_button(s, screen, "Shop", "WEAPON SHOP", {0, 0}, {64, 340}, {440, 100}, ui::kButton, 34,
+                                     {0, 0});
+  on_click(shop, menu, [](menucode& x) { x.ScreenChange(kShopScreen); });
+  // The button's label moves up to make room for the weapon the player carries.
+  shop.object().find_child("Label")->get<engine::RectTransform>()->place({0.5f, 0}, {0, 12}, {420, 50}, {0.5f, 0});
+  auto& carried = text_at(s, shop.object(), "Carried", "", {0.5f, 1}, {0, -14}, {420, 28}, 20, ui::kAccent,
+                          engine::Text::Align::center, {0.5f, 1});
+  shop.object().add<CarriedWeaponView>().text = Handle<engine::Text>(carried);
   on_click(menu_button(s, screen, "Settings", "SETTINGS", {0, 0}, {64, 454}, {212, 100}, ui::kButton, 28, {0, 0}), menu,
            [](menucode& x) { x.ScreenChange(kSettingsScreen); });
   on_click(menu_button(s, screen, "WatchVideo", "FREE COINS", {0, 0}, {292, 454}, {212, 100}, kGreen, 28, {0, 0}), menu,
@@ -247,6 +253,10 @@ void build_level_list(Scene& s, Object& screen, Handle<menucode> menu, menucode&
     ui::image(lock, {0.02f, 0.03f, 0.05f, 0.72f});
     lock_icon(s, lock, {0.5f, 0.5f}, {0, -46}, 54, {0.85f, 0.86f, 0.9f, 1});
     text_at(s, lock, "LockedText", "LOCKED", {0.5f, 0.5f}, {0, 2}, {card.x, 30}, 22, kMuted);
+    Object& cleared = ui::rect(s, o, "Cleared", {1, 0}, {-12, 14}, {110, 28}, {1, 0});
+    ui::image(cleared, {0.15f, 0.50f, 0.25f, 0.92f});
+    ui::label(s, cleared, "CLEARED", 18);
+    cleared.set_active(false);
     Object& chosen = frame(s, o, card, 5, 4, ui::kAccent);
     chosen.set_active(false);
     on_click(b, menu, [i](menucode& x) { x.onClick_btn(i); });
@@ -255,6 +265,7 @@ void build_level_list(Scene& s, Object& screen, Handle<menucode> menu, menucode&
     view.button = Handle<engine::Button>(b);
     view.lock = lock.handle();
     view.chosen = chosen.handle();
+    view.cleared = cleared.handle();
     view.menu = menu;
     m.level.push_back(Handle<engine::Button>(b));
   }

@@ -12,6 +12,7 @@
 #include "game/content/weapon_content.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
+#include "game/stored_index.hpp"
 #include "level_variants.hpp"
 
 namespace game {
@@ -32,6 +33,14 @@ void LevelCardView::late_update() {
   if (Object* l = lock.get()) l->set_active(!b->interactable);
   const Object* start = m->levelNextbtn.get();
   if (Object* c = chosen.get()) c->set_active(start != nullptr && start->active_self() && menucode::level_no == level);
+  // Clearing a level unlocks the next one: that key says it was cleared.
+  if (Object* c = cleared.get()) c->set_active(engine().prefs().read_int(keys::lock(level + 1)) == 1);
+}
+
+void CarriedWeaponView::late_update() {
+  if (engine::Text* t = text.get()) {
+    t->text = std::string("CARRYING: ") + weapon_values(equipped_weapon(engine().prefs(), keys::kWeaponCount)).name;
+  }
 }
 
 void LevelListHint::late_update() {

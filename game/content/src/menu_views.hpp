@@ -33,7 +33,17 @@ class LevelCardView : public engine::Component {
   engine::Handle<engine::Button> button;
   engine::Handle<engine::Object> lock;
   engine::Handle<engine::Object> chosen;
+  engine::Handle<engine::Object> cleared;  // shown once the level has been cleared
   engine::Handle<menucode> menu;
+
+ protected:
+  void late_update() override;
+};
+
+// The weapon the player carries into the levels, named on the home screen's shop button.
+class CarriedWeaponView : public engine::Component {
+ public:
+  engine::Handle<engine::Text> text;
 
  protected:
   void late_update() override;
