@@ -43,6 +43,13 @@ void AutoPilot::hold(engine::Input& input, int key_index, bool down) {
   down ? input.key_down(kMoveKeys[key_index]) : input.key_up(kMoveKeys[key_index]);
 }
 
+void AutoPilot::restart(engine::Input& input) {
+  for (int i = 0; i < 3; ++i) hold(input, i, false);
+  if (searching_) input.key_up(engine::Key::W);
+  if (firing_) input.pointer_button(engine::PointerButton::Left, false);
+  *this = AutoPilot{};
+}
+
 void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
   engine::Scene* scene = engine.scene();
   if (scene == nullptr || finished_) return;

@@ -25,6 +25,8 @@ class AutoPilot {
   void before_frame(engine::Engine& engine, engine::Input& input);
   // True once the level is cleared or lost.
   bool finished() const { return finished_; }
+  // Lets go of every key and button it holds and starts afresh, for the next level.
+  void restart(engine::Input& input);
 
  private:
   void hold(engine::Input& input, int key_index, bool down);

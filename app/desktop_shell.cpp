@@ -38,6 +38,7 @@ engine::Key key_from_scancode(SDL_Scancode code) {
     case SDL_SCANCODE_RSHIFT: return Key::RightShift;
     case SDL_SCANCODE_LCTRL: return Key::LeftControl;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // the phone's back action
     case SDL_SCANCODE_RETURN: return Key::Return;
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;

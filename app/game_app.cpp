@@ -14,6 +14,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
+#include "game/content/player_settings.hpp"
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
@@ -47,11 +48,15 @@ void add_app_hooks(engine::FrameDriver& driver, engine::Mixer& mixer, bool pump_
 }
 
 int run_headless(engine::FrameDriver& driver, engine::Platform& platform, engine::Input& input, AutoPilot* pilot,
-                 int frames) {
+                 bool scripted, int frames) {
+  std::uint64_t loads_seen = driver.engine().scene_loads();
   for (int i = 0; i < frames && !platform.quit_requested(); ++i) {
     if (pilot != nullptr) {  // the bot decides whether the run goes on, so it acts before the step
+      // With a script the bot plays each level the script starts; alone it plays one.
+      if (scripted && driver.engine().scene_loads() != loads_seen) pilot->restart(input);
+      loads_seen = driver.engine().scene_loads();
       pilot->before_frame(driver.engine(), input);
-      if (pilot->finished()) break;
+      if (pilot->finished() && !scripted) break;
     }
     driver.step(kHeadlessFrameSeconds);
   }
@@ -139,8 +144,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   // What the menu would have done: the chosen level and the equipped weapon.
   if (options.level) menucode::level_no = *options.level;
   if (options.weapon) store->write_int(game::keys::kSelectWeapon, *options.weapon);
-  // Until the main menu is built, the game opens on the level itself.
-  const int first_scene = game::kLevelSceneIndex;
+  // The game opens on the menu; a chosen level or weapon, or the bot, jumps into the level.
+  const bool into_level = options.level || options.weapon || (options.autoplay && options.input.empty());
+  const int first_scene = into_level ? game::kLevelSceneIndex : game::kMenuSceneIndex;
 
   if (options.soak > 0) {
     return run_soak(SoakRun{engine, input, *platform, mixer, trace.get()}, options.soak, options.frames,
@@ -157,8 +163,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     add_app_hooks(driver, mixer, true, trace.get());
     AutoPilot pilot;
     if (trace) trace->after_frame(engine, mixer);
-    const int status = run_headless(driver, *platform, input, options.autoplay ? &pilot : nullptr, options.frames);
-    if (options.autoplay) {
+    const int status =
+        run_headless(driver, *platform, input, options.autoplay ? &pilot : nullptr, !options.input.empty(), options.frames);
+    if (options.autoplay && options.input.empty()) {
       out << "autoplay: level " << menucode::level_no << " "
           << (pilot.finished() ? "finished" : "still running") << " after " << engine.clock().time_seconds()
           << " s of game time\n";
@@ -175,7 +182,14 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     return with_saves_checked(0, *prefs.value(), err);
   }
   DesktopShell shell;
-  ShellSettings settings{name, options.width, options.height, options.fullscreen, options.fps_cap, data_dir.value()};
+  // The settings screen's window choices, unless the command line asked otherwise.
+  const game::settings::Values stored = game::settings::read(*store);
+  ShellSettings settings{name,
+                         options.width,
+                         options.height,
+                         options.fullscreen || stored.fullscreen,
+                         options.fps_cap == 60 ? stored.frame_cap : options.fps_cap,
+                         data_dir.value()};
   if (auto opened = shell.open(settings); !opened) return fail(opened.error().message);
   std::unique_ptr<engine::SdlAudioDevice> audio_device;
   if (!options.mute) {

@@ -17,6 +17,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/GamEPlaY.hpp"
+#include "game/menucode.hpp"
 #include "packages/touch_controls.hpp"
 
 namespace app {
@@ -26,32 +28,64 @@ namespace {
 constexpr int kControlTouchBase = 5000;
 constexpr int kJoystickTouch = 4999;
 
-std::string object_name_of(const std::string& control) {
-  static const std::pair<const char*, const char*> names[] = {
-      {"fire", "Fire"},       {"zoom", "Zoom"},   {"reload", "Reload"}, {"grenade", "Grenade"}, {"knife", "Knife"},
-      {"jump", "Jump"},       {"run", "Run"},     {"restart", "Restart"}, {"menu", "Menu"},      {"next", "Next"}};
-  for (const auto& [op, name] : names) {
-    if (control == op) return name;
+// The buttons' object names for an operation, in the order they are looked for among the
+// shown buttons (the level's result screens and its pause panel share some operations).
+std::vector<std::string> object_names_of(const std::string& control) {
+  static const std::pair<const char*, std::vector<std::string>> names[] = {
+      {"fire", {"Fire"}},         {"zoom", {"Zoom"}},         {"reload", {"Reload"}},  {"grenade", {"Grenade"}},
+      {"knife", {"Knife"}},       {"jump", {"Jump"}},         {"run", {"Run"}},
+      {"restart", {"Restart", "PauseRestart"}},               {"menu", {"Menu", "PauseMenu"}},
+      {"next", {"Next"}},         {"pause", {"Pause"}},       {"resume", {"Resume"}},  {"play", {"Play"}},
+      {"levels", {"Play"}},       {"start", {"Start"}},       {"shop", {"Shop"}},      {"left", {"Left"}},
+      {"right", {"Right"}},       {"buy", {"Buy"}},           {"select", {"Select"}},  {"back", {"Back"}},
+      {"settings", {"Settings", "PauseSettings"}},            {"video", {"WatchVideo"}},
+      {"more", {"MoreGames"}},    {"quit", {"Quit"}},         {"yes", {"QuitYes"}},    {"no", {"QuitNo"}}};
+  for (const auto& [op, found] : names) {
+    if (control == op) return found;
   }
-  return control;
+  if (control.rfind("level ", 0) == 0) return {"Level" + control.substr(6)};
+  return {control};
 }
 
 int touch_id_of(const std::string& control) {
   return kControlTouchBase + static_cast<int>(std::hash<std::string>{}(control) % 1000);
 }
 
-// The screen point at the centre of the shown button with this object name.
-std::optional<glm::vec2> button_centre(engine::Engine& engine, const std::string& name) {
+// The screen point at the centre of the button of this operation, a shown one first.
+std::optional<glm::vec2> button_centre(engine::Engine& engine, const std::string& control) {
   engine::Scene* scene = engine.scene();
   if (scene == nullptr) return std::nullopt;
-  for (engine::Button* b : scene->find_all<engine::Button>()) {
-    const engine::Object& o = b->object();
-    const auto* rt = o.get<engine::RectTransform>();
-    const auto* canvas = rt != nullptr ? rt->canvas() : nullptr;
-    if (o.name() != name || canvas == nullptr) continue;
-    return rt->rect().center() * canvas->scale();
+  std::optional<glm::vec2> hidden;
+  for (const std::string& name : object_names_of(control)) {
+    for (engine::Button* b : scene->find_all<engine::Button>()) {
+      const engine::Object& o = b->object();
+      const auto* rt = o.get<engine::RectTransform>();
+      const auto* canvas = rt != nullptr ? rt->canvas() : nullptr;
+      if (o.name() != name || canvas == nullptr) continue;
+      const glm::vec2 centre = rt->rect().center() * canvas->scale();
+      if (o.active_in_hierarchy()) return centre;
+      if (!hidden) hidden = centre;
+    }
   }
-  return std::nullopt;
+  return hidden;
+}
+
+// True once the game shows what a wait line waits for.
+bool wait_over(engine::Engine& engine, const ScriptAction& a) {
+  engine::Scene* scene = engine.scene();
+  if (scene == nullptr) return false;
+  switch (a.wait) {
+    case ScriptAction::Wait::scene: return engine.active_build_index() == a.wait_for;
+    case ScriptAction::Wait::screen: {
+      const GamEPlaY* flow = scene->find_first<GamEPlaY>();
+      return flow != nullptr && flow->started() && flow->screenNo == a.wait_for;
+    }
+    case ScriptAction::Wait::menu_screen: {
+      const menucode* menu = scene->find_first<menucode>();
+      return menu != nullptr && menu->started() && menu->screenno == a.wait_for;
+    }
+  }
+  return false;
 }
 
 std::optional<engine::PointerButton> button_named(const std::string& s) {
@@ -98,6 +132,11 @@ engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, 
     if (verb == "press" || verb == "release") {
       a.kind = verb == "press" ? ScriptAction::Kind::press : ScriptAction::Kind::release;
       if (!(words >> a.control)) return fail(verb + " needs a control (fire, zoom, reload, ...)");
+      if (a.control == "level") {
+        int n = -1;
+        if (!(words >> n) || n < 0 || n > 99) return fail(verb + " level needs a level number");
+        a.control = "level " + std::to_string(n);
+      }
     } else if (verb == "key_down" || verb == "key_up") {
       std::string key;
       if (!(words >> key) || engine::key_from_name(key) == engine::Key::Count) {
@@ -129,6 +168,17 @@ engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, 
       }
       a.kind = ScriptAction::Kind::joystick;
       a.deflection = {v[0], v[1]};
+    } else if (verb == "wait") {
+      std::string what;
+      int n = -1;
+      if (!(words >> what) || (what != "screen" && what != "scene" && what != "menu_screen") || !(words >> n) || n < 0) {
+        return fail("wait needs screen N, scene N or menu_screen N");
+      }
+      a.kind = ScriptAction::Kind::wait;
+      a.wait = what == "screen" ? ScriptAction::Wait::screen
+               : what == "scene" ? ScriptAction::Wait::scene
+                                 : ScriptAction::Wait::menu_screen;
+      a.wait_for = n;
     } else if (verb == "mouse_look") {
       std::string state;
       if (!(words >> state) || (state != "on" && state != "off")) return fail("mouse_look needs on or off");
@@ -158,15 +208,21 @@ void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::
     input.touch_move(kJoystickTouch, *joystick_move_);
     joystick_move_.reset();
   }
-  while (next_ < actions_.size() && actions_[next_].at <= now) {
-    const ScriptAction& a = actions_[next_++];
+  while (next_ < actions_.size() && actions_[next_].at + offset_ <= now) {
+    const ScriptAction& a = actions_[next_];
+    if (a.kind == ScriptAction::Kind::wait) {
+      if (!wait_over(engine, a)) return;  // the lines after it wait too
+      offset_ = now - a.at;
+    }
+    ++next_;
     switch (a.kind) {
+      case ScriptAction::Kind::wait: break;
       case ScriptAction::Kind::input: engine::deliver(a.event, input); break;
       case ScriptAction::Kind::press:
-        if (auto at = button_centre(engine, object_name_of(a.control))) input.touch_down(touch_id_of(a.control), *at);
+        if (auto at = button_centre(engine, a.control)) input.touch_down(touch_id_of(a.control), *at);
         break;
       case ScriptAction::Kind::release:
-        if (auto at = button_centre(engine, object_name_of(a.control))) input.touch_up(touch_id_of(a.control), *at);
+        if (auto at = button_centre(engine, a.control)) input.touch_up(touch_id_of(a.control), *at);
         break;
       case ScriptAction::Kind::joystick: {
         engine::Scene* scene = engine.scene();

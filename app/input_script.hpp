@@ -8,7 +8,15 @@
 // before the first frame at or past t. Actions:
 //   press <control> / release <control>   an on-screen button, by its operation: fire, zoom,
 //                                         reload, grenade, knife, jump, run, restart, menu,
-//                                         next (or any button's object name)
+//                                         next, pause, resume; in the menu play (or levels),
+//                                         level N (the level number, 0 to 7), start, shop,
+//                                         left, right, buy, select, back, settings, video,
+//                                         more, quit, yes, no (or any button's object name);
+//                                         a press and its release make a tap
+//   wait screen N / wait scene N / wait menu_screen N
+//                                         holds the script until the level shows screen N,
+//                                         scene N is loaded, or the menu shows screen N; the
+//                                         times of the lines after it count on from then
 //   key_down <key> / key_up <key>         W, A, S, D, LeftShift, Space, E, Num1 .. Num5, ...
 //   mouse_move <x> <y>                    pointer position [Units: window pixels]
 //   mouse_delta <dx> <dy>                 pointer movement (turns the view while captured)
@@ -42,13 +50,16 @@ class Input;
 namespace app {
 
 struct ScriptAction {
-  enum class Kind { input, press, release, joystick, mouse_look };
+  enum class Kind { input, press, release, joystick, mouse_look, wait };
+  enum class Wait { screen, scene, menu_screen };
   engine::Ticks at = 0;
   Kind kind = Kind::input;
   engine::InputEvent event;  // input
   std::string control;       // press, release
   glm::vec2 deflection{0.0f};  // joystick
   bool on = false;           // mouse_look
+  Wait wait = Wait::screen;  // wait: for what, and which number
+  int wait_for = 0;
   int line = 0;
 };
 
@@ -68,6 +79,7 @@ class ScriptPlayer {
  private:
   std::vector<ScriptAction> actions_;
   std::size_t next_ = 0;
+  engine::Ticks offset_ = 0;  // how far the waits have pushed the later lines
   bool joystick_held_ = false;
   glm::vec2 joystick_centre_{0.0f};
   std::optional<glm::vec2> joystick_move_;  // the thumb's move, one frame after it landed

@@ -42,7 +42,8 @@ std::string usage_text() {
          "  --input FILE           with --headless: play the timed actions of FILE (see README)\n"
          "  --record FILE          record your play in the window as such a file\n"
          "  --trace FILE           write one JSON line per game event to FILE\n"
-         "  --autoplay             with --headless: a bot plays the level until it is cleared or lost\n"
+         "  --autoplay             with --headless: a bot plays the level until it is cleared or lost;\n"
+         "                         with --input, it plays every level the script starts\n"
          "  --soak N               headless: the bot plays N levels in one process, cycling the maps\n"
          "                         and restarting each; prints levels, frames and memory at the start\n"
          "                         and the end. --frames F caps each level (default " +
@@ -161,9 +162,7 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
     return engine::Error{std::string(options.headless ? "--headless" : "--screenshot") + " needs --frames N"};
   }
   if (!options.input.empty() && !options.headless) return engine::Error{"--input goes with --headless"};
-  if (options.autoplay && (!options.headless || !options.input.empty())) {
-    return engine::Error{"--autoplay goes with --headless, without --input"};
-  }
+  if (options.autoplay && !options.headless) return engine::Error{"--autoplay goes with --headless"};
   if (!options.record.empty() && (options.headless || !options.screenshot.empty())) {
     return engine::Error{"--record records play in the window; leave out --headless and --screenshot"};
   }

@@ -40,6 +40,20 @@ TEST(InputScript, ParsesEveryActionAndSortsByTime) {
   EXPECT_TRUE(a[11].on);
 }
 
+TEST(InputScript, MenuLevelsAndWaitsParse) {
+  auto parsed = app::parse_script("1 press level 2\n2 wait screen 3\n3 wait scene 0\n4 wait menu_screen 5\n", "play.txt");
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const auto& a = parsed.value();
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_EQ(a[0].control, "level 2");
+  EXPECT_EQ(a[1].kind, app::ScriptAction::Kind::wait);
+  EXPECT_EQ(a[1].wait, app::ScriptAction::Wait::screen);
+  EXPECT_EQ(a[1].wait_for, 3);
+  EXPECT_EQ(a[2].wait, app::ScriptAction::Wait::scene);
+  EXPECT_EQ(a[3].wait, app::ScriptAction::Wait::menu_screen);
+  EXPECT_EQ(a[3].wait_for, 5);
+}
+
 TEST(InputScript, ABadLineIsNamedWithItsNumber) {
   struct Case {
     const char* text;
@@ -58,6 +72,10 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
       {"1 key_down W W\n", "unexpected 'W'"},
       {"1 touch_down x 1 2\n", "needs a finger id"},
       {"1 mouse_look maybe\n", "on or off"},
+      {"1 press level\n", "press level needs a level number"},
+      {"1 press level two\n", "press level needs a level number"},
+      {"1 wait screen\n", "wait needs screen N, scene N or menu_screen N"},
+      {"1 wait forever 3\n", "wait needs screen N, scene N or menu_screen N"},
   };
   for (const Case& c : cases) {
     auto parsed = app::parse_script(c.text, "play.txt");

@@ -45,6 +45,13 @@ TEST(Options, ASoakRunsHeadlessWithAFrameBudgetPerLevel) {
   EXPECT_EQ(parse({"--headless", "--frames", "5"}).value().soak, 0);
 }
 
+TEST(Options, TheBotCanPlayTheLevelsOfAScript) {
+  auto o = parse({"--headless", "--frames", "30", "--autoplay", "--input", "loop.txt"});
+  ASSERT_TRUE(o) << o.error().message;
+  EXPECT_TRUE(o.value().autoplay);
+  EXPECT_EQ(o.value().input, "loop.txt");
+}
+
 TEST(Options, MistakesGetAnErrorThatNamesThem) {
   struct Case {
     std::vector<std::string_view> args;
@@ -52,6 +59,7 @@ TEST(Options, MistakesGetAnErrorThatNamesThem) {
   };
   const Case cases[] = {
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--autoplay", "--screenshot", "a.png", "--frames", "3"}, "--autoplay goes with --headless"},
       {{"--headless"}, "--headless needs --frames N"},
       {{"--frames", "10"}, "--frames only goes with --headless"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N"},

@@ -76,6 +76,16 @@ bool Mixer::muted() const {
   return muted_;
 }
 
+void Mixer::set_master_volume(float volume) {
+  std::lock_guard lock(mutex_);
+  master_volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+float Mixer::master_volume() const {
+  std::lock_guard lock(mutex_);
+  return master_volume_;
+}
+
 std::vector<PlayRecord> Mixer::plays() const {
   std::lock_guard lock(mutex_);
   return plays_;
@@ -110,7 +120,7 @@ void Mixer::mix(float* out, int frames) {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
     auto volume = source_volumes_.find(v.source);
-    const float gain = muted_ ? 0.0f : (volume == source_volumes_.end() ? 1.0f : volume->second) * v.scale;
+    const float gain = muted_ ? 0.0f : (volume == source_volumes_.end() ? 1.0f : volume->second) * v.scale * master_volume_;
     const std::vector<float>& samples = v.clip->samples;
     for (std::size_t i = 0; i < n; ++i) {
       if (v.position >= samples.size()) {

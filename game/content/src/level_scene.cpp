@@ -6,7 +6,9 @@
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/LookSettings.hpp"
+#include "game/content/player_settings.hpp"
 #include "game/gunHandler.hpp"
+#include "level_pause.hpp"
 #include "level_ui.hpp"
 #include "level_variants.hpp"
 #include "player_rigs.hpp"
@@ -29,6 +31,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   auto& click_source = manager.add<engine::AudioSource>();
   auto& desktop = manager.add<DesktopControls>();
   manager.add<LookSettings>();
+  manager.add<settings::StoredSettings>();
   engine::Object& controls = s.create_object("Controls");
   auto& handlers = controls.add<gunHandler>();
 
@@ -40,6 +43,8 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
     flow.levels.push_back(build_level_variant(s, level, VariantWiring{rigs, ui.wave_counter}).handle());
   }
   desktop.controls = ui.main_remote;
+  engine::Object& play_screen = *ui.screens[GamEPlaY::kPlayScreen].get();
+  build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow));
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;
   flow.Headshot = ui.headshot;

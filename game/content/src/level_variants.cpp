@@ -122,6 +122,11 @@ int creatures_per_wave(int level) { return 2 + level / 2; }
 // Every wave spawns one creature of each template in the spawner's list.
 int kill_target(int level) { return waves_of(level) * creatures_per_wave(level); }
 
+LevelLook level_look(int level) {
+  const Theme& t = kThemes[static_cast<std::size_t>(level) % kLevelVariantCount];
+  return {t.name, t.sky, t.ground_a, t.structure, t.accent};
+}
+
 namespace {
 
 // A healing zone: a glowing pad with a trigger over it and a label that floats above.

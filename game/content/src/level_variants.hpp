@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/core/handle.hpp"
 #include "engine/core/template.hpp"
 
@@ -22,6 +25,16 @@ struct VariantWiring {
 // Waves of each level, and creatures in each wave.
 int waves_of(int level);
 int creatures_per_wave(int level);
+
+// How a level's map looks, for the menu's level cards.
+struct LevelLook {
+  const char* name;  // the map's name, "Old Quarry"
+  glm::vec3 sky;
+  glm::vec4 ground;
+  glm::vec4 structure;
+  glm::vec4 accent;
+};
+LevelLook level_look(int level);
 
 // Builds variant `level`, inactive.
 engine::Object& build_level_variant(engine::Scene& scene, int level, const VariantWiring& wiring);

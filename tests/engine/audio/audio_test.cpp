@@ -122,6 +122,20 @@ TEST(Audio, MutingSilencesTheMixButKeepsTheRecord) {
   EXPECT_EQ(f.t.mixer.plays().size(), 1u);
 }
 
+TEST(Audio, TheMasterVolumeScalesTheWholeMixAndStaysInRange) {
+  Fixture f;
+  f.source->play();
+  const float full = f.mix(10)[0];
+  f.t.mixer.set_master_volume(0.5f);
+  EXPECT_NEAR(f.mix(10)[0], full * 0.5f, 1e-6f);
+  f.t.mixer.set_master_volume(7.0f);
+  EXPECT_FLOAT_EQ(f.t.mixer.master_volume(), 1.0f);
+  f.t.mixer.set_master_volume(std::nanf(""));
+  EXPECT_FLOAT_EQ(f.t.mixer.master_volume(), 1.0f);
+  f.t.mixer.set_master_volume(0.0f);
+  EXPECT_EQ(f.mix(10)[0], 0.0f);
+}
+
 TEST(Audio, TheGamesSoundsAreDistinct) {
   const ClipPtr clips[] = {engine::synth::shot(),    engine::synth::click(),  engine::synth::footstep(),
                            engine::synth::reload(),  engine::synth::growl(),  engine::synth::cleared_jingle(),

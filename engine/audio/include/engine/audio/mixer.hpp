@@ -41,6 +41,9 @@ class Mixer {
   void forget_source(std::uint64_t source);
   void set_muted(bool muted);
   bool muted() const;
+  // The gain of the whole mix, the player's master volume. [Limit: 0..1] [Default: 1]
+  void set_master_volume(float volume);
+  float master_volume() const;
   // Every play since the last take_plays(), in order (kept while recording is on; on by default).
   std::vector<PlayRecord> plays() const;
   // The plays since the last call, in order, and an empty record: a consumer that takes them
@@ -72,6 +75,7 @@ class Mixer {
   std::vector<PlayRecord> plays_;
   bool recording_ = true;
   bool muted_ = false;
+  float master_volume_ = 1.0f;
   std::uint64_t next_source_ = 0;
   std::uint64_t play_counter_ = 0;
 };

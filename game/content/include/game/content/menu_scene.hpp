@@ -1,0 +1,33 @@
+#pragma once
+// The menu scene (build index 0): the home screen, the level list, the weapon shop, the
+// settings, the loading screen, over a slowly circling view of a level map.
+
+#include <string>
+
+#include "engine/audio/audio_clip.hpp"
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+// The menu's own screen numbers, beside the fixed 0 home, 4 loading and 5 level list.
+inline constexpr int kShopScreen = 6;
+inline constexpr int kSettingsScreen = 7;
+inline constexpr int kMenuScreenCount = 8;
+
+// The scene's settings: the click, the tune and the addresses of the maker's pages.
+struct MenuSettings {
+  engine::ClipPtr button_click;
+  engine::ClipPtr music;  // loops on the menu's sound source
+  std::string developer_page = "https://store.example.com/developer/wave-works";
+  std::string store_addresses[4] = {"https://store.example.com/apps/marrowick", "https://store.example.com/apps/fennow",
+                                    "https://store.example.com/apps/brindle", "https://store.example.com/apps/tamsel"};
+  float sound_volume = 0.8f;  // the sound slider's value at every start of the scene
+  static MenuSettings defaults();
+};
+
+void build_menu_scene(engine::Scene& scene, const MenuSettings& settings);
+
+}  // namespace game

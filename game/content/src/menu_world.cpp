@@ -1,0 +1,267 @@
+// The 3D part of the menu scene: a level map seen from a slowly circling camera, and the
+// shop's stage with one turning model per weapon.
+
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/particles.hpp"
+#include "game/content/creature_model.hpp"
+#include "game/content/weapon_content.hpp"
+#include "game/saved_progress.hpp"
+#include "menu_parts.hpp"
+
+namespace game {
+namespace {
+
+using engine::Object;
+using engine::Scene;
+
+// Circles the map's middle at a walking pace, always looking a little below the horizon.
+class MenuOrbitCamera : public engine::Component {
+ public:
+  float radius = 44.0f;           // [Units: wu]
+  float height = 11.0f;           // [Units: wu]
+  float degrees_per_second = 2.2f;
+
+ protected:
+  void late_update() override {
+    const float a = glm::radians(200.0f + degrees_per_second * static_cast<float>(engine().clock().unscaled_time_seconds()));
+    const glm::vec3 eye(std::sin(a) * radius, height + std::sin(a * 3.0f) * 0.6f, std::cos(a) * radius);
+    const glm::vec3 target(0.0f, 2.0f, 0.0f);
+    object().set_local_position(eye);
+    object().set_local_rotation(engine::look_rotation(target - eye));
+  }
+};
+
+// Turns its object slowly about the vertical axis, with a gentle tilt.
+class TurnSlowly : public engine::Component {
+ public:
+  float degrees_per_second = 24.0f;
+
+ protected:
+  void late_update() override {
+    const float t = static_cast<float>(engine().clock().unscaled_time_seconds());
+    object().set_local_rotation(glm::angleAxis(glm::radians(-90.0f + degrees_per_second * t), glm::vec3(0, 1, 0)) *
+                                glm::angleAxis(glm::radians(6.0f * std::sin(t * 0.7f)), glm::vec3(1, 0, 0)));
+  }
+};
+
+// Keeps its particle system going: a few flames every frame.
+class BurnSteadily : public engine::Component {
+ protected:
+  void update() override {
+    if (auto* p = object().get<engine::ParticleSystem>()) p->emit(1);
+  }
+};
+
+Object& block(Scene& s, Object& parent, const char* name, glm::vec3 at, glm::vec3 size, const engine::MaterialPtr& m,
+              engine::MeshPtr mesh = engine::meshes::box()) {
+  Object& o = s.create_object(name, &parent);
+  o.set_local_position(at);
+  o.set_local_scale(size);
+  o.add<engine::MeshRenderer>(std::move(mesh), m);
+  return o;
+}
+
+// The look of weapon `weapon`: scoped rifles 0 to 4, bolt-action rifles 5 to 7, rocket
+// launchers 8 to 10, in the colours of the level's rigs.
+struct ModelLook {
+  int kind;  // 0 scoped, 1 bolt-action, 2 launcher
+  glm::vec4 body;
+  glm::vec4 trim;
+  float length;
+};
+
+ModelLook model_look(int weapon) {
+  static const glm::vec4 bodies[] = {{0.14f, 0.15f, 0.17f, 1}, {0.22f, 0.25f, 0.18f, 1}, {0.32f, 0.30f, 0.26f, 1},
+                                     {0.10f, 0.12f, 0.20f, 1}, {0.45f, 0.45f, 0.47f, 1}, {0.18f, 0.14f, 0.12f, 1},
+                                     {0.20f, 0.20f, 0.20f, 1}, {0.30f, 0.18f, 0.12f, 1}, {0.25f, 0.32f, 0.20f, 1},
+                                     {0.35f, 0.30f, 0.22f, 1}, {0.16f, 0.16f, 0.18f, 1}};
+  static const glm::vec4 trims[] = {{0.36f, 0.24f, 0.14f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.60f, 0.50f, 0.30f, 1},
+                                    {0.70f, 0.55f, 0.15f, 1}, {0.10f, 0.10f, 0.10f, 1}, {0.52f, 0.32f, 0.16f, 1},
+                                    {0.45f, 0.28f, 0.15f, 1}, {0.60f, 0.40f, 0.22f, 1}, {0.70f, 0.20f, 0.15f, 1},
+                                    {0.15f, 0.15f, 0.15f, 1}, {0.85f, 0.65f, 0.10f, 1}};
+  const auto i = static_cast<std::size_t>(weapon % keys::kWeaponCount);
+  return {weapon <= 4 ? 0 : weapon <= 7 ? 1 : 2, bodies[i], trims[i], 0.45f + 0.03f * static_cast<float>(weapon % 5)};
+}
+
+// The weapon as the player holds it in a level, laid along +Z about its middle.
+void weapon_model(Scene& s, Object& root, int weapon) {
+  const ModelLook look = model_look(weapon);
+  const auto body = engine::make_material(look.body);
+  const auto trim = engine::make_material(look.trim);
+  const auto steel = engine::make_material({0.55f, 0.57f, 0.6f, 1});
+  auto part = [&](const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at, glm::vec3 size,
+                  glm::quat r = glm::quat(1, 0, 0, 0)) {
+    Object& o = block(s, root, name, at, size, m, std::move(mesh));
+    o.set_local_rotation(r);
+    o.get<engine::MeshRenderer>()->layer = engine::kLayerWeapon;
+  };
+  const glm::quat along_z = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  if (look.kind == 2) {
+    part("Tube", engine::meshes::cylinder(), body, {0, 0.02f, -0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
+    part("Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.42f}, {0.11f, 0.11f, 0.16f});
+    part("Grip", engine::meshes::box(), trim, {0, -0.11f, -0.2f}, {0.05f, 0.14f, 0.06f});
+    part("Sight", engine::meshes::box(), trim, {-0.07f, 0.1f, -0.05f}, {0.03f, 0.06f, 0.08f});
+    part("Ring", engine::meshes::cylinder(), steel, {0, 0.02f, -0.55f}, {0.15f, 0.06f, 0.15f}, along_z);
+    return;
+  }
+  const float shift = -0.1f - look.length * 0.3f;  // centres the long barrel over the turn
+  part("Receiver", engine::meshes::box(), body, {0, 0, shift}, {0.07f, 0.09f, 0.42f});
+  part("Barrel", engine::meshes::cylinder(), steel, {0, 0.01f, shift + 0.2f + look.length * 0.5f},
+       {0.03f, look.length, 0.03f}, along_z);
+  part("Stock", engine::meshes::box(), trim, {0, -0.03f, shift - 0.3f}, {0.06f, 0.12f, 0.26f});
+  part("Grip", engine::meshes::box(), trim, {0, -0.1f, shift - 0.08f}, {0.05f, 0.13f, 0.06f},
+       glm::angleAxis(glm::radians(-15.0f), glm::vec3(1, 0, 0)));
+  part("Magazine", engine::meshes::box(), body, {0, -0.09f, shift + 0.06f}, {0.045f, 0.1f, 0.07f});
+  if (look.kind == 0) {
+    part("Scope", engine::meshes::cylinder(), body, {0, 0.085f, shift + 0.02f}, {0.05f, 0.3f, 0.05f}, along_z);
+    part("ScopeLens", engine::meshes::cylinder(), engine::make_material({0.3f, 0.6f, 0.9f, 1}, true),
+         {0, 0.085f, shift + 0.172f}, {0.042f, 0.005f, 0.042f}, along_z);
+  } else {
+    part("Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, shift - 0.05f}, {0.04f, 0.04f, 0.04f});
+  }
+  if (weapon_values(weapon).silencer) {
+    part("Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, shift + 0.3f + look.length}, {0.045f, 0.18f, 0.045f},
+         along_z);
+  }
+}
+
+}  // namespace
+
+void build_menu_background(Scene& s) {
+  auto& world = engine::RenderWorld::in(s);
+  world.sky_color = {0.86f, 0.52f, 0.36f};
+  world.fog_color = {0.70f, 0.47f, 0.40f};
+  world.ambient = {0.36f, 0.30f, 0.32f};
+  world.fog_start = 25.0f;
+  world.fog_end = 120.0f;
+
+  Object& eye = s.create_object("Main Camera");
+  auto& camera = eye.add<engine::Camera>();
+  camera.main = true;
+  camera.field_of_view = 50.0f;
+  eye.add<MenuOrbitCamera>();
+
+  Object& map = s.create_object("MenuMap");
+  Object& sun = s.create_object("Sun", &map);
+  sun.set_local_rotation(engine::look_rotation({-0.7f, -0.55f, 0.3f}));
+  auto& light = sun.add<engine::Light>();
+  light.kind = engine::Light::Kind::directional;
+  light.color = {1.0f, 0.7f, 0.48f};
+
+  auto ground = engine::make_material({1, 1, 1, 1});
+  ground->texture = engine::checker_texture(256, 32, {0.40f, 0.36f, 0.28f, 1}, {0.37f, 0.33f, 0.26f, 1});
+  block(s, map, "Ground", {0, -0.5f, 0}, {220, 1, 220}, ground);
+  const auto wall = engine::make_material({0.45f, 0.40f, 0.36f, 1});
+  const auto brick = engine::make_material({0.55f, 0.30f, 0.22f, 1});
+  const auto crate = engine::make_material({0.52f, 0.38f, 0.22f, 1});
+  const auto metal = engine::make_material({0.38f, 0.42f, 0.46f, 1});
+  const auto red = engine::make_material({0.72f, 0.14f, 0.08f, 1});
+  const auto trunk = engine::make_material({0.30f, 0.22f, 0.15f, 1});
+  const auto leaves = engine::make_material({0.22f, 0.32f, 0.18f, 1});
+  // The level's boundary walls and a few buildings.
+  for (int side = 0; side < 4; ++side) {
+    const bool x_wall = side < 2;
+    const float d = side % 2 == 0 ? -32.0f : 32.0f;
+    block(s, map, "Wall", x_wall ? glm::vec3(0, 1.5f, d) : glm::vec3(d, 1.5f, 0),
+          x_wall ? glm::vec3(64, 3, 1) : glm::vec3(1, 3, 64), wall);
+  }
+  const glm::vec4 houses[] = {{-14, 0, 12, 0}, {13, 0, -15, 1}, {18, 0, 14, 2}, {-20, 0, -12, 3}};
+  for (const glm::vec4& h : houses) {
+    const float tall = 4.0f + h.w;
+    block(s, map, "House", {h.x, tall * 0.5f, h.z}, {7, tall, 6}, h.w == 1 ? brick : wall);
+    block(s, map, "Roof", {h.x, tall + 0.4f, h.z}, {7.6f, 0.8f, 6.6f}, metal);
+    block(s, map, "Door", {h.x, 1.1f, h.z + 3.02f}, {1.2f, 2.2f, 0.1f}, trunk);
+  }
+  // A watchtower in the middle, crates, barrels and trees.
+  for (float x : {-1.4f, 1.4f}) {
+    for (float z : {-1.4f, 1.4f}) block(s, map, "TowerLeg", {x, 3.0f, z}, {0.3f, 6.0f, 0.3f}, trunk);
+  }
+  block(s, map, "TowerDeck", {0, 6.2f, 0}, {3.6f, 0.3f, 3.6f}, crate);
+  block(s, map, "TowerRoof", {0, 8.2f, 0}, {4.0f, 0.25f, 4.0f}, metal);
+  const glm::vec3 crates[] = {{5, 0.6f, 4}, {6.3f, 0.6f, 4.4f}, {5.6f, 1.8f, 4.2f}, {-6, 0.6f, -4}, {-8, 0.6f, 6},
+                              {9, 0.6f, -6}, {-3, 0.6f, 10}};
+  for (const glm::vec3& c : crates) block(s, map, "Crate", c, glm::vec3(1.2f), crate);
+  const glm::vec3 barrels[] = {{3, 0.6f, -6}, {3.9f, 0.6f, -6.4f}, {-10, 0.6f, 2}, {11, 0.6f, 8}};
+  for (const glm::vec3& b : barrels) block(s, map, "Barrel", b, {0.8f, 1.2f, 0.8f}, red, engine::meshes::cylinder());
+  for (int i = 0; i < 14; ++i) {
+    const float a = static_cast<float>(i) * 2.39996f;  // scattered round the edge
+    const float r = 22.0f + static_cast<float>(i % 4) * 2.2f;
+    const glm::vec3 at(std::sin(a) * r, 0, std::cos(a) * r);
+    block(s, map, "Trunk", at + glm::vec3(0, 1.6f, 0), {0.35f, 3.2f, 0.35f}, trunk, engine::meshes::cylinder());
+    block(s, map, "Leaves", at + glm::vec3(0, 4.0f, 0), glm::vec3(2.6f + 0.3f * static_cast<float>(i % 3)), leaves,
+          engine::meshes::sphere());
+  }
+  // Creatures standing about the yard.
+  const glm::vec4 creatures[] = {{-4, 0, 6, 200}, {7, 0, -2, 140}, {-9, 0, -7, 30}, {2, 0, 13, 250}, {12, 0, 3, 90}};
+  for (std::size_t i = 0; i < std::size(creatures); ++i) {
+    const glm::vec4& c = creatures[i];
+    Object& root = s.create_object("Creature", &map);
+    root.set_local_position({c.x, c.y, c.z});
+    root.set_local_rotation(glm::angleAxis(glm::radians(c.w), glm::vec3(0, 1, 0)));
+    CreatureLook look;
+    if (i % 2 == 1) look.clothes = {0.22f, 0.26f, 0.34f, 1};
+    if (i == 3) look.scale = 1.35f;
+    build_creature_model(root, look);
+  }
+  // A fire burning by the tower, for some life in the picture.
+  Object& fire = s.create_object("Campfire", &map);
+  fire.set_local_position({-2.5f, 0.2f, 3.5f});
+  auto& flames = fire.add<engine::ParticleSystem>();
+  flames.color = {1.0f, 0.7f, 0.25f, 1};
+  flames.end_color = {0.6f, 0.1f, 0.05f, 0};
+  flames.additive = true;
+  flames.size = 0.5f;
+  flames.end_size = 0.1f;
+  flames.speed = 1.4f;
+  flames.spread = 0.3f;
+  flames.gravity = -1.5f;
+  flames.lifetime = 0.9f;
+  fire.set_local_rotation(engine::look_rotation({0, 1, 0}, {0, 0, 1}));
+  fire.add<BurnSteadily>();
+  auto& glow = fire.add<engine::Light>();
+  glow.color = {1.0f, 0.6f, 0.3f};
+  glow.intensity = 2.5f;
+  glow.range = 9.0f;
+}
+
+WeaponStage build_weapon_stage(Scene& s) {
+  WeaponStage out;
+  // Far above the map: only the stage camera sees the weapon layer.
+  Object& root = s.create_object("WeaponStage");
+  root.set_local_position({0, 60, 0});
+  Object& eye = s.create_object("ShopCamera", &root);
+  eye.set_local_position({0, 0.1f, -1.9f});
+  auto& camera = eye.add<engine::Camera>();
+  camera.depth = 1;
+  camera.clear_depth_only = true;
+  camera.layer_mask = engine::kLayerWeapon;
+  camera.field_of_view = 40.0f;
+  camera.near_plane = 0.05f;
+  Object& lamp = s.create_object("ShopLamp", &root);
+  lamp.set_local_position({0.6f, 0.8f, -1.2f});
+  auto& light = lamp.add<engine::Light>();
+  light.color = {1.0f, 0.92f, 0.8f};
+  light.intensity = 2.2f;
+  light.range = 6.0f;
+  for (int weapon = 0; weapon < keys::kWeaponCount; ++weapon) {
+    Object& display = s.create_object("WeaponDisplay" + std::to_string(weapon), &root);
+    display.set_local_position({0, 0.12f, 0});
+    display.add<TurnSlowly>();
+    weapon_model(s, display, weapon);
+    display.set_active(weapon == 0);
+    out.displays.push_back(display.handle());
+  }
+  out.root = root.handle();
+  return out;
+}
+
+}  // namespace game

@@ -1,0 +1,536 @@
+// The menu scene, frame by frame on the real scene: the start grant and the level-list request,
+// the refresh, the level choice and start, the shop (browse, buy, refuse, equip), the sound,
+// the store links and quitting.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/SaveNotice.hpp"
+#include "game/content/menu_scene.hpp"
+#include "game/content/player_settings.hpp"
+#include "game/content/keyboard_focus.hpp"
+#include "game/content/scenes.hpp"
+#include "game/menucode.hpp"
+#include "game/saved_progress.hpp"
+#include "game/statics.hpp"
+#include "game/trace.hpp"
+#include "test_engine.hpp"
+
+namespace {
+
+constexpr double kFrame = 0.02;
+
+bool shown(const engine::Handle<engine::Object>& o) { return o.get() != nullptr && o.get()->active_self(); }
+
+// The real menu scene on an engine with the given store (a fresh in-memory one by default).
+struct Menu {
+  engine::MemoryPrefs memory;
+  engine::PrefsStore& prefs;
+  engine::Input input;
+  engine::RecordingPlatform platform;
+  engine::Mixer mixer;
+  engine::Engine engine;
+
+  explicit Menu(engine::PrefsStore* store = nullptr, bool load = true)
+      : prefs(store != nullptr ? *store : memory), engine(engine::EngineServices{&input, &prefs, &platform, &mixer}) {
+    game::reset_statics();
+    engine.set_screen_size(1280, 720);
+    game::register_scenes(engine);
+    if (load) engine.load_scene(game::kMenuSceneIndex);
+  }
+  ~Menu() { game::reset_statics(); }
+
+  menucode& menu() { return *engine.scene()->find_first<menucode>(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      input.begin_frame();
+      engine.run_frame(kFrame);
+    }
+  }
+  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+  int shown_screen() {
+    int found = -1;
+    for (std::size_t i = 0; i < menu().menuScreen.size(); ++i) {
+      if (!shown(menu().menuScreen[i])) continue;
+      if (found != -1) return -2;  // more than one
+      found = static_cast<int>(i);
+    }
+    return found;
+  }
+  std::string coin_text() { return menu().coinbar1.get()->text; }
+  // A finger down and up on the shown button with this object name, a frame each.
+  void tap(const std::string& name) {
+    for (engine::Button* b : engine.scene()->find_all<engine::Button>()) {
+      if (b->object().name() != name || !b->object().active_in_hierarchy()) continue;
+      const auto* rt = b->object().get<engine::RectTransform>();
+      const glm::vec2 at = rt->rect().center() * rt->canvas()->scale();
+      input.touch_down(3, at);
+      frames(1);
+      input.touch_up(3, at);
+      frames(1);
+      return;
+    }
+    ADD_FAILURE() << "no shown button named " << name;
+  }
+};
+
+TEST(Menu, AFreshStoreShows5000LevelZeroOnlyAndWeaponZeroOwnedAtPriceZero) {
+  Menu m;
+  m.frames(1);
+  EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), 5000);
+  EXPECT_EQ(m.coin_text(), "5000");
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+  ASSERT_EQ(m.menu().level.size(), 8u);
+  for (std::size_t i = 0; i < m.menu().level.size(); ++i) {
+    EXPECT_EQ(m.menu().level[i].get()->interactable, i == 0) << "level " << i;
+  }
+  EXPECT_EQ(menucode::Weapon_num, 0);
+  EXPECT_EQ(m.menu().pricebar.get()->text, "0");
+  EXPECT_TRUE(shown(m.menu().Weapon[0]));
+  for (int w = 1; w <= 10; ++w) EXPECT_FALSE(shown(m.menu().Weapon[static_cast<std::size_t>(w)])) << w;
+  EXPECT_TRUE(shown(m.menu().nextButonOn));
+  EXPECT_FALSE(shown(m.menu().buyBtn));
+  EXPECT_FALSE(shown(m.menu().lockImage));
+  EXPECT_FALSE(shown(m.menu().priceBar));
+  EXPECT_FALSE(shown(m.menu().levelNextbtn));
+}
+
+TEST(Menu, UnlockedLevelsAreEnabledAndALockedOneIgnoresATouch) {
+  Menu m;
+  m.prefs.write_int(game::keys::lock(2), 1);
+  m.frames(1);
+  m.tap("Play");
+  EXPECT_EQ(m.shown_screen(), menucode::kLevelListScreen);
+  EXPECT_TRUE(m.menu().level[2].get()->interactable);
+  EXPECT_FALSE(m.menu().level[1].get()->interactable);
+  m.tap("Level1");
+  EXPECT_FALSE(shown(m.menu().levelNextbtn));
+  m.tap("Level2");
+  EXPECT_EQ(menucode::level_no, 2);
+  EXPECT_TRUE(shown(m.menu().levelNextbtn));
+}
+
+TEST(Menu, StartShowsTheLoadingScreenAndLoadsTheLevelThreeSecondsLater) {
+  Menu m;
+  m.frames(1);
+  m.tap("Play");
+  m.tap("Level0");
+  m.tap("Start");
+  EXPECT_EQ(m.shown_screen(), menucode::kLoadingScreen);
+  m.seconds(2.9);
+  EXPECT_EQ(m.engine.active_build_index(), game::kMenuSceneIndex);
+  m.seconds(0.2);
+  EXPECT_EQ(m.engine.active_build_index(), game::kLevelSceneIndex);
+}
+
+TEST(Menu, TheMenuRunsAtNormalSpeedWhateverTheLevelLeft) {
+  Menu m(nullptr, false);
+  m.engine.clock().set_time_scale(0.0);  // key 5 in the last level
+  m.engine.load_scene(game::kMenuSceneIndex);
+  m.frames(1);
+  m.tap("Play");
+  m.tap("Level0");
+  m.tap("Start");
+  m.seconds(3.1);
+  EXPECT_EQ(m.engine.active_build_index(), game::kLevelSceneIndex);
+}
+
+TEST(Menu, APurchaseNeedsABalanceOfAtLeastThePrice) {
+  struct Case {
+    int balance;
+    int weapon;
+    bool bought;
+  };
+  const Case cases[] = {{150, 1, true}, {100, 1, false}, {1500, 10, true}, {1499, 10, false}, {5000, 3, true}};
+  for (const Case& c : cases) {
+    Menu m;
+    m.frames(1);
+    m.prefs.write_int(game::keys::kGameScore, c.balance);
+    menucode::Weapon_num = c.weapon;
+    m.frames(1);
+    EXPECT_TRUE(shown(m.menu().buyBtn));
+    EXPECT_TRUE(shown(m.menu().lockImage));
+    EXPECT_EQ(m.menu().pricebar.get()->text, std::to_string(c.weapon * 150));
+    m.menu().BuyFunction();
+    m.frames(1);
+    const int price = c.weapon * 150;
+    EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), c.bought ? c.balance - price : c.balance) << c.balance;
+    EXPECT_EQ(m.prefs.read_int(game::keys::weapon(c.weapon)), c.bought ? 1 : 0) << c.balance;
+    EXPECT_EQ(shown(m.menu().Nums_Coin), !c.bought) << c.balance;
+    EXPECT_EQ(shown(m.menu().nextButonOn), c.bought);
+    EXPECT_EQ(shown(m.menu().buyBtn), !c.bought);
+    EXPECT_EQ(m.coin_text(), std::to_string(m.prefs.read_int(game::keys::kGameScore)));
+  }
+}
+
+TEST(Menu, ARefusedPurchaseShowsTheNoticeForTwoSecondsAndChangesNothing) {
+  Menu m;
+  m.frames(1);
+  m.prefs.write_int(game::keys::kGameScore, 100);
+  menucode::Weapon_num = 1;
+  m.frames(1);
+  const int writes = m.memory.write_count();
+  m.menu().BuyFunction();
+  EXPECT_EQ(m.memory.write_count(), writes);
+  m.seconds(1.98);
+  EXPECT_TRUE(shown(m.menu().Nums_Coin));
+  m.frames(2);
+  EXPECT_FALSE(shown(m.menu().Nums_Coin));
+  EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), 100);
+}
+
+TEST(Menu, TwoRefusedPurchasesOneSecondApartHideTheNoticeTwoSecondsAfterTheFirst) {
+  Menu m;
+  m.frames(1);
+  m.prefs.write_int(game::keys::kGameScore, 100);
+  menucode::Weapon_num = 2;
+  m.frames(1);
+  m.menu().BuyFunction();
+  m.seconds(1.0);
+  m.menu().BuyFunction();
+  m.seconds(0.98);
+  EXPECT_TRUE(shown(m.menu().Nums_Coin));
+  m.frames(2);
+  EXPECT_FALSE(shown(m.menu().Nums_Coin)) << "the second refusal does not extend the notice";
+  m.seconds(1.5);
+  EXPECT_FALSE(shown(m.menu().Nums_Coin));
+}
+
+TEST(Menu, TheArrowsHideAtTheFirstAndTheLastWeapon) {
+  Menu m;
+  m.frames(1);
+  m.menu().ScreenChange(game::kShopScreen);
+  m.frames(1);
+  EXPECT_FALSE(shown(m.menu().left_btn));
+  EXPECT_TRUE(shown(m.menu().right_btn));
+  for (int i = 0; i < 10; ++i) m.tap("Right");
+  EXPECT_EQ(menucode::Weapon_num, 10);
+  EXPECT_TRUE(shown(m.menu().left_btn));
+  EXPECT_FALSE(shown(m.menu().right_btn));
+  EXPECT_EQ(m.menu().pricebar.get()->text, "1500");
+  EXPECT_TRUE(shown(m.menu().Weapon[10]));
+  m.tap("Left");
+  EXPECT_EQ(menucode::Weapon_num, 9);
+  EXPECT_TRUE(shown(m.menu().right_btn));
+}
+
+TEST(Menu, SelectEquipsTheShownWeaponAndBackForgetsIt) {
+  Menu m;
+  m.frames(1);
+  m.prefs.write_int(game::keys::weapon(4), 1);
+  m.menu().ScreenChange(game::kShopScreen);
+  menucode::Weapon_num = 4;
+  m.frames(1);
+  m.tap("Select");
+  EXPECT_EQ(m.prefs.read_int(game::keys::kSelectWeapon), 4);
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+  EXPECT_EQ(menucode::Weapon_num, 4) << "select keeps the browsed weapon";
+  m.tap("Shop");
+  m.tap("Back");
+  EXPECT_EQ(menucode::Weapon_num, 0);
+  EXPECT_EQ(m.prefs.read_int(game::keys::kSelectWeapon), 4);
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+}
+
+TEST(Menu, ALevelListRequestOpensTheListOnceAndIsReset) {
+  Menu m(nullptr, false);
+  m.prefs.write_int(game::keys::kLevelSelection, 1);
+  m.engine.load_scene(game::kMenuSceneIndex);
+  m.frames(1);
+  EXPECT_EQ(m.shown_screen(), menucode::kLevelListScreen);
+  EXPECT_EQ(m.prefs.read_int(game::keys::kLevelSelection), 0);
+  m.engine.load_scene(game::kMenuSceneIndex);
+  m.frames(1);
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+}
+
+TEST(Menu, EveryStartOfTheMenuAdds5000Coins) {
+  Menu m;
+  m.frames(1);
+  for (int start = 2; start <= 4; ++start) {
+    m.engine.load_scene(game::kMenuSceneIndex);
+    m.frames(1);
+    EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), 5000 * start);
+  }
+}
+
+TEST(Menu, TheStartGrantStopsAtTheLargestBalanceInsteadOfWrappingRound) {
+  Menu m(nullptr, false);
+  m.prefs.write_int(game::keys::kGameScore, 2'147'480'000);
+  m.engine.load_scene(game::kMenuSceneIndex);
+  m.frames(1);
+  EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), 2'147'483'647);
+}
+
+TEST(Menu, ACoinChangeShowsInTheNextFrame) {
+  Menu m;
+  m.frames(1);
+  m.prefs.write_int(game::keys::kGameScore, 777);
+  m.frames(1);
+  EXPECT_EQ(m.coin_text(), "777");
+}
+
+TEST(Menu, TheSliderDrivesTheMenuSound) {
+  Menu m;
+  m.frames(1);
+  engine::AudioSource& sound = *m.menu().menuSound.get();
+  EXPECT_TRUE(sound.enabled());
+  EXPECT_TRUE(sound.is_playing()) << "the menu tune";
+  m.menu().Sound_slider.get()->set_value(0.0f);
+  m.frames(1);
+  EXPECT_FALSE(sound.enabled());
+  EXPECT_FALSE(sound.is_playing());
+  const std::size_t plays = m.mixer.plays().size();
+  m.tap("Shop");
+  EXPECT_EQ(m.mixer.plays().size(), plays) << "a silent menu plays no click";
+  m.menu().Sound_slider.get()->set_value(0.4f);
+  m.frames(1);
+  EXPECT_TRUE(sound.enabled());
+  EXPECT_TRUE(sound.is_playing());
+  EXPECT_FLOAT_EQ(sound.volume, 0.4f);
+}
+
+TEST(Menu, TheStoreLinksOpenTheirAddressesAndQuitAsksFirst) {
+  Menu m;
+  m.frames(1);
+  for (const char* name : {"MoreGames", "MarrowickGame", "fennowGame", "BrindleGame", "TamselGame"}) m.tap(name);
+  const menucode& menu = m.menu();
+  const std::vector<std::string> expected = {menu.MoreGamesAddress, menu.MarrowickGameAddress, menu.fennowGameAddress,
+                                             menu.BrindleGameAddress, menu.TamselGameAddress};
+  EXPECT_EQ(m.platform.opened(), expected);
+  m.tap("Quit");
+  EXPECT_FALSE(m.platform.quit_requested());
+  m.tap("QuitNo");
+  EXPECT_FALSE(m.platform.quit_requested());
+  m.tap("Quit");
+  m.tap("QuitYes");
+  EXPECT_TRUE(m.platform.quit_requested());
+}
+
+TEST(Menu, WatchVideoIsWiredAndDoesNothingYet) {
+  Menu m;
+  m.frames(1);
+  m.tap("WatchVideo");
+  EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), 5000);
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+}
+
+TEST(Menu, TheTraceReportsScreensPurchasesRefusalsAndTheEquippedWeapon) {
+  std::vector<std::string> lines;
+  game::trace::set_sink([&](const std::string& l) { lines.push_back(l); });
+  {
+    Menu m;
+    m.frames(1);
+    m.prefs.write_int(game::keys::kGameScore, 200);
+    m.tap("Shop");
+    m.tap("Right");
+    m.tap("Buy");
+    m.tap("Right");
+    m.tap("Buy");
+    m.tap("Left");
+    m.tap("Select");
+  }
+  game::trace::set_sink({});
+  auto has = [&](const std::string& part) {
+    for (const std::string& l : lines) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has("\"event\":\"menu_screen_shown\",\"screen\":0"));
+  EXPECT_TRUE(has("\"event\":\"menu_screen_shown\",\"screen\":6"));
+  EXPECT_TRUE(has("\"event\":\"weapon_bought\",\"weapon\":1,\"price\":150,\"balance\":50"));
+  EXPECT_TRUE(has("\"event\":\"purchase_refused\",\"weapon\":2,\"price\":300,\"balance\":50"));
+  EXPECT_TRUE(has("\"event\":\"weapon_equipped\",\"weapon\":1"));
+}
+
+// A purchase the store cannot save reaches the disk whole or not at all: never the coins
+// taken without the weapon. For the run both show, the notice says so, and the retry saves both.
+TEST(Menu, APurchaseThatTheStoreCannotSaveReachesTheDiskWholeOrNotAtAll) {
+  std::vector<std::string> lines;
+  game::trace::set_sink([&](const std::string& l) { lines.push_back(l); });
+  engine::log::set_sink({});
+  Menu m;
+  m.frames(1);
+  menucode::Weapon_num = 1;
+  m.menu().ScreenChange(game::kShopScreen);
+  m.frames(1);
+  m.memory.set_failing(true);
+  m.tap("Buy");
+  m.frames(40);
+  EXPECT_EQ(m.prefs.read_int(game::keys::kGameScore), 4850);
+  EXPECT_EQ(m.prefs.read_int(game::keys::weapon(1)), 1);
+  auto saved = [&](const std::string& key) {
+    auto it = m.memory.saved_values().find(key);
+    return it == m.memory.saved_values().end() ? 0 : it->second;
+  };
+  EXPECT_EQ(saved(game::keys::kGameScore), 5000) << "the disk keeps the balance before the purchase";
+  EXPECT_EQ(saved(game::keys::weapon(1)), 0);
+  const engine::Object* notice = m.engine.scene()->find_first<SaveNotice>()->panel.get();
+  EXPECT_TRUE(notice != nullptr && notice->active_in_hierarchy()) << "the player is told";
+  m.memory.set_failing(false);
+  m.frames(40);
+  EXPECT_EQ(saved(game::keys::kGameScore), 4850);
+  EXPECT_EQ(saved(game::keys::weapon(1)), 1);
+  engine::log::reset_sink();
+  game::trace::set_sink({});
+  bool reported = false;
+  for (const std::string& l : lines) reported |= l.find("\"event\":\"weapon_bought_unsaved\",\"weapon\":1") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Slider& slider_named(Menu& m, const std::string& name) {
+  for (engine::Slider* s : m.engine.scene()->find_all<engine::Slider>()) {
+    if (s->object().name() == name) return *s;
+  }
+  throw std::runtime_error("no slider " + name);
+}
+
+TEST(MenuSettings, EveryChangeIsStoredAtOnceAndTheVolumeIsHeardAtOnce) {
+  Menu m;
+  m.frames(1);
+  m.tap("Settings");
+  EXPECT_EQ(m.shown_screen(), game::kSettingsScreen);
+  const int writes = m.memory.write_count();
+  m.frames(3);
+  EXPECT_EQ(m.memory.write_count(), writes) << "showing the settings writes nothing";
+  slider_named(m, "LookSlider").set_value(150.4f);
+  EXPECT_EQ(m.prefs.read_int("LookSensitivity"), 150);
+  slider_named(m, "FovSlider").set_value(75.0f);
+  EXPECT_EQ(m.prefs.read_int(game::settings::kFieldOfView), 75);
+  slider_named(m, "VolumeSlider").set_value(30.0f);
+  EXPECT_EQ(m.prefs.read_int(game::settings::kMasterVolumeCut), 70);
+  EXPECT_FLOAT_EQ(m.mixer.master_volume(), 0.3f);
+  m.tap("InvertToggle");
+  EXPECT_EQ(m.prefs.read_int("InvertY"), 1);
+  m.tap("FrameCapToggle");
+  EXPECT_EQ(m.prefs.read_int(game::settings::kFrameCap), 30);
+  m.tap("Back");
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+  // The menu sound slider is a thing apart: not stored, back at its scene value next time.
+  m.menu().Sound_slider.get()->set_value(0.1f);
+  m.engine.load_scene(game::kMenuSceneIndex);
+  m.frames(1);
+  EXPECT_FLOAT_EQ(m.menu().Sound_slider.get()->value(), game::MenuSettings::defaults().sound_volume);
+}
+
+TEST(MenuSettings, DamagedStoredSettingsReadAsTheirDefaults) {
+  engine::MemoryPrefs prefs;
+  prefs.write_int(game::settings::kFieldOfView, 500);
+  prefs.write_int(game::settings::kMasterVolumeCut, -4);
+  prefs.write_int(game::settings::kFrameCap, 45);
+  prefs.write_int("LookSensitivity", -20);
+  const game::settings::Values v = game::settings::read(prefs);
+  EXPECT_EQ(v.field_of_view, 60);
+  EXPECT_EQ(v.volume_percent, 100);
+  EXPECT_EQ(v.frame_cap, 60);
+  EXPECT_EQ(v.look_percent, 100);
+}
+
+}  // namespace
+
+namespace {
+
+void key(Menu& m, engine::Key k) {
+  m.input.key_down(k);
+  m.frames(1);
+  m.input.key_up(k);
+  m.frames(1);
+}
+
+engine::Object* ring(Menu& m) {
+  for (engine::Canvas* c : m.engine.scene()->find_all<engine::Canvas>()) {
+    if (engine::Object* r = c->object().find_child("FocusRing")) return r;
+  }
+  return nullptr;
+}
+
+std::string focused_name(Menu& m) {
+  for (engine::Canvas* c : m.engine.scene()->find_all<engine::Canvas>()) {
+    if (auto* f = c->object().get<game::KeyboardFocus>(); f != nullptr && f->focused() != nullptr) return f->focused()->name();
+  }
+  return "";
+}
+
+TEST(MenuKeys, TheArrowsMoveAVisibleFocusAndEnterPressesIt) {
+  Menu m;
+  m.frames(1);
+  ASSERT_NE(ring(m), nullptr);
+  EXPECT_FALSE(ring(m)->active_self());
+  key(m, engine::Key::Down);  // the first key shows the focus
+  EXPECT_EQ(focused_name(m), "Play");
+  EXPECT_TRUE(ring(m)->active_self());
+  key(m, engine::Key::Down);
+  EXPECT_EQ(focused_name(m), "Shop");
+  key(m, engine::Key::Return);
+  EXPECT_EQ(m.shown_screen(), game::kShopScreen);
+  key(m, engine::Key::Tab);  // a new screen: the focus starts on its first control
+  EXPECT_EQ(focused_name(m), "Back");
+  key(m, engine::Key::Escape);
+  EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+  // Mouse or touch hide the ring again.
+  m.input.pointer_button(engine::PointerButton::Left, true);
+  m.frames(1);
+  m.input.pointer_button(engine::PointerButton::Left, false);
+  m.frames(1);
+  EXPECT_FALSE(ring(m)->active_self());
+}
+
+TEST(MenuKeys, ALevelCanBeChosenAndStartedWithTheKeysAlone) {
+  Menu m;
+  m.prefs.write_int(game::keys::lock(1), 1);
+  m.frames(1);
+  key(m, engine::Key::Down);
+  key(m, engine::Key::Return);  // PLAY
+  ASSERT_EQ(m.shown_screen(), menucode::kLevelListScreen);
+  key(m, engine::Key::Down);   // shows the focus on BACK
+  key(m, engine::Key::Down);   // the first row of cards
+  key(m, engine::Key::Right);  // the next unlocked card; the locked ones take no focus
+  EXPECT_EQ(focused_name(m), "Level1");
+  key(m, engine::Key::Return);
+  EXPECT_EQ(menucode::level_no, 1);
+  key(m, engine::Key::Down);
+  EXPECT_EQ(focused_name(m), "Start");
+  key(m, engine::Key::Return);
+  EXPECT_EQ(m.shown_screen(), menucode::kLoadingScreen);
+}
+
+TEST(MenuKeys, EscapeOnTheHomeScreenAsksBeforeQuitting) {
+  Menu m;
+  m.frames(1);
+  key(m, engine::Key::Escape);
+  key(m, engine::Key::Down);
+  EXPECT_EQ(focused_name(m), "QuitYes");
+  key(m, engine::Key::Escape);  // no
+  EXPECT_FALSE(m.platform.quit_requested());
+  key(m, engine::Key::Escape);
+  key(m, engine::Key::Down);
+  key(m, engine::Key::Return);
+  EXPECT_TRUE(m.platform.quit_requested());
+}
+
+TEST(MenuKeys, LeftAndRightMoveAFocusedSlider) {
+  Menu m;
+  m.frames(1);
+  const float before = m.menu().Sound_slider.get()->value();
+  key(m, engine::Key::Down);
+  for (int i = 0; i < 16 && focused_name(m) != "SoundSlider"; ++i) key(m, engine::Key::Tab);
+  ASSERT_EQ(focused_name(m), "SoundSlider");
+  key(m, engine::Key::Left);
+  EXPECT_NEAR(m.menu().Sound_slider.get()->value(), before - 0.05f, 1e-5f);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The level's pause: the clock stops and comes back with the scale it had, the controls rest
+// while it shows, and restart and menu leave through the level's own operations.
+
+#include <gtest/gtest.h>
+
+#include "engine/prefs/prefs_store.hpp"
+#include "level_fixture.hpp"
+
+namespace {
+
+engine::Object* named(engine::Scene& s, const std::string& name) {
+  for (engine::Button* b : s.find_all<engine::Button>()) {
+    if (b->object().name() == name) return &b->object();
+  }
+  return nullptr;
+}
+
+bool overlay_shown(test::Level& l) {
+  for (engine::Canvas* c : l.scene().find_all<engine::Canvas>()) {
+    if (engine::Object* o = c->object().find_child("PauseOverlay")) return o->active_self();
+  }
+  return false;
+}
+
+void key(test::Level& l, engine::Key k) {
+  l.t.input.key_down(k);
+  l.frames(1);
+  l.t.input.key_up(k);
+  l.frames(1);
+}
+
+TEST(Pause, EscapeStopsTheClockAndASecondEscapeBringsBackTheScaleItHad) {
+  test::Level l(0);
+  l.frames(5);
+  key(l, engine::Key::Num2);
+  ASSERT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 0.5);
+  key(l, engine::Key::Escape);
+  EXPECT_TRUE(overlay_shown(l));
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 0.0);
+  const double frozen = l.t.engine.clock().time_seconds();
+  key(l, engine::Key::Num1);  // the time-scale keys rest while paused
+  l.seconds(2.0);
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_seconds(), frozen);
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 0.0);
+  key(l, engine::Key::Escape);
+  EXPECT_FALSE(overlay_shown(l));
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 0.5);
+  key(l, engine::Key::Num1);  // and work again after
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);
+}
+
+TEST(Pause, ATapOnThePanelFiresNoShot) {
+  test::Level l(0);
+  l.frames(5);
+  const int ammo = l.weapon().current_ammo();
+  l.touch_button("Pause", true);
+  l.frames(1);
+  l.touch_button("Pause", false);
+  l.frames(1);
+  ASSERT_TRUE(overlay_shown(l));
+  l.t.input.pointer_button(engine::PointerButton::Left, true);
+  l.frames(1);
+  l.t.input.pointer_button(engine::PointerButton::Left, false);
+  l.frames(3);
+  EXPECT_EQ(l.weapon().current_ammo(), ammo);
+  EXPECT_FALSE(gunHandler::fire);
+  l.touch_button("Resume", true);
+  l.frames(1);
+  l.touch_button("Resume", false);
+  l.frames(1);
+  EXPECT_FALSE(overlay_shown(l));
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);
+}
+
+TEST(Pause, RestartAndMenuLeaveThroughTheLevelsOperationsWithTheClockRunning) {
+  struct Case {
+    const char* button;
+    int scene;
+    int level_selection;
+  };
+  for (const Case c : {Case{"PauseRestart", game::kLevelSceneIndex, 7}, Case{"PauseMenu", game::kMenuSceneIndex, 0}}) {
+    test::Level l(2);
+    l.t.prefs.write_int(game::keys::kLevelSelection, 7);
+    l.frames(5);
+    key(l, engine::Key::Escape);
+    l.touch_button(c.button, true);
+    l.frames(1);
+    l.touch_button(c.button, false);
+    l.frames(1);
+    EXPECT_EQ(l.shown_screen(), GamEPlaY::kLoadingScreen) << c.button;
+    EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0) << c.button;
+    EXPECT_EQ(l.t.prefs.read_int(game::keys::kLevelSelection), c.level_selection) << c.button;
+    const auto loads = l.t.engine.scene_loads();
+    l.seconds(3.1);
+    EXPECT_EQ(l.t.engine.scene_loads(), loads + 1) << c.button;
+    EXPECT_EQ(l.t.engine.active_build_index(), c.scene) << c.button;
+  }
+}
+
+TEST(Pause, OnlyTheLivingPlayerOnThePlayScreenCanPause) {
+  test::Level l(0);
+  l.frames(5);
+  l.power().set_fill_amount(0.0f);
+  l.frames(2);
+  key(l, engine::Key::Escape);
+  EXPECT_FALSE(overlay_shown(l));
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);
+}
+
+TEST(Pause, SettingsOpenFromThePanelAndEscapeGoesBackToIt) {
+  test::Level l(0);
+  l.frames(5);
+  key(l, engine::Key::Escape);
+  l.touch_button("PauseSettings", true);
+  l.frames(1);
+  l.touch_button("PauseSettings", false);
+  l.frames(1);
+  engine::Object* settings_back = nullptr;
+  for (engine::Button* b : l.scene().find_all<engine::Button>()) {
+    if (b->object().name() == "Back" && b->object().active_in_hierarchy()) settings_back = &b->object();
+  }
+  ASSERT_NE(settings_back, nullptr);
+  key(l, engine::Key::Escape);
+  EXPECT_FALSE(settings_back->active_in_hierarchy());
+  EXPECT_TRUE(overlay_shown(l));
+  EXPECT_TRUE(named(l.scene(), "Resume")->active_in_hierarchy());
+}
+
+TEST(Pause, ThePanelWorksWithTheKeys) {
+  test::Level l(0);
+  l.frames(5);
+  key(l, engine::Key::Escape);
+  key(l, engine::Key::Down);    // shows the focus on RESUME
+  key(l, engine::Key::Down);
+  key(l, engine::Key::Down);    // RESTART
+  key(l, engine::Key::Return);
+  EXPECT_EQ(l.shown_screen(), GamEPlaY::kLoadingScreen);
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);
+}
+
+TEST(Pause, TheStoredFieldOfViewIsReadWhenTheLevelStarts) {
+  game::reset_statics();
+  test::Level l(0);
+  l.t.prefs.write_int("FieldOfView", 81);
+  l.t.engine.load_scene(game::kLevelSceneIndex);
+  l.frames(2);
+  EXPECT_FLOAT_EQ(l.weapon().defaultFov, 81.0f / 1.5f);
+}
+
+}  // namespace
