@@ -18,7 +18,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/GamEPlaY.hpp"
-#include "game/SniperScriptKTSR.hpp"
+#include "game/WeaponCommon.hpp"
 #include "game/enemycontroller.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -129,11 +129,8 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
 
   bool aligned = false;
   if (look_point) {
-    // The bullet leaves from the muzzle, right of and under the eye: aim that far to the left
-    // of and above the middle of the body.
-    const glm::vec3 right = camera->object().right();
-    const glm::vec3 aim = *look_point - (best != nullptr ? right * 0.16f : glm::vec3(0.0f));
-    const glm::vec3 to = aim - eye;
+    // The rig turns its shots toward what the crosshair covers: aim at the body itself.
+    const glm::vec3 to = *look_point - eye;
     const float detour = (best == nullptr && sidestep_frames_ > 0) ? (sidestep_left_ ? -70.0f : 70.0f) : 0.0f;
     const float want_yaw = glm::degrees(std::atan2(to.x, to.z)) + detour;
     const float want_pitch = -glm::degrees(std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)));
@@ -159,7 +156,7 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
   }
   // Between fights, top the magazine up.
   if (best == nullptr && frames_ % 30 == 0) {
-    if (const SniperScriptKTSR* weapon = scene->find_first<SniperScriptKTSR>()) {
+    if (const WeaponCommon* weapon = scene->find_first<WeaponCommon>()) {
       if (weapon->current_ammo() < weapon->ammo / 2) {
         input.key_down(engine::Key::R);
         input.key_up(engine::Key::R);

@@ -288,7 +288,7 @@ TEST(Bullet, WithoutRemovalOnImpactAnUnlistedContactLeavesItUntilItsEarliestTime
 TEST(Bullet, ARealShotFromTheRigHitsACreatureNineUnitsAway) {
   Range r;
   const glm::vec3 eye = engine::Camera::main_of(r.scene())->object().position();
-  Object& c = r.creature({eye.x + 0.16f, 0, eye.z + 9});  // in line with the muzzle, right of the eye
+  Object& c = r.creature({eye.x, 0, eye.z + 9});  // under the crosshair
   r.tap_fire();
   r.frames(3);
   EXPECT_LT(c.get<EnemyPower>()->powerBar->fill_amount(), 1.0f) << "the bullet found a hit zone";
