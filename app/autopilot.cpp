@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/CrosshairAim.hpp"
 #include "game/WeaponCommon.hpp"
 #include "game/enemycontroller.hpp"
 #include "packages/touch_controls.hpp"
@@ -27,7 +29,38 @@ namespace {
 
 constexpr float kMaxTurnDegreesPerFrame = 7.0f;  // a quick but human flick
 constexpr float kFireWithinDegrees = 0.6f;
-constexpr engine::Key kMoveKeys[3] = {engine::Key::S, engine::Key::A, engine::Key::D};
+constexpr engine::Key kMoveKeys[4] = {engine::Key::S, engine::Key::A, engine::Key::D, engine::Key::LeftShift};
+
+// The ways to back off, as keys: S (back) and A or D (side).
+struct Escape {
+  bool back;
+  int side;  // -1 left, 0 none, 1 right
+};
+constexpr Escape kEscapes[] = {{true, 0}, {true, -1}, {true, 1}, {false, -1}, {false, 1}};
+
+// The escape with the most free room (walls and creatures block), backwards preferred.
+int roomiest_escape(engine::Scene& scene, const engine::Object& player, const engine::Object& view) {
+  constexpr float kLook = 4.0f;  // [Units: wu]
+  const auto flat = [](glm::vec3 v) { return glm::normalize(glm::vec3(v.x, 0.0f, v.z)); };  // pitch stays within 80 degrees
+  const glm::vec3 forward = flat(view.forward());
+  const glm::vec3 right = flat(view.right());
+  const auto& physics = engine::PhysicsWorld::in(scene);
+  int best = 0;
+  float best_score = -1.0f;
+  for (int i = 0; i < static_cast<int>(std::size(kEscapes)); ++i) {
+    const Escape& e = kEscapes[i];
+    const glm::vec3 dir = glm::normalize((e.back ? -forward : glm::vec3(0.0f)) + right * static_cast<float>(e.side));
+    const glm::vec3 from = player.position() + dir * 0.5f;  // outside the player's own capsule
+    const auto hit = physics.ray_cast(from, dir, kLook);
+    const float room = hit ? hit->distance : kLook;
+    const float score = room + (e.back ? 0.3f : 0.0f) + (e.side == 0 ? 0.2f : 0.0f);
+    if (score > best_score) {
+      best_score = score;
+      best = i;
+    }
+  }
+  return best;
+}
 
 float wrap_degrees(float d) {
   while (d > 180.0f) d -= 360.0f;
@@ -64,8 +97,12 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
   const engine::Object* player = scene->find_with_tag("Player");
   if (camera == nullptr || player == nullptr) return;
   const glm::vec3 eye = camera->object().position();
+  // Shots leave from the muzzle, below and beside the eye: a creature counts as in sight only
+  // when the line of fire is clear too, not only the view past a corner.
+  const CrosshairAim* aim = scene->find_first<CrosshairAim>();
+  const engine::Object* muzzle = aim != nullptr ? aim->spawnPoint.get() : nullptr;
 
-  // Where to look: the nearest living creature that the eye can see.
+  // Where to look: the nearest living creature that the eye can see and the rifle can hit.
   engine::Object* best = nullptr;
   float best_distance = std::numeric_limits<float>::max();
   engine::Object* unseen = nullptr;  // the nearest one out of sight: walk towards it
@@ -78,8 +115,11 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     const glm::vec3 chest = root.position() + glm::vec3(0, 1.3f, 0);
     const float d = glm::distance(eye, chest);
     if (d >= best_distance && d >= unseen_distance) continue;
-    auto hit = physics.ray_cast(eye, chest - eye, d + 0.5f);
-    const bool seen = hit && hit->object().get_in_parent<EnemyPower>() == creature;
+    const auto in_line = [&](glm::vec3 from) {
+      const auto hit = physics.ray_cast(from, chest - from, glm::distance(from, chest) + 0.5f);
+      return hit && hit->object().get_in_parent<EnemyPower>() == creature;
+    };
+    const bool seen = in_line(eye) && (muzzle == nullptr || in_line(muzzle->position()));
     if ((seen || d < 4.0f) && d < best_distance) {
       best = &root;
       best_distance = d;
@@ -121,11 +161,16 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     look_point = path_.empty() ? goal + glm::vec3(0, eye.y - goal.y, 0)
                                : path_.front() + glm::vec3(0, eye.y - path_.front().y, 0);
   }
-  // Keep away from creatures that come close: back off and step aside.
+  // Keep away from creatures that come close: back off at a run (running backwards leaves
+  // the rifle free to fire), the way that has the most room, so as not to be pinned to a wall.
   const bool close = best != nullptr && best_distance < 6.0f;
-  hold(input, 0, close);
-  hold(input, 1, close && (frames_ / 90) % 2 == 0);
-  hold(input, 2, close && (frames_ / 90) % 2 == 1);
+  if (close && (frames_ % 15 == 0 || !backing_off_)) escape_ = roomiest_escape(*scene, *player, camera->object());
+  backing_off_ = close;
+  const Escape& way = kEscapes[escape_];
+  hold(input, 0, close && way.back);
+  hold(input, 1, close && way.side < 0);
+  hold(input, 2, close && way.side > 0);
+  hold(input, 3, close);
 
   bool aligned = false;
   if (look_point) {
@@ -154,10 +199,13 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     input.pointer_button(engine::PointerButton::Left, true);
     firing_ = true;
   }
-  // Between fights, top the magazine up.
-  if (best == nullptr && frames_ % 30 == 0) {
+  // Between fights, top the magazine up: a small magazine runs dry in the next fight. With
+  // the nearest creature still far off, a magazine that is down to half is refilled too.
+  const bool far_off = best == nullptr || best_distance > 15.0f;
+  if (far_off && frames_ % 30 == 0) {
     if (const WeaponCommon* weapon = scene->find_first<WeaponCommon>()) {
-      if (weapon->current_ammo() < weapon->ammo / 2) {
+      const int low = best == nullptr ? weapon->ammo : (weapon->ammo + 1) / 2;
+      if (weapon->current_ammo() < low && !weapon->reloading()) {
         input.key_down(engine::Key::R);
         input.key_up(engine::Key::R);
       }

@@ -1,8 +1,9 @@
 #pragma once
 // The autoplay bot (--autoplay): plays a level through the controls a player has. It reads
 // the scene only to choose where to look: the nearest creature in sight. Then it turns the
-// view with the mouse, fires with the mouse button, backs off when a creature comes close,
-// and reloads when the magazine runs low between fights.
+// view with the mouse, fires with the mouse button when the crosshair is on the creature,
+// backs off at a run the way that has room when a creature comes close, and reloads between
+// fights and while the next creature is still far off.
 
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ class AutoPilot {
   glm::vec3 last_position_{0.0f};
   int sidestep_frames_ = 0;
   bool sidestep_left_ = false;
-  bool keys_[3] = {false, false, false};  // S, A, D
+  bool keys_[4] = {false, false, false, false};  // S, A, D, Left Shift
+  bool backing_off_ = false;
+  int escape_ = 0;  // the way it backs off (see roomiest_escape)
   int frames_ = 0;
   bool finished_ = false;
   engine::Handle<engine::Object> target_;
