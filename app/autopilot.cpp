@@ -28,19 +28,23 @@ namespace app {
 namespace {
 
 constexpr float kMaxTurnDegreesPerFrame = 7.0f;  // a quick but human flick
-constexpr float kFireWithinDegrees = 0.6f;
-constexpr engine::Key kMoveKeys[4] = {engine::Key::S, engine::Key::A, engine::Key::D, engine::Key::LeftShift};
+constexpr float kFireWithinDegrees = 0.6f;  // far off; near, the body covers more of the view
+constexpr float kBodyHalfWidth = 0.15f;     // what the crosshair may be off the chest [Units: wu]
+constexpr engine::Key kMoveKeys[5] = {engine::Key::S, engine::Key::A, engine::Key::D, engine::Key::LeftShift,
+                                      engine::Key::W};
 
-// The ways to back off, as keys: S (back) and A or D (side).
+// The ways to back off, as keys: W or S (along the view) and A or D (side).
 struct Escape {
-  bool back;
-  int side;  // -1 left, 0 none, 1 right
+  int along;  // -1 back (S), 0 none, 1 forward (W): past the creature, when nothing else is open
+  int side;   // -1 left (A), 0 none, 1 right (D)
+  float preference;
 };
-constexpr Escape kEscapes[] = {{true, 0}, {true, -1}, {true, 1}, {false, -1}, {false, 1}};
+constexpr Escape kEscapes[] = {{-1, 0, 0.5f}, {-1, -1, 0.3f}, {-1, 1, 0.3f}, {0, -1, 0.0f},
+                               {0, 1, 0.0f},  {1, -1, -2.0f}, {1, 1, -2.0f}};
 
 // The escape with the most free room (walls and creatures block), backwards preferred.
 int roomiest_escape(engine::Scene& scene, const engine::Object& player, const engine::Object& view) {
-  constexpr float kLook = 4.0f;  // [Units: wu]
+  constexpr float kLook = 6.0f;  // [Units: wu]
   const auto flat = [](glm::vec3 v) { return glm::normalize(glm::vec3(v.x, 0.0f, v.z)); };  // pitch stays within 80 degrees
   const glm::vec3 forward = flat(view.forward());
   const glm::vec3 right = flat(view.right());
@@ -49,11 +53,10 @@ int roomiest_escape(engine::Scene& scene, const engine::Object& player, const en
   float best_score = -1.0f;
   for (int i = 0; i < static_cast<int>(std::size(kEscapes)); ++i) {
     const Escape& e = kEscapes[i];
-    const glm::vec3 dir = glm::normalize((e.back ? -forward : glm::vec3(0.0f)) + right * static_cast<float>(e.side));
+    const glm::vec3 dir = glm::normalize(forward * static_cast<float>(e.along) + right * static_cast<float>(e.side));
     const glm::vec3 from = player.position() + dir * 0.5f;  // outside the player's own capsule
     const auto hit = physics.ray_cast(from, dir, kLook);
-    const float room = hit ? hit->distance : kLook;
-    const float score = room + (e.back ? 0.3f : 0.0f) + (e.side == 0 ? 0.2f : 0.0f);
+    const float score = (hit ? hit->distance : kLook) + e.preference;
     if (score > best_score) {
       best_score = score;
       best = i;
@@ -129,11 +132,11 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     }
   }
   // Nothing in sight: go after the nearest one along the level's paths, sidestepping what
-  // still blocks the way.
-  const bool searching = best == nullptr && unseen != nullptr;
-  if (searching) input.key_down(engine::Key::W);
-  if (!searching && searching_) input.key_up(engine::Key::W);
-  searching_ = searching;
+  // still blocks the way. With none left, go back to open ground: where the level started.
+  if (!has_home_) home_ = player->position();
+  has_home_ = true;
+  const bool going_home = best == nullptr && unseen == nullptr && glm::distance(player->position(), home_) > 3.0f;
+  const bool searching = best == nullptr && (unseen != nullptr || going_home);
   if (frames_ % 40 == 0) {
     // Blocked while walking: turn away from the goal for a while and walk round.
     const bool stuck = searching && glm::distance(player->position(), last_position_) < 0.6f;
@@ -149,7 +152,7 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     look_point = best->position() + glm::vec3(0, 1.35f, 0);
   } else if (searching) {
     // Walk the level's own paths towards the goal, looking at the next corner.
-    const glm::vec3 goal = unseen->position();
+    const glm::vec3 goal = unseen != nullptr ? unseen->position() : home_;
     if (frames_ % 30 == 0 || path_.empty()) {
       if (const engine::NavMesh* mesh = engine::Navigation::in(*scene).mesh()) path_ = mesh->find_path(player->position(), goal);
     }
@@ -167,10 +170,11 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
   if (close && (frames_ % 15 == 0 || !backing_off_)) escape_ = roomiest_escape(*scene, *player, camera->object());
   backing_off_ = close;
   const Escape& way = kEscapes[escape_];
-  hold(input, 0, close && way.back);
+  hold(input, 0, close && way.along < 0);
   hold(input, 1, close && way.side < 0);
   hold(input, 2, close && way.side > 0);
-  hold(input, 3, close);
+  hold(input, 3, close && way.along <= 0);  // W with Left Shift would run, and a running rifle cannot fire
+  hold(input, 4, searching || (close && way.along > 0));
 
   bool aligned = false;
   if (look_point) {
@@ -188,8 +192,10 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     const float degrees_per_pixel = engine::Input::kPointerAxisPerPixel * (pad != nullptr ? pad->mouse_sensitivity : 1.0f);
     // Pointer movement right turns right; pointer movement down looks down.
     input.pointer_delta({dyaw / degrees_per_pixel, dpitch / degrees_per_pixel});
-    aligned = best != nullptr && std::abs(wrap_degrees(want_yaw - have_yaw)) < kFireWithinDegrees &&
-              std::abs(want_pitch - have_pitch) < kFireWithinDegrees;
+    const float within =
+        best == nullptr ? 0.0f : std::max(kFireWithinDegrees, glm::degrees(std::atan(kBodyHalfWidth / best_distance)));
+    aligned = best != nullptr && std::abs(wrap_degrees(want_yaw - have_yaw)) < within &&
+              std::abs(want_pitch - have_pitch) < within;
   }
   // A click per shot: down when on target, up in the next frame.
   if (firing_) {
