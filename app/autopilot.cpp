@@ -45,7 +45,8 @@ constexpr Escape kEscapes[] = {{-1, 0, 0.5f}, {-1, -1, 0.3f}, {-1, 1, 0.3f}, {0,
 // The escape with the most free room (walls and creatures block), backwards preferred.
 int roomiest_escape(engine::Scene& scene, const engine::Object& player, const engine::Object& view) {
   constexpr float kLook = 6.0f;  // [Units: wu]
-  const auto flat = [](glm::vec3 v) { return glm::normalize(glm::vec3(v.x, 0.0f, v.z)); };  // pitch stays within 80 degrees
+  // Along the ground (the view's pitch stays within 80 degrees, so this never vanishes).
+  const auto flat = [](glm::vec3 v) { return glm::normalize(glm::vec3(v.x, 0.0f, v.z)); };
   const glm::vec3 forward = flat(view.forward());
   const glm::vec3 right = flat(view.right());
   const auto& physics = engine::PhysicsWorld::in(scene);

@@ -102,8 +102,7 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   } else {
     part(pivot, "Receiver", engine::meshes::box(), body, {0, 0, 0}, {0.07f, 0.09f, 0.42f});
     part(pivot, "Barrel", engine::meshes::cylinder(), body, {0, 0.01f, 0.2f + spec.barrel_length * 0.5f},
-         {0.03f, spec.barrel_length, 0.03f},
-         along_z);
+         {0.03f, spec.barrel_length, 0.03f}, along_z);
     part(pivot, "Stock", engine::meshes::box(), trim, {0, -0.03f, -0.3f}, {0.06f, 0.12f, 0.26f});
     part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.1f, -0.08f}, {0.05f, 0.13f, 0.06f},
          glm::angleAxis(glm::radians(-15.0f), glm::vec3(1, 0, 0)));

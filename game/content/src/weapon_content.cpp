@@ -127,32 +127,35 @@ const WeaponTemplates& weapon_templates() {
 }
 
 const std::array<WeaponSpec, keys::kWeaponCount>& weapon_specs() {
+  constexpr WeaponClass kSniper = WeaponClass::sniper;
+  constexpr WeaponClass kBoltAction = WeaponClass::bolt_action;
+  constexpr WeaponClass kRocketLauncher = WeaponClass::rocket_launcher;
   static const std::array<WeaponSpec, keys::kWeaponCount> specs = {{
-      {.name = "RANGER", .weapon_class = WeaponClass::sniper, .fire_rate = 3.0f, .magazine = 10, .bullet_force = 18000.0f,
+      {.name = "RANGER", .weapon_class = kSniper, .fire_rate = 3.0f, .magazine = 10, .bullet_force = 18000.0f,
        .body_color = {0.14f, 0.15f, 0.17f, 1}, .trim_color = {0.36f, 0.24f, 0.14f, 1}, .barrel_length = 0.45f},
-      {.name = "HAWK", .weapon_class = WeaponClass::sniper, .fire_rate = 3.0f, .magazine = 10, .bullet_force = 18000.0f,
+      {.name = "HAWK", .weapon_class = kSniper, .fire_rate = 3.0f, .magazine = 10, .bullet_force = 18000.0f,
        .random_muzzle_flash = true, .body_color = {0.22f, 0.25f, 0.18f, 1}, .trim_color = {0.15f, 0.15f, 0.15f, 1},
        .barrel_length = 0.48f},
-      {.name = "WHISPER", .weapon_class = WeaponClass::sniper, .fire_rate = 2.0f, .magazine = 6, .bullet_force = 16000.0f,
+      {.name = "WHISPER", .weapon_class = kSniper, .fire_rate = 2.0f, .magazine = 6, .bullet_force = 16000.0f,
        .silencer = true, .body_color = {0.32f, 0.30f, 0.26f, 1}, .trim_color = {0.60f, 0.50f, 0.30f, 1},
        .barrel_length = 0.51f},
-      {.name = "FALCON", .weapon_class = WeaponClass::sniper, .fire_rate = 3.5f, .magazine = 12, .bullet_force = 20000.0f,
+      {.name = "FALCON", .weapon_class = kSniper, .fire_rate = 3.5f, .magazine = 12, .bullet_force = 20000.0f,
        .body_color = {0.10f, 0.12f, 0.20f, 1}, .trim_color = {0.70f, 0.55f, 0.15f, 1}, .barrel_length = 0.54f},
-      {.name = "TITAN", .weapon_class = WeaponClass::sniper, .fire_rate = 1.5f, .magazine = 5, .bullet_force = 24000.0f,
+      {.name = "TITAN", .weapon_class = kSniper, .fire_rate = 1.5f, .magazine = 5, .bullet_force = 24000.0f,
        .random_muzzle_flash = true, .body_color = {0.45f, 0.45f, 0.47f, 1}, .trim_color = {0.10f, 0.10f, 0.10f, 1},
        .barrel_length = 0.57f},
-      {.name = "OLD BOLT", .weapon_class = WeaponClass::bolt_action, .fire_rate = 1.0f, .magazine = 5, .bullet_force = 22000.0f,
+      {.name = "OLD BOLT", .weapon_class = kBoltAction, .fire_rate = 1.0f, .magazine = 5, .bullet_force = 22000.0f,
        .body_color = {0.18f, 0.14f, 0.12f, 1}, .trim_color = {0.52f, 0.32f, 0.16f, 1}, .barrel_length = 0.45f},
-      {.name = "LONG BOLT", .weapon_class = WeaponClass::bolt_action, .fire_rate = 1.2f, .magazine = 5, .bullet_force = 24000.0f,
+      {.name = "LONG BOLT", .weapon_class = kBoltAction, .fire_rate = 1.2f, .magazine = 5, .bullet_force = 24000.0f,
        .body_color = {0.20f, 0.20f, 0.20f, 1}, .trim_color = {0.45f, 0.28f, 0.15f, 1}, .barrel_length = 0.48f},
-      {.name = "GHOST BOLT", .weapon_class = WeaponClass::bolt_action, .fire_rate = 1.1f, .magazine = 6, .bullet_force = 22000.0f,
+      {.name = "GHOST BOLT", .weapon_class = kBoltAction, .fire_rate = 1.1f, .magazine = 6, .bullet_force = 22000.0f,
        .silencer = true, .random_muzzle_flash = true, .body_color = {0.30f, 0.18f, 0.12f, 1},
        .trim_color = {0.60f, 0.40f, 0.22f, 1}, .barrel_length = 0.51f},
-      {.name = "ROCKET", .weapon_class = WeaponClass::rocket_launcher, .fire_rate = 0.8f, .magazine = 1, .bullet_force = 9000.0f,
+      {.name = "ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 0.8f, .magazine = 1, .bullet_force = 9000.0f,
        .body_color = {0.25f, 0.32f, 0.20f, 1}, .trim_color = {0.70f, 0.20f, 0.15f, 1}},
-      {.name = "TWIN ROCKET", .weapon_class = WeaponClass::rocket_launcher, .fire_rate = 1.0f, .magazine = 2, .bullet_force = 9000.0f,
-       .body_color = {0.35f, 0.30f, 0.22f, 1}, .trim_color = {0.15f, 0.15f, 0.15f, 1}},
-      {.name = "STORM ROCKET", .weapon_class = WeaponClass::rocket_launcher, .fire_rate = 1.2f, .magazine = 3,
+      {.name = "TWIN ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.0f, .magazine = 2,
+       .bullet_force = 9000.0f, .body_color = {0.35f, 0.30f, 0.22f, 1}, .trim_color = {0.15f, 0.15f, 0.15f, 1}},
+      {.name = "STORM ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.2f, .magazine = 3,
        .bullet_force = 10000.0f, .random_muzzle_flash = true, .body_color = {0.16f, 0.16f, 0.18f, 1},
        .trim_color = {0.85f, 0.65f, 0.10f, 1}},
   }};
@@ -166,7 +169,8 @@ const WeaponSpec& weapon_spec(int weapon) {
 namespace {
 
 engine::AnimState& state_named(engine::AnimatorController& c, std::string_view name) {
-  auto it = std::find_if(c.states.begin(), c.states.end(), [name](const engine::AnimState& s) { return s.name == name; });
+  auto it = std::find_if(c.states.begin(), c.states.end(),
+                         [name](const engine::AnimState& s) { return s.name == name; });
   assert(it != c.states.end() && "the rig controller has no state of this name");
   return *it;
 }
@@ -189,7 +193,8 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
   };
   // Aiming brings the rifle to the middle, its scope just under the line of sight.
   const glm::vec3 aim_offset{-0.16f, 0.02f, -0.05f};
-  const PartTrack idle_bob{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.5f, {0, -0.004f, 0}, {0.6f, 0, 0}}, {1.0f, {}, {}}}};
+  const PartTrack idle_bob{.part = "Pivot",
+                           .keys = {{0.0f, {}, {}}, {0.5f, {0, -0.004f, 0}, {0.6f, 0, 0}}, {1.0f, {}, {}}}};
   const PartTrack knife_swing{.part = "Knife",
                               .keys = {{0.0f, {0, 0, 0}, {0, 0, 0}},
                                        {0.35f, {-0.1f, 0.05f, 0.25f}, {-10, -60, -30}},
@@ -232,8 +237,11 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
                                                     {0.7f, {0, -0.3f, 0}, {40, 0, 0}}, {1.0f, {}, {}}}}}},
   };
   // Sounds that belong to the animation itself.
-  state_named(*c, "Knife Attack 1").behaviours.push_back([] { return std::make_unique<PlaySoundScript>(engine::synth::strike()); });
-  state_named(*c, "GrenadeThrow").behaviours.push_back([] { return std::make_unique<PlaySoundScript>(engine::synth::click()); });
+  auto sound_on_entry = [&](std::string_view state, engine::ClipPtr clip) {
+    state_named(*c, state).behaviours.push_back([clip] { return std::make_unique<PlaySoundScript>(clip); });
+  };
+  sound_on_entry("Knife Attack 1", engine::synth::strike());
+  sound_on_entry("GrenadeThrow", engine::synth::click());
 
   // The moving and holding states follow the bools, in this order of precedence.
   struct Base {
@@ -247,8 +255,10 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
       {"Walk", {{"Walk", ConditionMode::is_true}, {"Run", ConditionMode::is_false}, {"Aim", ConditionMode::is_false},
                 {"Holster", ConditionMode::is_false}}},
   };
-  const std::vector<engine::Condition> at_rest = {{"Walk", ConditionMode::is_false}, {"Run", ConditionMode::is_false},
-                                                  {"Aim", ConditionMode::is_false}, {"Holster", ConditionMode::is_false}};
+  const std::vector<engine::Condition> at_rest = {{"Walk", ConditionMode::is_false},
+                                                  {"Run", ConditionMode::is_false},
+                                                  {"Aim", ConditionMode::is_false},
+                                                  {"Holster", ConditionMode::is_false}};
   for (const char* from : {"Idle", "Settle", "Holster", "Aim", "Run", "Walk"}) {
     for (const Base& to : bases) {
       if (std::string_view(from) == to.name) continue;

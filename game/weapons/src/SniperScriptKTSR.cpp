@@ -84,7 +84,9 @@ void SniperScriptKTSR::shoot() {
   }
   // The frame time is part of the bullet's speed on this rifle.
   if (engine::Object* bullet = spawn_at(Templates.bulletTemplate, Spawnpoints.bulletSpawnPoint)) {
-    if (auto* body = bullet->get<engine::RigidBody>()) body->set_velocity(bullet->forward() * frame_seconds() * bulletForce);
+    if (auto* body = bullet->get<engine::RigidBody>()) {
+      body->set_velocity(bullet->forward() * frame_seconds() * bulletForce);
+    }
   }
   spawn_at(Templates.casingTemplate, Spawnpoints.casingSpawnPoint);
 }
