@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -18,7 +19,8 @@
 #include "engine/ui/widgets.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/GamEPlaY.hpp"
-#include "game/SniperScriptKTSR.hpp"
+#include "game/CrosshairAim.hpp"
+#include "game/WeaponCommon.hpp"
 #include "game/enemycontroller.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -26,8 +28,43 @@ namespace app {
 namespace {
 
 constexpr float kMaxTurnDegreesPerFrame = 7.0f;  // a quick but human flick
-constexpr float kFireWithinDegrees = 0.6f;
-constexpr engine::Key kMoveKeys[3] = {engine::Key::S, engine::Key::A, engine::Key::D};
+constexpr float kFireWithinDegrees = 0.6f;  // far off; near, the body covers more of the view
+constexpr float kBodyHalfWidth = 0.15f;     // what the crosshair may be off the chest [Units: wu]
+constexpr engine::Key kMoveKeys[5] = {engine::Key::S, engine::Key::A, engine::Key::D, engine::Key::LeftShift,
+                                      engine::Key::W};
+
+// The ways to back off, as keys: W or S (along the view) and A or D (side).
+struct Escape {
+  int along;  // -1 back (S), 0 none, 1 forward (W): past the creature, when nothing else is open
+  int side;   // -1 left (A), 0 none, 1 right (D)
+  float preference;
+};
+constexpr Escape kEscapes[] = {{-1, 0, 0.5f}, {-1, -1, 0.3f}, {-1, 1, 0.3f}, {0, -1, 0.0f},
+                               {0, 1, 0.0f},  {1, -1, -2.0f}, {1, 1, -2.0f}};
+
+// The escape with the most free room (walls and creatures block), backwards preferred.
+int roomiest_escape(engine::Scene& scene, const engine::Object& player, const engine::Object& view) {
+  constexpr float kLook = 6.0f;  // [Units: wu]
+  // Along the ground (the view's pitch stays within 80 degrees, so this never vanishes).
+  const auto flat = [](glm::vec3 v) { return glm::normalize(glm::vec3(v.x, 0.0f, v.z)); };
+  const glm::vec3 forward = flat(view.forward());
+  const glm::vec3 right = flat(view.right());
+  const auto& physics = engine::PhysicsWorld::in(scene);
+  int best = 0;
+  float best_score = -1.0f;
+  for (int i = 0; i < static_cast<int>(std::size(kEscapes)); ++i) {
+    const Escape& e = kEscapes[i];
+    const glm::vec3 dir = glm::normalize(forward * static_cast<float>(e.along) + right * static_cast<float>(e.side));
+    const glm::vec3 from = player.position() + dir * 0.5f;  // outside the player's own capsule
+    const auto hit = physics.ray_cast(from, dir, kLook);
+    const float score = (hit ? hit->distance : kLook) + e.preference;
+    if (score > best_score) {
+      best_score = score;
+      best = i;
+    }
+  }
+  return best;
+}
 
 float wrap_degrees(float d) {
   while (d > 180.0f) d -= 360.0f;
@@ -71,8 +108,12 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
   const engine::Object* player = scene->find_with_tag("Player");
   if (camera == nullptr || player == nullptr) return;
   const glm::vec3 eye = camera->object().position();
+  // Shots leave from the muzzle, below and beside the eye: a creature counts as in sight only
+  // when the line of fire is clear too, not only the view past a corner.
+  const CrosshairAim* aim = scene->find_first<CrosshairAim>();
+  const engine::Object* muzzle = aim != nullptr ? aim->spawnPoint.get() : nullptr;
 
-  // Where to look: the nearest living creature that the eye can see.
+  // Where to look: the nearest living creature that the eye can see and the rifle can hit.
   engine::Object* best = nullptr;
   float best_distance = std::numeric_limits<float>::max();
   engine::Object* unseen = nullptr;  // the nearest one out of sight: walk towards it
@@ -85,8 +126,11 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     const glm::vec3 chest = root.position() + glm::vec3(0, 1.3f, 0);
     const float d = glm::distance(eye, chest);
     if (d >= best_distance && d >= unseen_distance) continue;
-    auto hit = physics.ray_cast(eye, chest - eye, d + 0.5f);
-    const bool seen = hit && hit->object().get_in_parent<EnemyPower>() == creature;
+    const auto in_line = [&](glm::vec3 from) {
+      const auto hit = physics.ray_cast(from, chest - from, glm::distance(from, chest) + 0.5f);
+      return hit && hit->object().get_in_parent<EnemyPower>() == creature;
+    };
+    const bool seen = in_line(eye) && (muzzle == nullptr || in_line(muzzle->position()));
     if ((seen || d < 4.0f) && d < best_distance) {
       best = &root;
       best_distance = d;
@@ -96,11 +140,11 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     }
   }
   // Nothing in sight: go after the nearest one along the level's paths, sidestepping what
-  // still blocks the way.
-  const bool searching = best == nullptr && unseen != nullptr;
-  if (searching) input.key_down(engine::Key::W);
-  if (!searching && searching_) input.key_up(engine::Key::W);
-  searching_ = searching;
+  // still blocks the way. With none left, go back to open ground: where the level started.
+  if (!has_home_) home_ = player->position();
+  has_home_ = true;
+  const bool going_home = best == nullptr && unseen == nullptr && glm::distance(player->position(), home_) > 3.0f;
+  const bool searching = best == nullptr && (unseen != nullptr || going_home);
   if (frames_ % 40 == 0) {
     // Blocked while walking: turn away from the goal for a while and walk round.
     const bool stuck = searching && glm::distance(player->position(), last_position_) < 0.6f;
@@ -116,7 +160,7 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     look_point = best->position() + glm::vec3(0, 1.35f, 0);
   } else if (searching) {
     // Walk the level's own paths towards the goal, looking at the next corner.
-    const glm::vec3 goal = unseen->position();
+    const glm::vec3 goal = unseen != nullptr ? unseen->position() : home_;
     if (frames_ % 30 == 0 || path_.empty()) {
       if (const engine::NavMesh* mesh = engine::Navigation::in(*scene).mesh()) path_ = mesh->find_path(player->position(), goal);
     }
@@ -128,19 +172,22 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     look_point = path_.empty() ? goal + glm::vec3(0, eye.y - goal.y, 0)
                                : path_.front() + glm::vec3(0, eye.y - path_.front().y, 0);
   }
-  // Keep away from creatures that come close: back off and step aside.
+  // Keep away from creatures that come close: back off at a run (running backwards leaves
+  // the rifle free to fire), the way that has the most room, so as not to be pinned to a wall.
   const bool close = best != nullptr && best_distance < 6.0f;
-  hold(input, 0, close);
-  hold(input, 1, close && (frames_ / 90) % 2 == 0);
-  hold(input, 2, close && (frames_ / 90) % 2 == 1);
+  if (close && (frames_ % 15 == 0 || !backing_off_)) escape_ = roomiest_escape(*scene, *player, camera->object());
+  backing_off_ = close;
+  const Escape& way = kEscapes[escape_];
+  hold(input, 0, close && way.along < 0);
+  hold(input, 1, close && way.side < 0);
+  hold(input, 2, close && way.side > 0);
+  hold(input, 3, close && way.along <= 0);  // W with Left Shift would run, and a running rifle cannot fire
+  hold(input, 4, searching || (close && way.along > 0));
 
   bool aligned = false;
   if (look_point) {
-    // The bullet leaves from the muzzle, right of and under the eye: aim that far to the left
-    // of and above the middle of the body.
-    const glm::vec3 right = camera->object().right();
-    const glm::vec3 aim = *look_point - (best != nullptr ? right * 0.16f : glm::vec3(0.0f));
-    const glm::vec3 to = aim - eye;
+    // The rig turns its shots toward what the crosshair covers: aim at the body itself.
+    const glm::vec3 to = *look_point - eye;
     const float detour = (best == nullptr && sidestep_frames_ > 0) ? (sidestep_left_ ? -70.0f : 70.0f) : 0.0f;
     const float want_yaw = glm::degrees(std::atan2(to.x, to.z)) + detour;
     const float want_pitch = -glm::degrees(std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)));
@@ -153,8 +200,10 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     const float degrees_per_pixel = engine::Input::kPointerAxisPerPixel * (pad != nullptr ? pad->mouse_sensitivity : 1.0f);
     // Pointer movement right turns right; pointer movement down looks down.
     input.pointer_delta({dyaw / degrees_per_pixel, dpitch / degrees_per_pixel});
-    aligned = best != nullptr && std::abs(wrap_degrees(want_yaw - have_yaw)) < kFireWithinDegrees &&
-              std::abs(want_pitch - have_pitch) < kFireWithinDegrees;
+    const float within =
+        best == nullptr ? 0.0f : std::max(kFireWithinDegrees, glm::degrees(std::atan(kBodyHalfWidth / best_distance)));
+    aligned = best != nullptr && std::abs(wrap_degrees(want_yaw - have_yaw)) < within &&
+              std::abs(want_pitch - have_pitch) < within;
   }
   // A click per shot: down when on target, up in the next frame.
   if (firing_) {
@@ -164,10 +213,13 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     input.pointer_button(engine::PointerButton::Left, true);
     firing_ = true;
   }
-  // Between fights, top the magazine up.
-  if (best == nullptr && frames_ % 30 == 0) {
-    if (const SniperScriptKTSR* weapon = scene->find_first<SniperScriptKTSR>()) {
-      if (weapon->current_ammo() < weapon->ammo / 2) {
+  // Between fights, top the magazine up: a small magazine runs dry in the next fight. With
+  // the nearest creature still far off, a magazine that is down to half is refilled too.
+  const bool far_off = best == nullptr || best_distance > 15.0f;
+  if (far_off && frames_ % 30 == 0) {
+    if (const WeaponCommon* weapon = scene->find_first<WeaponCommon>()) {
+      const int low = best == nullptr ? weapon->ammo : (weapon->ammo + 1) / 2;
+      if (weapon->current_ammo() < low && !weapon->reloading()) {
         input.key_down(engine::Key::R);
         input.key_up(engine::Key::R);
       }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/anim/animator.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
@@ -18,6 +21,7 @@
 #include "game/enemycontroller.hpp"
 #include "level_fixture.hpp"
 #include "packages/props.hpp"
+#include "packages/touch_controls.hpp"
 
 namespace {
 
@@ -298,7 +302,7 @@ TEST(Bullet, WithoutRemovalOnImpactAnUnlistedContactLeavesItUntilItsEarliestTime
 TEST(Bullet, ARealShotFromTheRigHitsACreatureNineUnitsAway) {
   Range r;
   const glm::vec3 eye = engine::Camera::main_of(r.scene())->object().position();
-  Object& c = r.creature({eye.x + 0.16f, 0, eye.z + 9});  // in line with the muzzle, right of the eye
+  Object& c = r.creature({eye.x, 0, eye.z + 9});  // under the crosshair
   r.tap_fire();
   r.frames(3);
   EXPECT_LT(c.get<EnemyPower>()->powerBar->fill_amount(), 1.0f) << "the bullet found a hit zone";
@@ -320,6 +324,194 @@ TEST(Props, BulletsSetThePropFlagsAndThePropsReact) {
   EXPECT_TRUE(target->down()) << "the target fell over";
   EXPECT_FALSE(barrel_object) << "the barrel burst";
   EXPECT_GE(r.plays_of("explosion"), 1);
+}
+
+// Counts the bullets that strike a plate.
+class Strikes : public engine::Component, public engine::ContactListener {
+ public:
+  int count = 0;
+  void on_contact_begin(const engine::Collision& c) override { count += c.object().get<BulletScript>() != nullptr; }
+};
+
+// A plate across the view at `range`, and what strikes it.
+Strikes& plate_across(Range& r, const Object& eye, float range, glm::vec3 size) {
+  Object& plate = r.scene().create_object("Plate");
+  plate.set_position(eye.position() + eye.forward() * range);
+  plate.set_rotation(engine::look_rotation(eye.forward()));
+  plate.add<engine::Collider>(engine::BoxShape{size});
+  return plate.add<Strikes>();
+}
+
+// How far from the eye's line of sight the bullet just fired meets the plane across the view
+// at `range`. Bullets fly straight, so their landing follows from where and how they leave.
+float miss_at(Range& r, glm::vec3 eye, glm::vec3 view, float range) {
+  const auto bullets = r.scene().find_all<BulletScript>();
+  EXPECT_EQ(bullets.size(), 1u);
+  if (bullets.size() != 1) return 1.0e9f;
+  const glm::vec3 at = bullets[0]->object().position();
+  const glm::vec3 v = bullets[0]->object().get<engine::RigidBody>()->velocity();
+  const glm::vec3 land = at + v * (glm::dot(eye + view * range - at, view) / glm::dot(v, view));
+  const glm::vec3 off = land - eye;
+  return glm::length(off - view * glm::dot(off, view));
+}
+
+TEST(Crosshair, AShotLandsOnThePointAimedAtFromTheHipAndThroughTheScopeAtEveryRange) {
+  struct Case {
+    bool scoped;
+    float range;  // [Units: wu]
+  };
+  const Case cases[] = {{false, 2.0f}, {false, 5.0f}, {false, 10.0f}, {false, 20.0f}, {false, 40.0f},
+                        {true, 2.0f},  {true, 5.0f},  {true, 10.0f},  {true, 20.0f},  {true, 40.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scoped ? "scoped at " : "from the hip at ") + std::to_string(c.range));
+    Range r;
+    gunHandler::zoom = c.scoped;
+    r.seconds(1.0);  // the rifle is up and the zoom is in
+    ASSERT_EQ(r.weapon().aiming(), c.scoped);
+    const Object& eye = engine::Camera::main_of(r.scene())->object();
+    const glm::vec3 from = eye.position();
+    const glm::vec3 view = eye.forward();
+    // A small plate under the crosshair, nothing else in the way.
+    Strikes& strikes = plate_across(r, eye, c.range, {0.4f, 0.4f, 0.05f});
+    r.frames(1);
+    const auto seen = engine::PhysicsWorld::in(r.scene()).ray_cast(from, view, 100.0f);
+    ASSERT_TRUE(seen && seen->object().get<Strikes>() == &strikes) << "the crosshair is on the plate";
+    r.tap_fire();
+    EXPECT_LT(miss_at(r, from, view, seen->distance), 0.02f);
+    r.seconds(0.3);
+    EXPECT_EQ(strikes.count, 1) << "and the bullet gets there";
+    gunHandler::zoom = false;
+  }
+}
+
+TEST(Crosshair, AShotLandsOnTheAimedPointWhileThePlayerStrafes) {
+  Range r;
+  const Object& eye = engine::Camera::main_of(r.scene())->object();
+  r.t.input.key_down(engine::Key::D);
+  r.seconds(0.6);
+  Strikes& strikes = plate_across(r, eye, 15.0f, {20.0f, 6.0f, 0.1f});
+  r.frames(1);
+  const glm::vec3 before = eye.position();
+  gunHandler::fire = true;
+  r.frames(1);  // the shot leaves in this frame, from where the eye is after its physics step
+  ASSERT_GT(glm::distance(eye.position(), before), 0.03f) << "the player strafes";
+  EXPECT_LT(miss_at(r, eye.position(), eye.forward(), 15.0f), 0.02f);
+  r.seconds(0.2);
+  r.t.input.key_up(engine::Key::D);
+  EXPECT_EQ(strikes.count, 1);
+}
+
+TEST(Crosshair, AShotFiredAsTheViewSweepsOffANearPlateLandsOnTheFarWallBehindIt) {
+  // The aim must be taken with the view the weapon fires along: a stale one still sees the
+  // near plate, and a shot converging on it lands far off on the wall.
+  Range r;
+  const Object& eye = engine::Camera::main_of(r.scene())->object();
+  Strikes& near = plate_across(r, eye, 5.0f, {0.4f, 0.4f, 0.05f});
+  plate_across(r, eye, 30.0f, {40.0f, 10.0f, 0.1f});
+  touch::LookPad* pad = r.scene().find_first<touch::LookPad>();
+  pad->mouse = true;
+  const float pixels_per_degree = 1.0f / (engine::Input::kPointerAxisPerPixel * pad->mouse_sensitivity);
+  r.frames(1);
+  const auto& physics = engine::PhysicsWorld::in(r.scene());
+  bool was_on_plate = true;
+  for (int frame = 0; frame < 30; ++frame) {
+    const auto seen = physics.ray_cast(eye.position(), eye.forward(), 100.0f);
+    ASSERT_TRUE(seen);
+    const bool on_plate = seen->object().get<Strikes>() == &near;
+    if (was_on_plate && !on_plate) {
+      // The first frame the crosshair is off the plate: fire, still turning.
+      const glm::vec3 from = eye.position();
+      const glm::vec3 view = eye.forward();
+      gunHandler::fire = true;
+      r.t.input.pointer_delta({1.5f * pixels_per_degree, 0.0f});
+      r.frames(1);
+      EXPECT_LT(miss_at(r, from, view, seen->distance), 0.02f);
+      return;
+    }
+    was_on_plate = on_plate;
+    r.t.input.pointer_delta({1.5f * pixels_per_degree, 0.0f});  // turning right
+    r.frames(1);
+  }
+  FAIL() << "the view never left the plate";
+}
+
+// W held for seconds: the requests to inspect keep coming, yet the rifle never locks.
+TEST(Sniper, AWalkingPlayerCanAlwaysAimAndFire) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  const glm::vec3 start = r.body().object().position();
+  int inspecting_frames = 0;
+  auto walk_for = [&](double s) {
+    for (int i = 0; i < static_cast<int>(s / test::kFrame + 0.5); ++i) {
+      r.frames(1);
+      inspecting_frames += w.inspecting();
+    }
+  };
+  auto shoots = [&] {
+    const int before = w.current_ammo();
+    r.tap_fire();
+    return w.current_ammo() == before - 1;
+  };
+  r.t.input.key_down(engine::Key::W);
+  walk_for(2.5);  // the first inspect requests have come in
+  for (int shot = 0; shot < 4; ++shot) {
+    EXPECT_TRUE(shoots()) << "shot " << shot << " while walking";
+    walk_for(0.6);
+  }
+  gunHandler::zoom = true;
+  walk_for(0.5);
+  EXPECT_TRUE(w.aiming());
+  EXPECT_LT(w.gunCamera->field_of_view, w.aimFOV + 1.0f);
+  gunHandler::zoom = false;
+  walk_for(0.5);
+  r.t.input.key_up(engine::Key::W);
+  EXPECT_GT(glm::distance(r.body().object().position(), start), 3.0f) << "W walked the player";
+  // Nor in the seconds after stopping, while the last requests come in.
+  for (int shot = 0; shot < 4; ++shot) {
+    walk_for(0.8);
+    EXPECT_TRUE(shoots()) << "shot " << shot << " after stopping";
+  }
+  walk_for(2.0);
+  EXPECT_EQ(inspecting_frames, 0);
+}
+
+TEST(Sniper, AnInspectPlaysWhenAskedForAtRestAndWalkingBreaksItOff) {
+  Range r;
+  SniperScriptKTSR& w = r.weapon();
+  w.Inspected();
+  r.seconds(0.2);
+  ASSERT_TRUE(w.inspecting());
+  r.t.input.key_down(engine::Key::W);
+  r.seconds(0.3);
+  EXPECT_FALSE(w.inspecting());
+  const int before = w.current_ammo();
+  r.tap_fire();
+  EXPECT_EQ(w.current_ammo(), before - 1);
+  r.t.input.key_up(engine::Key::W);
+}
+
+TEST(Weapons, EveryRigIsBuiltFromItsRowOfTheTable) {
+  for (int weapon = 0; weapon < game::keys::kWeaponCount; ++weapon) {
+    const game::WeaponSpec& spec = game::weapon_spec(weapon);
+    SCOPED_TRACE(spec.name);
+    Range r(weapon);
+    SniperScriptKTSR& w = r.weapon();
+    EXPECT_EQ(w.weaponName, spec.name);
+    EXPECT_EQ(w.currentWeaponText->text, spec.name);
+    EXPECT_EQ(w.ammo, spec.magazine);
+    EXPECT_EQ(w.current_ammo(), spec.magazine);
+    EXPECT_EQ(w.fireRate, spec.fire_rate);
+    EXPECT_EQ(w.bulletForce, spec.bullet_force);
+    EXPECT_EQ(w.aimFOV, spec.aim_fov);
+    EXPECT_EQ(w.silencer, spec.silencer);
+    EXPECT_EQ(w.randomMuzzleflash, spec.random_muzzle_flash);
+    const auto& controller = *w.object().get<engine::Animator>()->controller;
+    EXPECT_EQ(controller.find_state("Reload Ammo Left")->length_seconds, spec.reload_seconds);
+    EXPECT_EQ(controller.find_state("Reload Out Of Ammo")->length_seconds, spec.empty_reload_seconds);
+    EXPECT_TRUE(controller.problems().empty());
+  }
+  EXPECT_EQ(&game::weapon_spec(99), &game::weapon_spec(game::keys::kWeaponCount - 1)) << "out of range: the nearest";
+  EXPECT_EQ(&game::weapon_spec(-3), &game::weapon_spec(0));
 }
 
 }  // namespace

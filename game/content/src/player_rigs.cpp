@@ -8,6 +8,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/render/particles.hpp"
+#include "game/CrosshairAim.hpp"
 #include "game/ScopedLook.hpp"
 #include "game/SniperScriptKTSR.hpp"
 #include "game/content/weapon_content.hpp"
@@ -25,30 +26,6 @@ namespace game {
 namespace {
 
 using engine::Object;
-
-enum class Kind { sniper, bolt_action, rocket_launcher };
-
-struct WeaponLook {
-  Kind kind;
-  glm::vec4 body;
-  glm::vec4 trim;
-  float length;  // barrel or tube length [Units: wu, before the rig's scale]
-};
-
-// Weapons 0 to 4 are scoped rifles, 5 to 7 bolt-action rifles, 8 to 10 rocket launchers.
-WeaponLook look_of(int weapon) {
-  static const glm::vec4 bodies[] = {{0.14f, 0.15f, 0.17f, 1}, {0.22f, 0.25f, 0.18f, 1}, {0.32f, 0.30f, 0.26f, 1},
-                                     {0.10f, 0.12f, 0.20f, 1}, {0.45f, 0.45f, 0.47f, 1}, {0.18f, 0.14f, 0.12f, 1},
-                                     {0.20f, 0.20f, 0.20f, 1}, {0.30f, 0.18f, 0.12f, 1}, {0.25f, 0.32f, 0.20f, 1},
-                                     {0.35f, 0.30f, 0.22f, 1}, {0.16f, 0.16f, 0.18f, 1}};
-  static const glm::vec4 trims[] = {{0.36f, 0.24f, 0.14f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.60f, 0.50f, 0.30f, 1},
-                                    {0.70f, 0.55f, 0.15f, 1}, {0.10f, 0.10f, 0.10f, 1}, {0.52f, 0.32f, 0.16f, 1},
-                                    {0.45f, 0.28f, 0.15f, 1}, {0.60f, 0.40f, 0.22f, 1}, {0.70f, 0.20f, 0.15f, 1},
-                                    {0.15f, 0.15f, 0.15f, 1}, {0.85f, 0.65f, 0.10f, 1}};
-  const auto i = static_cast<std::size_t>(weapon % keys::kWeaponCount);
-  const Kind kind = weapon <= 4 ? Kind::sniper : weapon <= 7 ? Kind::bolt_action : Kind::rocket_launcher;
-  return {kind, bodies[i], trims[i], 0.45f + 0.03f * static_cast<float>(weapon % 5)};
-}
 
 // The scope's view: dark all round, a clear circle with a reticle in the middle.
 engine::TexturePtr scope_texture() {
@@ -92,15 +69,14 @@ class FollowGunZoom : public engine::Component {
 
 void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWiring& wiring) {
   engine::Scene& s = eye.scene();
-  const WeaponLook look = look_of(weapon);
-  const WeaponValues values = weapon_values(weapon);
-  const auto body = engine::make_material(look.body);
-  const auto trim = engine::make_material(look.trim);
+  const WeaponSpec& spec = weapon_spec(weapon);
+  const auto body = engine::make_material(spec.body_color);
+  const auto trim = engine::make_material(spec.trim_color);
   Object& holder = s.create_object("Weapon" + std::to_string(weapon), &eye);
   holder.set_local_position({0.16f, -0.15f, 0.42f});
   auto& main_source = holder.add<engine::AudioSource>();  // first: the state sounds play here
   auto& shoot_source = holder.add<engine::AudioSource>();
-  holder.add<engine::Animator>(rig_controller());
+  holder.add<engine::Animator>(rig_controller(weapon));
   Object& pivot = s.create_object("Pivot", &holder);
   pivot.set_local_scale(glm::vec3(0.6f));
   auto part = [&](Object& parent, const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at,
@@ -114,10 +90,10 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
     return renderer;
   };
   const glm::quat along_z = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  float muzzle_z = 0.2f + look.length + 0.02f;
+  float muzzle_z = 0.2f + spec.barrel_length + 0.02f;
   engine::MeshRenderer* silencer = nullptr;
   engine::MeshRenderer* cartridge = nullptr;
-  if (look.kind == Kind::rocket_launcher) {
+  if (spec.weapon_class == WeaponClass::rocket_launcher) {
     part(pivot, "Tube", engine::meshes::cylinder(), body, {0, 0.02f, 0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
     part(pivot, "Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.62f}, {0.11f, 0.11f, 0.16f});
     part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.11f, 0.0f}, {0.05f, 0.14f, 0.06f});
@@ -125,22 +101,22 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
     muzzle_z = 0.7f;
   } else {
     part(pivot, "Receiver", engine::meshes::box(), body, {0, 0, 0}, {0.07f, 0.09f, 0.42f});
-    part(pivot, "Barrel", engine::meshes::cylinder(), body, {0, 0.01f, 0.2f + look.length * 0.5f}, {0.03f, look.length, 0.03f},
-         along_z);
+    part(pivot, "Barrel", engine::meshes::cylinder(), body, {0, 0.01f, 0.2f + spec.barrel_length * 0.5f},
+         {0.03f, spec.barrel_length, 0.03f}, along_z);
     part(pivot, "Stock", engine::meshes::box(), trim, {0, -0.03f, -0.3f}, {0.06f, 0.12f, 0.26f});
     part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.1f, -0.08f}, {0.05f, 0.13f, 0.06f},
          glm::angleAxis(glm::radians(-15.0f), glm::vec3(1, 0, 0)));
     part(pivot, "Magazine", engine::meshes::box(), body, {0, -0.09f, 0.06f}, {0.045f, 0.1f, 0.07f});
     cartridge = &part(pivot, "Cartridge", engine::meshes::cylinder(), engine::make_material({0.85f, 0.65f, 0.25f, 1}),
                       {0, -0.035f, 0.06f}, {0.02f, 0.05f, 0.02f}, along_z);
-    if (look.kind == Kind::sniper) {
+    if (spec.weapon_class == WeaponClass::sniper) {
       part(pivot, "Scope", engine::meshes::cylinder(), body, {0, 0.085f, 0.02f}, {0.05f, 0.3f, 0.05f}, along_z);
     } else {
       part(pivot, "Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, -0.05f}, {0.04f, 0.04f, 0.04f});
     }
     silencer = &part(pivot, "Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, muzzle_z + 0.08f},
                      {0.045f, 0.18f, 0.045f}, along_z);
-    if (values.silencer) muzzle_z += 0.18f;
+    if (spec.silencer) muzzle_z += 0.18f;
   }
   Object& knife = s.create_object("Knife", &pivot);
   knife.set_local_position({-0.12f, -0.12f, 0.05f});
@@ -164,6 +140,8 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   light.color = {1.0f, 0.72f, 0.38f};
   light.intensity = 3.0f;
   light.range = 7.0f;
+  // The bullet leaves here, turned toward what the crosshair covers (CrosshairAim).
+  Object& bullet_spawn = s.create_object("BulletSpawnPoint", &muzzle);
   Object& port = s.create_object("CasingPort", &pivot);
   port.set_local_position({0.05f, 0.03f, 0.05f});
   Object& hand = s.create_object("GrenadeHand", &eye);
@@ -176,30 +154,36 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   Object& scope = s.create_object("ScopeView", &gun_camera.object());
   scope.set_local_position({0, 0, 0.05f});
   scope.set_local_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
-  // Sized to fill the gun camera's view at the aiming field of view (20 degrees, 16:9).
-  const float half_height = 0.05f * std::tan(glm::radians(10.0f));
+  // Sized to fill the gun camera's view at the aiming field of view (16:9).
+  const float half_height = 0.05f * std::tan(glm::radians(spec.aim_fov * 0.5f));
   scope.set_local_scale({half_height * 2.0f * 16.0f / 9.0f * 1.02f, 1.0f, half_height * 2.0f * 1.02f});
   scope.add<engine::MeshRenderer>(engine::meshes::plane(), scope_material).layer = engine::kLayerWeapon;
 
+  // Before the weapon: components update in creation order, and the aim must be set when the
+  // weapon fires.
+  auto& aim = holder.add<CrosshairAim>();
+  aim.eye = eye.handle();
+  aim.spawnPoint = bullet_spawn.handle();
   auto& sniper = holder.add<SniperScriptKTSR>();
   holder.add<ScopedLook>();
   sniper.gunCamera = engine::Handle<engine::Camera>(gun_camera);
-  sniper.weaponName = values.name;
-  sniper.silencer = values.silencer;
+  sniper.aimFOV = spec.aim_fov;
+  sniper.weaponName = spec.name;
+  sniper.silencer = spec.silencer;
   if (silencer != nullptr) sniper.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
   sniper.weaponSway = true;
-  sniper.fireRate = values.fire_rate;
-  sniper.ammo = values.ammo;
-  sniper.bulletForce = values.bullet_force;
+  sniper.fireRate = spec.fire_rate;
+  sniper.ammo = spec.magazine;
+  sniper.bulletForce = spec.bullet_force;
   sniper.autoReload = false;
-  sniper.showBulletInMagDelay = 0.8f;
+  sniper.showBulletInMagDelay = spec.bullet_in_mag_delay;
   if (cartridge != nullptr) sniper.bulletInMagRenderer = engine::Handle<engine::MeshRenderer>(*cartridge);
   sniper.grenadeSpawnDelay = 0.35f;
   sniper.scopeRenderMaterial = scope_material;
   sniper.fadeColor = {1, 1, 1, 0};
   sniper.defaultColor = {1, 1, 1, 1};
   sniper.enableMuzzleFlash = true;
-  sniper.randomMuzzleflash = weapon % 3 == 1;
+  sniper.randomMuzzleflash = spec.random_muzzle_flash;
   sniper.enableSparks = true;
   sniper.muzzleParticles = engine::Handle<engine::ParticleSystem>(flash);
   sniper.sparkParticles = engine::Handle<engine::ParticleSystem>(sparks);
@@ -212,11 +196,25 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   sniper.currentAmmoText = wiring.ammo;
   sniper.totalAmmoText = wiring.total_ammo;
   const WeaponTemplates& spawned = weapon_templates();
-  sniper.Templates = {look.kind == Kind::rocket_launcher ? spawned.rocket : spawned.bullet, spawned.casing,
-                      spawned.grenade};
-  sniper.Spawnpoints = {port.handle(), muzzle.handle(), hand.handle()};
-  sniper.SoundClips = {engine::synth::shot(), engine::synth::silenced_shot(), engine::synth::click(),
-                       engine::synth::click(), engine::synth::reload(), engine::synth::reload(), engine::synth::click()};
+  sniper.Templates = {
+      .bulletTemplate = spec.weapon_class == WeaponClass::rocket_launcher ? spawned.rocket : spawned.bullet,
+      .casingTemplate = spawned.casing,
+      .grenadeTemplate = spawned.grenade,
+  };
+  sniper.Spawnpoints = {
+      .casingSpawnPoint = port.handle(),
+      .bulletSpawnPoint = bullet_spawn.handle(),
+      .grenadeSpawnPoint = hand.handle(),
+  };
+  sniper.SoundClips = {
+      .shootSound = engine::synth::shot(),
+      .silencerShootSound = engine::synth::silenced_shot(),
+      .takeOutSound = engine::synth::click(),
+      .holsterSound = engine::synth::click(),
+      .reloadSoundOutOfAmmo = engine::synth::reload(),
+      .reloadSoundAmmoLeft = engine::synth::reload(),
+      .aimSound = engine::synth::click(),
+  };
 }
 
 }  // namespace

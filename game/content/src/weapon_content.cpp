@@ -1,5 +1,10 @@
 #include "game/content/weapon_content.hpp"
 
+#include <algorithm>
+#include <cassert>
+#include <string>
+#include <string_view>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -18,13 +23,13 @@ namespace {
 using engine::Object;
 
 struct ImpactLook {
-  const char* name;
-  glm::vec4 color;
-  glm::vec4 end_color;
-  bool additive;
-  float gravity;
-  float speed;
-  engine::ClipPtr sound;
+  const char* name = "";
+  glm::vec4 color{1.0f};
+  glm::vec4 end_color{1.0f};
+  bool additive = false;
+  float gravity = 0.0f;
+  float speed = 1.0f;
+  engine::ClipPtr sound{};  // optional
   float size = 0.08f;
 };
 
@@ -47,14 +52,29 @@ engine::Template impact(const ImpactLook& look) {
 }
 
 engine::Template projectile(const char* name, float radius, glm::vec3 tracer_size, glm::vec4 color) {
-  static const std::vector<engine::Template> blood = {
-      impact({"Blood", {0.6f, 0.02f, 0.02f, 1}, {0.35f, 0.0f, 0.0f, 0}, false, 6.0f, 2.5f, nullptr, 0.2f})};
-  static const std::vector<engine::Template> metal = {
-      impact({"MetalSparks", {1.0f, 0.9f, 0.5f, 1}, {1.0f, 0.4f, 0.1f, 0}, true, 4.0f, 4.0f, engine::synth::click()})};
-  static const std::vector<engine::Template> dirt = {
-      impact({"DirtPuff", {0.42f, 0.32f, 0.2f, 0.9f}, {0.35f, 0.28f, 0.2f, 0}, false, 3.0f, 1.6f, nullptr})};
-  static const std::vector<engine::Template> concrete = {
-      impact({"ConcreteDust", {0.7f, 0.7f, 0.68f, 0.9f}, {0.6f, 0.6f, 0.6f, 0}, false, 1.5f, 1.4f, nullptr})};
+  static const std::vector<engine::Template> blood = {impact({.name = "Blood",
+                                                               .color = {0.6f, 0.02f, 0.02f, 1},
+                                                               .end_color = {0.35f, 0.0f, 0.0f, 0},
+                                                               .gravity = 6.0f,
+                                                               .speed = 2.5f,
+                                                               .size = 0.2f})};
+  static const std::vector<engine::Template> metal = {impact({.name = "MetalSparks",
+                                                               .color = {1.0f, 0.9f, 0.5f, 1},
+                                                               .end_color = {1.0f, 0.4f, 0.1f, 0},
+                                                               .additive = true,
+                                                               .gravity = 4.0f,
+                                                               .speed = 4.0f,
+                                                               .sound = engine::synth::click()})};
+  static const std::vector<engine::Template> dirt = {impact({.name = "DirtPuff",
+                                                              .color = {0.42f, 0.32f, 0.2f, 0.9f},
+                                                              .end_color = {0.35f, 0.28f, 0.2f, 0},
+                                                              .gravity = 3.0f,
+                                                              .speed = 1.6f})};
+  static const std::vector<engine::Template> concrete = {impact({.name = "ConcreteDust",
+                                                                  .color = {0.7f, 0.7f, 0.68f, 0.9f},
+                                                                  .end_color = {0.6f, 0.6f, 0.6f, 0},
+                                                                  .gravity = 1.5f,
+                                                                  .speed = 1.4f})};
   return {name, [=](Object& root) {
             root.add<engine::Collider>(engine::SphereShape{radius});
             auto& body = root.add<engine::RigidBody>();
@@ -106,100 +126,177 @@ const WeaponTemplates& weapon_templates() {
   return t;
 }
 
-WeaponValues weapon_values(int weapon) {
-  static const WeaponValues values[keys::kWeaponCount] = {
-      {"RANGER", 3.0f, 10, 18000.0f, false},  {"HAWK", 3.0f, 10, 18000.0f, false},
-      {"WHISPER", 2.0f, 6, 16000.0f, true},  {"FALCON", 3.5f, 12, 20000.0f, false},
-      {"TITAN", 1.5f, 5, 24000.0f, false},   {"OLD BOLT", 1.0f, 5, 22000.0f, false},
-      {"LONG BOLT", 1.2f, 5, 24000.0f, false}, {"GHOST BOLT", 1.1f, 6, 22000.0f, true},
-      {"ROCKET", 0.8f, 1, 9000.0f, false},   {"TWIN ROCKET", 1.0f, 2, 9000.0f, false},
-      {"STORM ROCKET", 1.2f, 3, 10000.0f, false}};
-  return values[static_cast<std::size_t>(std::clamp(weapon, 0, keys::kWeaponCount - 1))];
+const std::array<WeaponSpec, keys::kWeaponCount>& weapon_specs() {
+  constexpr WeaponClass kSniper = WeaponClass::sniper;
+  constexpr WeaponClass kBoltAction = WeaponClass::bolt_action;
+  constexpr WeaponClass kRocketLauncher = WeaponClass::rocket_launcher;
+  static const std::array<WeaponSpec, keys::kWeaponCount> specs = {{
+      {.name = "RANGER", .weapon_class = kSniper, .fire_rate = 3.0f, .magazine = 10, .bullet_force = 18000.0f,
+       .body_color = {0.14f, 0.15f, 0.17f, 1}, .trim_color = {0.36f, 0.24f, 0.14f, 1}, .barrel_length = 0.45f},
+      {.name = "HAWK", .weapon_class = kSniper, .fire_rate = 3.0f, .magazine = 10, .bullet_force = 18000.0f,
+       .random_muzzle_flash = true, .body_color = {0.22f, 0.25f, 0.18f, 1}, .trim_color = {0.15f, 0.15f, 0.15f, 1},
+       .barrel_length = 0.48f},
+      {.name = "WHISPER", .weapon_class = kSniper, .fire_rate = 2.0f, .magazine = 6, .bullet_force = 16000.0f,
+       .silencer = true, .body_color = {0.32f, 0.30f, 0.26f, 1}, .trim_color = {0.60f, 0.50f, 0.30f, 1},
+       .barrel_length = 0.51f},
+      {.name = "FALCON", .weapon_class = kSniper, .fire_rate = 3.5f, .magazine = 12, .bullet_force = 20000.0f,
+       .body_color = {0.10f, 0.12f, 0.20f, 1}, .trim_color = {0.70f, 0.55f, 0.15f, 1}, .barrel_length = 0.54f},
+      {.name = "TITAN", .weapon_class = kSniper, .fire_rate = 1.5f, .magazine = 5, .bullet_force = 24000.0f,
+       .random_muzzle_flash = true, .body_color = {0.45f, 0.45f, 0.47f, 1}, .trim_color = {0.10f, 0.10f, 0.10f, 1},
+       .barrel_length = 0.57f},
+      {.name = "OLD BOLT", .weapon_class = kBoltAction, .fire_rate = 1.0f, .magazine = 5, .bullet_force = 22000.0f,
+       .body_color = {0.18f, 0.14f, 0.12f, 1}, .trim_color = {0.52f, 0.32f, 0.16f, 1}, .barrel_length = 0.45f},
+      {.name = "LONG BOLT", .weapon_class = kBoltAction, .fire_rate = 1.2f, .magazine = 5, .bullet_force = 24000.0f,
+       .body_color = {0.20f, 0.20f, 0.20f, 1}, .trim_color = {0.45f, 0.28f, 0.15f, 1}, .barrel_length = 0.48f},
+      {.name = "GHOST BOLT", .weapon_class = kBoltAction, .fire_rate = 1.1f, .magazine = 6, .bullet_force = 22000.0f,
+       .silencer = true, .random_muzzle_flash = true, .body_color = {0.30f, 0.18f, 0.12f, 1},
+       .trim_color = {0.60f, 0.40f, 0.22f, 1}, .barrel_length = 0.51f},
+      {.name = "ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 0.8f, .magazine = 1, .bullet_force = 9000.0f,
+       .body_color = {0.25f, 0.32f, 0.20f, 1}, .trim_color = {0.70f, 0.20f, 0.15f, 1}},
+      {.name = "TWIN ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.0f, .magazine = 2,
+       .bullet_force = 9000.0f, .body_color = {0.35f, 0.30f, 0.22f, 1}, .trim_color = {0.15f, 0.15f, 0.15f, 1}},
+      {.name = "STORM ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.2f, .magazine = 3,
+       .bullet_force = 10000.0f, .random_muzzle_flash = true, .body_color = {0.16f, 0.16f, 0.18f, 1},
+       .trim_color = {0.85f, 0.65f, 0.10f, 1}},
+  }};
+  return specs;
 }
 
-std::shared_ptr<const engine::AnimatorController> rig_controller() {
-  static const auto controller = [] {
-    using engine::ConditionMode;
-    using engine::PartTrack;
-    using engine::PoseKey;
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->name = "rig";
-    c->parameters = {{"Aim"}, {"Holster"}, {"Walk"}, {"Run"}, {"Inspect", engine::ParameterKind::trigger}};
-    auto hold = [](glm::vec3 offset, glm::vec3 angles) {
-      return PartTrack{"Pivot", {{0.0f, offset, angles}, {1.0f, offset, angles}}};
-    };
-    // Aiming brings the rifle to the middle, its scope just under the line of sight.
-    const glm::vec3 aim_offset{-0.16f, 0.02f, -0.05f};
-    auto knife_swing = PartTrack{"Knife", {{0.0f, {0, 0, 0}, {0, 0, 0}},
-                                           {0.35f, {-0.1f, 0.05f, 0.25f}, {-10, -60, -30}},
-                                           {1.0f, {0, 0, 0}, {0, 0, 0}}}};
-    c->states = {
-        {.name = "Idle", .length_seconds = 3.0f, .loop = true,
-         .pose = {PartTrack{"Pivot", {{0.0f, {}, {}}, {0.5f, {0, -0.004f, 0}, {0.6f, 0, 0}}, {1.0f, {}, {}}}}}},
-        {.name = "Walk", .length_seconds = 0.8f, .loop = true,
-         .pose = {PartTrack{"Pivot", {{0.0f, {}, {}}, {0.25f, {0.008f, -0.012f, 0}, {0, 0, 2}},
-                                      {0.5f, {}, {}}, {0.75f, {-0.008f, -0.012f, 0}, {0, 0, -2}}, {1.0f, {}, {}}}}}},
-        {.name = "Run", .length_seconds = 0.5f, .loop = true,
-         .pose = {PartTrack{"Pivot", {{0.0f, {0.05f, -0.07f, -0.05f}, {12, 28, 6}},
-                                      {0.5f, {0.05f, -0.09f, -0.05f}, {14, 30, 10}},
-                                      {1.0f, {0.05f, -0.07f, -0.05f}, {12, 28, 6}}}}}},
-        {.name = "Aim", .length_seconds = 1.0f, .loop = true, .pose = {hold(aim_offset, {0, 0, 0})}},
-        {.name = "Holster", .length_seconds = 1.0f, .loop = true, .pose = {hold({0.02f, -0.35f, -0.1f}, {45, 10, 0})}},
-        {.name = "Fire", .length_seconds = 0.25f,
-         .pose = {PartTrack{"Pivot", {{0.0f, {0, 0.01f, -0.07f}, {-9, 0, 0}}, {1.0f, {}, {}}}}}},
-        {.name = "Aim Fire", .length_seconds = 0.25f,
-         .pose = {PartTrack{"Pivot", {{0.0f, aim_offset + glm::vec3(0, 0.005f, -0.05f), {-5, 0, 0}},
-                                      {1.0f, aim_offset, {0, 0, 0}}}}}},
-        {.name = "Reload Out Of Ammo", .length_seconds = 1.6f,
-         .pose = {PartTrack{"Pivot", {{0.0f, {}, {}}, {0.2f, {0, -0.08f, 0}, {15, 0, 35}},
-                                      {0.7f, {0, -0.1f, 0}, {20, 0, 40}}, {1.0f, {}, {}}}}}},
-        {.name = "Reload Ammo Left", .length_seconds = 1.2f,
-         .pose = {PartTrack{"Pivot", {{0.0f, {}, {}}, {0.25f, {0, -0.06f, 0}, {10, 0, 28}},
-                                      {0.7f, {0, -0.07f, 0}, {12, 0, 30}}, {1.0f, {}, {}}}}}},
-        {.name = "Inspect", .length_seconds = 2.0f,
-         .pose = {PartTrack{"Pivot", {{0.0f, {}, {}}, {0.3f, {-0.05f, 0.02f, 0}, {-5, -40, -25}},
-                                      {0.7f, {-0.05f, 0.02f, 0}, {-5, -40, -25}}, {1.0f, {}, {}}}}}},
-        {.name = "Knife Attack 1", .length_seconds = 0.6f,
-         .pose = {PartTrack{"Pivot", {{0.0f, {}, {}}, {0.3f, {0.05f, -0.2f, -0.05f}, {30, 0, 0}}, {1.0f, {}, {}}}},
-                  knife_swing}},
-        {.name = "GrenadeThrow", .length_seconds = 0.9f,
-         .pose = {PartTrack{"Pivot", {{0.0f, {}, {}}, {0.3f, {0, -0.3f, -0.05f}, {40, 0, 0}}, {0.7f, {0, -0.3f, 0}, {40, 0, 0}},
-                                      {1.0f, {}, {}}}}}},
-    };
-    // Sounds that belong to the animation itself.
-    c->states[10].behaviours.push_back([] { return std::make_unique<PlaySoundScript>(engine::synth::strike()); });
-    c->states[11].behaviours.push_back([] { return std::make_unique<PlaySoundScript>(engine::synth::click()); });
-    // The base states follow the bools; the one-shot states end back in Idle.
-    struct Base {
-      const char* name;
-      std::vector<engine::Condition> when;
-    };
-    const std::vector<Base> bases = {
-        {"Holster", {{"Holster", ConditionMode::is_true}}},
-        {"Aim", {{"Aim", ConditionMode::is_true}, {"Holster", ConditionMode::is_false}}},
-        {"Run", {{"Run", ConditionMode::is_true}, {"Aim", ConditionMode::is_false}, {"Holster", ConditionMode::is_false}}},
-        {"Walk", {{"Walk", ConditionMode::is_true}, {"Run", ConditionMode::is_false}, {"Aim", ConditionMode::is_false},
-                  {"Holster", ConditionMode::is_false}}},
-        {"Idle", {{"Walk", ConditionMode::is_false}, {"Run", ConditionMode::is_false}, {"Aim", ConditionMode::is_false},
-                  {"Holster", ConditionMode::is_false}}},
-    };
-    for (const Base& from : bases) {
-      if (std::string(from.name) == "Idle" || std::string(from.name) == "Walk") {
-        c->transitions.push_back({.from = from.name, .to = "Inspect",
-                                  .conditions = {{"Inspect", ConditionMode::trigger}}, .blend_seconds = 0.1f});
-      }
-      for (const Base& to : bases) {
-        if (from.name == to.name) continue;
-        c->transitions.push_back({.from = from.name, .to = to.name, .conditions = to.when, .blend_seconds = 0.15f});
-      }
+const WeaponSpec& weapon_spec(int weapon) {
+  return weapon_specs()[static_cast<std::size_t>(std::clamp(weapon, 0, keys::kWeaponCount - 1))];
+}
+
+namespace {
+
+engine::AnimState& state_named(engine::AnimatorController& c, std::string_view name) {
+  auto it = std::find_if(c.states.begin(), c.states.end(),
+                         [name](const engine::AnimState& s) { return s.name == name; });
+  assert(it != c.states.end() && "the rig controller has no state of this name");
+  return *it;
+}
+
+// The rig's states and transitions. The idle pose is reached through "Settle", which the
+// rifle holds for a while after every move, shot, reload or swing: the inspect requests that
+// walking schedules (each lands two seconds after its walking frame) find the rifle walking,
+// running, aiming or settling, and "Settle" drops them when it ends. So a walking player can
+// always aim and fire, also just after he stops; "Inspect" plays only when it is asked for
+// while the rifle rests in "Idle", and walking or running breaks it off.
+std::shared_ptr<const engine::AnimatorController> build_rig_controller(const WeaponSpec& spec) {
+  using engine::ConditionMode;
+  using engine::PartTrack;
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->name = std::string("rig ") + spec.name;
+  c->parameters = {{.name = "Aim"}, {.name = "Holster"}, {.name = "Walk"}, {.name = "Run"},
+                   {.name = "Inspect", .kind = engine::ParameterKind::trigger}};
+  auto hold = [](glm::vec3 offset, glm::vec3 angles) {
+    return PartTrack{.part = "Pivot", .keys = {{0.0f, offset, angles}, {1.0f, offset, angles}}};
+  };
+  // Aiming brings the rifle to the middle, its scope just under the line of sight.
+  const glm::vec3 aim_offset{-0.16f, 0.02f, -0.05f};
+  const PartTrack idle_bob{.part = "Pivot",
+                           .keys = {{0.0f, {}, {}}, {0.5f, {0, -0.004f, 0}, {0.6f, 0, 0}}, {1.0f, {}, {}}}};
+  const PartTrack knife_swing{.part = "Knife",
+                              .keys = {{0.0f, {0, 0, 0}, {0, 0, 0}},
+                                       {0.35f, {-0.1f, 0.05f, 0.25f}, {-10, -60, -30}},
+                                       {1.0f, {0, 0, 0}, {0, 0, 0}}}};
+  // Settles long enough for every inspect request of a walk to have come in.
+  constexpr float kSettleSeconds = 2.5f;
+  c->states = {
+      {.name = "Idle", .length_seconds = 3.0f, .loop = true, .pose = {idle_bob}},
+      {.name = "Settle", .length_seconds = kSettleSeconds, .pose = {idle_bob}},
+      {.name = "Walk", .length_seconds = 0.8f, .loop = true,
+       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {0.008f, -0.012f, 0}, {0, 0, 2}},
+                                                    {0.5f, {}, {}}, {0.75f, {-0.008f, -0.012f, 0}, {0, 0, -2}},
+                                                    {1.0f, {}, {}}}}}},
+      {.name = "Run", .length_seconds = 0.5f, .loop = true,
+       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {0.05f, -0.07f, -0.05f}, {12, 28, 6}},
+                                                    {0.5f, {0.05f, -0.09f, -0.05f}, {14, 30, 10}},
+                                                    {1.0f, {0.05f, -0.07f, -0.05f}, {12, 28, 6}}}}}},
+      {.name = "Aim", .length_seconds = 1.0f, .loop = true, .pose = {hold(aim_offset, {0, 0, 0})}},
+      {.name = "Holster", .length_seconds = 1.0f, .loop = true, .pose = {hold({0.02f, -0.35f, -0.1f}, {45, 10, 0})}},
+      {.name = "Fire", .length_seconds = 0.25f,
+       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {0, 0.01f, -0.07f}, {-9, 0, 0}}, {1.0f, {}, {}}}}}},
+      {.name = "Aim Fire", .length_seconds = 0.25f,
+       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, aim_offset + glm::vec3(0, 0.005f, -0.05f), {-5, 0, 0}},
+                                                    {1.0f, aim_offset, {0, 0, 0}}}}}},
+      {.name = "Reload Out Of Ammo", .length_seconds = spec.empty_reload_seconds,
+       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.2f, {0, -0.08f, 0}, {15, 0, 35}},
+                                                    {0.7f, {0, -0.1f, 0}, {20, 0, 40}}, {1.0f, {}, {}}}}}},
+      {.name = "Reload Ammo Left", .length_seconds = spec.reload_seconds,
+       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {0, -0.06f, 0}, {10, 0, 28}},
+                                                    {0.7f, {0, -0.07f, 0}, {12, 0, 30}}, {1.0f, {}, {}}}}}},
+      {.name = "Inspect", .length_seconds = 2.0f,
+       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.3f, {-0.05f, 0.02f, 0}, {-5, -40, -25}},
+                                                    {0.7f, {-0.05f, 0.02f, 0}, {-5, -40, -25}}, {1.0f, {}, {}}}}}},
+      {.name = "Knife Attack 1", .length_seconds = 0.6f,
+       .pose = {PartTrack{.part = "Pivot",
+                          .keys = {{0.0f, {}, {}}, {0.3f, {0.05f, -0.2f, -0.05f}, {30, 0, 0}}, {1.0f, {}, {}}}},
+                knife_swing}},
+      {.name = "GrenadeThrow", .length_seconds = 0.9f,
+       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.3f, {0, -0.3f, -0.05f}, {40, 0, 0}},
+                                                    {0.7f, {0, -0.3f, 0}, {40, 0, 0}}, {1.0f, {}, {}}}}}},
+  };
+  // Sounds that belong to the animation itself.
+  auto sound_on_entry = [&](std::string_view state, engine::ClipPtr clip) {
+    state_named(*c, state).behaviours.push_back([clip] { return std::make_unique<PlaySoundScript>(clip); });
+  };
+  sound_on_entry("Knife Attack 1", engine::synth::strike());
+  sound_on_entry("GrenadeThrow", engine::synth::click());
+
+  // The moving and holding states follow the bools, in this order of precedence.
+  struct Base {
+    const char* name;
+    std::vector<engine::Condition> when;
+  };
+  const std::vector<Base> bases = {
+      {"Holster", {{"Holster", ConditionMode::is_true}}},
+      {"Aim", {{"Aim", ConditionMode::is_true}, {"Holster", ConditionMode::is_false}}},
+      {"Run", {{"Run", ConditionMode::is_true}, {"Aim", ConditionMode::is_false}, {"Holster", ConditionMode::is_false}}},
+      {"Walk", {{"Walk", ConditionMode::is_true}, {"Run", ConditionMode::is_false}, {"Aim", ConditionMode::is_false},
+                {"Holster", ConditionMode::is_false}}},
+  };
+  const std::vector<engine::Condition> at_rest = {{"Walk", ConditionMode::is_false},
+                                                  {"Run", ConditionMode::is_false},
+                                                  {"Aim", ConditionMode::is_false},
+                                                  {"Holster", ConditionMode::is_false}};
+  for (const char* from : {"Idle", "Settle", "Holster", "Aim", "Run", "Walk"}) {
+    for (const Base& to : bases) {
+      if (std::string_view(from) == to.name) continue;
+      c->transitions.push_back({.from = from, .to = to.name, .conditions = to.when, .blend_seconds = 0.15f});
     }
-    for (const char* shot : {"Fire", "Aim Fire", "Reload Out Of Ammo", "Reload Ammo Left", "Inspect", "Knife Attack 1",
-                             "GrenadeThrow"}) {
-      c->transitions.push_back({.from = shot, .to = "Idle", .exit_time = 1.0f, .blend_seconds = 0.1f});
-    }
-    return std::shared_ptr<const engine::AnimatorController>(c);
+  }
+  for (const Base& from : bases) {
+    c->transitions.push_back({.from = from.name, .to = "Settle", .conditions = at_rest, .blend_seconds = 0.15f});
+  }
+  // The end of "Settle" consumes a pending inspect request, if there is one.
+  c->transitions.push_back({.from = "Settle", .to = "Idle", .conditions = {{"Inspect", ConditionMode::trigger}},
+                            .exit_time = 1.0f, .blend_seconds = 0.1f});
+  c->transitions.push_back({.from = "Settle", .to = "Idle", .exit_time = 1.0f, .blend_seconds = 0.1f});
+  std::vector<engine::Condition> inspect_at_rest = at_rest;
+  inspect_at_rest.push_back({"Inspect", ConditionMode::trigger});
+  c->transitions.push_back({.from = "Idle", .to = "Inspect", .conditions = inspect_at_rest, .blend_seconds = 0.1f});
+  // Walking, running or holstering breaks an inspect off.
+  for (const Base& to : bases) {
+    c->transitions.push_back({.from = "Inspect", .to = to.name, .conditions = to.when, .blend_seconds = 0.15f});
+  }
+  // The one-shot states end in "Settle".
+  for (const char* shot : {"Fire", "Aim Fire", "Reload Out Of Ammo", "Reload Ammo Left", "Inspect", "Knife Attack 1",
+                           "GrenadeThrow"}) {
+    c->transitions.push_back({.from = shot, .to = "Settle", .exit_time = 1.0f, .blend_seconds = 0.1f});
+  }
+  assert(c->problems().empty() && "the rig controller names unknown states or parameters");
+  return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> rig_controller(int weapon) {
+  static const auto controllers = [] {
+    std::array<std::shared_ptr<const engine::AnimatorController>, keys::kWeaponCount> all;
+    for (std::size_t w = 0; w < all.size(); ++w) all[w] = build_rig_controller(weapon_specs()[w]);
+    return all;
   }();
-  return controller;
+  return controllers[static_cast<std::size_t>(std::clamp(weapon, 0, keys::kWeaponCount - 1))];
 }
 
 }  // namespace game

@@ -1,11 +1,15 @@
 #pragma once
-// The weapons' spawned copies (bullet, impact effects, casing, grenade) and the rig's
-// animation controller.
+// The weapons' line-up (one table, read by the rigs and the shop), their spawned copies
+// (bullet, rocket, impact effects, casing, grenade) and the rigs' animation controller.
 
+#include <array>
 #include <memory>
+
+#include <glm/vec4.hpp>
 
 #include "engine/anim/animator_controller.hpp"
 #include "engine/core/template.hpp"
+#include "game/saved_progress.hpp"
 
 namespace game {
 
@@ -17,16 +21,39 @@ struct WeaponTemplates {
 };
 
 const WeaponTemplates& weapon_templates();
-std::shared_ptr<const engine::AnimatorController> rig_controller();
 
-// Per weapon number: what the shop's eleven weapons feel like.
-struct WeaponValues {
-  const char* name;
-  float fire_rate;     // shots per second
-  int ammo;            // magazine
-  float bullet_force;  // the bullet's speed is forward x frame time x this
-  bool silencer;
+// The controller a rig carries and the model it is shown with.
+enum class WeaponClass { sniper, bolt_action, rocket_launcher };
+
+// One weapon of the line-up, by weapon number. A rig is built from its row; the shop shows it.
+struct WeaponSpec {
+  const char* name = "";
+  WeaponClass weapon_class = WeaponClass::sniper;
+  float fire_rate = 1.0f;  // shots per second
+  int magazine = 1;        // cartridges (rockets) per load
+  // The controller's bullet speed factor: the sniper controller multiplies it by the frame
+  // time (18000 is 300 units per second at 60 frames per second).
+  float bullet_force = 18000.0f;
+  float aim_fov = 20.0f;               // the gun camera's view while aiming [Units: degrees]
+  float reload_seconds = 1.2f;         // reload with cartridges left
+  float empty_reload_seconds = 1.6f;   // reload of an empty magazine
+  float bullet_in_mag_delay = 0.8f;    // the cartridge shows again this long after an empty reload [Units: s]
+  bool silencer = false;
+  bool random_muzzle_flash = false;    // the flash only on a roll of one in four
+  glm::vec4 body_color{0.2f, 0.2f, 0.2f, 1.0f};
+  glm::vec4 trim_color{0.1f, 0.1f, 0.1f, 1.0f};
+  float barrel_length = 0.45f;  // rifles only [Units: wu, before the rig's scale]
+
+  // How much the scope enlarges: the view when not aiming over the view when aiming.
+  float scope_magnification(float default_fov = 40.0f) const { return default_fov / aim_fov; }
 };
-WeaponValues weapon_values(int weapon);
+
+// Every weapon, by weapon number.
+const std::array<WeaponSpec, keys::kWeaponCount>& weapon_specs();
+// The row of a weapon number; numbers out of range read as the nearest weapon.
+const WeaponSpec& weapon_spec(int weapon);
+
+// The rig's animation controller with this weapon's reload lengths.
+std::shared_ptr<const engine::AnimatorController> rig_controller(int weapon);
 
 }  // namespace game
