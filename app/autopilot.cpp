@@ -81,8 +81,7 @@ void AutoPilot::hold(engine::Input& input, int key_index, bool down) {
 }
 
 void AutoPilot::restart(engine::Input& input) {
-  for (int i = 0; i < 3; ++i) hold(input, i, false);
-  if (searching_) input.key_up(engine::Key::W);
+  for (int i = 0; i < 5; ++i) hold(input, i, false);
   if (firing_) input.pointer_button(engine::PointerButton::Left, false);
   *this = AutoPilot{};
 }

@@ -39,7 +39,7 @@ void LevelCardView::late_update() {
 
 void CarriedWeaponView::late_update() {
   if (engine::Text* t = text.get()) {
-    t->text = std::string("CARRYING: ") + weapon_values(equipped_weapon(engine().prefs(), keys::kWeaponCount)).name;
+    t->text = std::string("CARRYING: ") + weapon_spec(equipped_weapon(engine().prefs(), keys::kWeaponCount)).name;
   }
 }
 
@@ -60,14 +60,13 @@ void ShopView::late_update() {
   if (m == nullptr) return;
   if (Object* st = stage.get()) st->set_active(m->screenno == kShopScreen);
   const int w = std::clamp(menucode::Weapon_num, 0, menucode::kLastWeapon);
-  const WeaponValues v = weapon_values(w);
+  const WeaponSpec& v = weapon_spec(w);
   float best_rate = 0.0f;
   int best_ammo = 0;
   float best_force = 0.0f;
-  for (int i = 0; i <= menucode::kLastWeapon; ++i) {
-    const WeaponValues o = weapon_values(i);
+  for (const WeaponSpec& o : weapon_specs()) {
     best_rate = std::max(best_rate, o.fire_rate);
-    best_ammo = std::max(best_ammo, o.ammo);
+    best_ammo = std::max(best_ammo, o.magazine);
     best_force = std::max(best_force, o.bullet_force);
   }
   const bool scoped = w <= 4;
@@ -78,7 +77,7 @@ void ShopView::late_update() {
   char rate[16];
   std::snprintf(rate, sizeof rate, "%.1f/s", static_cast<double>(v.fire_rate));
   set(0, best_rate > 0 ? v.fire_rate / best_rate : 0.0f, rate);
-  set(1, best_ammo > 0 ? static_cast<float>(v.ammo) / static_cast<float>(best_ammo) : 0.0f, std::to_string(v.ammo));
+  set(1, best_ammo > 0 ? static_cast<float>(v.magazine) / static_cast<float>(best_ammo) : 0.0f, std::to_string(v.magazine));
   set(2, best_force > 0 ? v.bullet_force / best_force : 0.0f, std::to_string(static_cast<int>(v.bullet_force + 0.5f)));
   set(3, scoped ? 1.0f : 0.0f, scoped ? "YES" : "NO");
   if (engine::Text* t = name.get()) t->text = v.name;

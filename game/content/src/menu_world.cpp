@@ -128,7 +128,7 @@ void weapon_model(Scene& s, Object& root, int weapon) {
   } else {
     part("Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, shift - 0.05f}, {0.04f, 0.04f, 0.04f});
   }
-  if (weapon_values(weapon).silencer) {
+  if (weapon_spec(weapon).silencer) {
     part("Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, shift + 0.3f + look.length}, {0.045f, 0.18f, 0.045f},
          along_z);
   }
