@@ -70,33 +70,11 @@ Object& block(Scene& s, Object& parent, const char* name, glm::vec3 at, glm::vec
   return o;
 }
 
-// The look of weapon `weapon`: scoped rifles 0 to 4, bolt-action rifles 5 to 7, rocket
-// launchers 8 to 10, in the colours of the level's rigs.
-struct ModelLook {
-  int kind;  // 0 scoped, 1 bolt-action, 2 launcher
-  glm::vec4 body;
-  glm::vec4 trim;
-  float length;
-};
-
-ModelLook model_look(int weapon) {
-  static const glm::vec4 bodies[] = {{0.14f, 0.15f, 0.17f, 1}, {0.22f, 0.25f, 0.18f, 1}, {0.32f, 0.30f, 0.26f, 1},
-                                     {0.10f, 0.12f, 0.20f, 1}, {0.45f, 0.45f, 0.47f, 1}, {0.18f, 0.14f, 0.12f, 1},
-                                     {0.20f, 0.20f, 0.20f, 1}, {0.30f, 0.18f, 0.12f, 1}, {0.25f, 0.32f, 0.20f, 1},
-                                     {0.35f, 0.30f, 0.22f, 1}, {0.16f, 0.16f, 0.18f, 1}};
-  static const glm::vec4 trims[] = {{0.36f, 0.24f, 0.14f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.60f, 0.50f, 0.30f, 1},
-                                    {0.70f, 0.55f, 0.15f, 1}, {0.10f, 0.10f, 0.10f, 1}, {0.52f, 0.32f, 0.16f, 1},
-                                    {0.45f, 0.28f, 0.15f, 1}, {0.60f, 0.40f, 0.22f, 1}, {0.70f, 0.20f, 0.15f, 1},
-                                    {0.15f, 0.15f, 0.15f, 1}, {0.85f, 0.65f, 0.10f, 1}};
-  const auto i = static_cast<std::size_t>(weapon % keys::kWeaponCount);
-  return {weapon <= 4 ? 0 : weapon <= 7 ? 1 : 2, bodies[i], trims[i], 0.45f + 0.03f * static_cast<float>(weapon % 5)};
-}
-
 // The weapon as the player holds it in a level, laid along +Z about its middle.
 void weapon_model(Scene& s, Object& root, int weapon) {
-  const ModelLook look = model_look(weapon);
-  const auto body = engine::make_material(look.body);
-  const auto trim = engine::make_material(look.trim);
+  const WeaponSpec& look = weapon_spec(weapon);
+  const auto body = engine::make_material(look.body_color);
+  const auto trim = engine::make_material(look.trim_color);
   const auto steel = engine::make_material({0.55f, 0.57f, 0.6f, 1});
   auto part = [&](const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at, glm::vec3 size,
                   glm::quat r = glm::quat(1, 0, 0, 0)) {
@@ -105,7 +83,7 @@ void weapon_model(Scene& s, Object& root, int weapon) {
     o.get<engine::MeshRenderer>()->layer = engine::kLayerWeapon;
   };
   const glm::quat along_z = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  if (look.kind == 2) {
+  if (look.weapon_class == WeaponClass::rocket_launcher) {
     part("Tube", engine::meshes::cylinder(), body, {0, 0.02f, -0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
     part("Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.42f}, {0.11f, 0.11f, 0.16f});
     part("Grip", engine::meshes::box(), trim, {0, -0.11f, -0.2f}, {0.05f, 0.14f, 0.06f});
@@ -113,23 +91,23 @@ void weapon_model(Scene& s, Object& root, int weapon) {
     part("Ring", engine::meshes::cylinder(), steel, {0, 0.02f, -0.55f}, {0.15f, 0.06f, 0.15f}, along_z);
     return;
   }
-  const float shift = -0.1f - look.length * 0.3f;  // centres the long barrel over the turn
+  const float shift = -0.1f - look.barrel_length * 0.3f;  // centres the long barrel over the turn
   part("Receiver", engine::meshes::box(), body, {0, 0, shift}, {0.07f, 0.09f, 0.42f});
-  part("Barrel", engine::meshes::cylinder(), steel, {0, 0.01f, shift + 0.2f + look.length * 0.5f},
-       {0.03f, look.length, 0.03f}, along_z);
+  part("Barrel", engine::meshes::cylinder(), steel, {0, 0.01f, shift + 0.2f + look.barrel_length * 0.5f},
+       {0.03f, look.barrel_length, 0.03f}, along_z);
   part("Stock", engine::meshes::box(), trim, {0, -0.03f, shift - 0.3f}, {0.06f, 0.12f, 0.26f});
   part("Grip", engine::meshes::box(), trim, {0, -0.1f, shift - 0.08f}, {0.05f, 0.13f, 0.06f},
        glm::angleAxis(glm::radians(-15.0f), glm::vec3(1, 0, 0)));
   part("Magazine", engine::meshes::box(), body, {0, -0.09f, shift + 0.06f}, {0.045f, 0.1f, 0.07f});
-  if (look.kind == 0) {
+  if (look.weapon_class == WeaponClass::sniper) {
     part("Scope", engine::meshes::cylinder(), body, {0, 0.085f, shift + 0.02f}, {0.05f, 0.3f, 0.05f}, along_z);
     part("ScopeLens", engine::meshes::cylinder(), engine::make_material({0.3f, 0.6f, 0.9f, 1}, true),
          {0, 0.085f, shift + 0.172f}, {0.042f, 0.005f, 0.042f}, along_z);
   } else {
     part("Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, shift - 0.05f}, {0.04f, 0.04f, 0.04f});
   }
-  if (weapon_spec(weapon).silencer) {
-    part("Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, shift + 0.3f + look.length}, {0.045f, 0.18f, 0.045f},
+  if (look.silencer) {
+    part("Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, shift + 0.3f + look.barrel_length}, {0.045f, 0.18f, 0.045f},
          along_z);
   }
 }
