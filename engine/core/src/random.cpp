@@ -47,7 +47,11 @@ float Random::range_float(float min, float max) {
 
 glm::vec3 Random::inside_unit_sphere() {
   for (;;) {
-    const glm::vec3 p(range_float(-1.0f, 1.0f), range_float(-1.0f, 1.0f), range_float(-1.0f, 1.0f));
+    // One draw a statement, z first: the order of the draws is fixed on every compiler.
+    const float z = range_float(-1.0f, 1.0f);
+    const float y = range_float(-1.0f, 1.0f);
+    const float x = range_float(-1.0f, 1.0f);
+    const glm::vec3 p(x, y, z);
     if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
   }
 }

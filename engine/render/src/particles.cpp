@@ -25,7 +25,10 @@ void ParticleSystem::emit(int count) {
   const glm::vec3 right = object().right();
   const glm::vec3 up = object().up();
   for (int i = 0; i < count && particles_.size() < max_particles; ++i) {
-    glm::vec3 dir = forward + right * random_.range_float(-spread, spread) + up * random_.range_float(-spread, spread);
+    // One draw a statement, so that every compiler draws them in the same order.
+    const float lift = random_.range_float(-spread, spread);
+    const float swerve = random_.range_float(-spread, spread);
+    glm::vec3 dir = forward + right * swerve + up * lift;
     dir = glm::normalize(dir);
     Particle p;
     p.position = origin;

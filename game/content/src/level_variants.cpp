@@ -248,7 +248,10 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   engine::Random layout(static_cast<std::uint64_t>(1000 + level));
   int placed = 0;
   for (int attempt = 0; attempt < 200 && placed < 16 + level; ++attempt) {
-    const glm::vec3 at(layout.range_float(-26, 26), 0, layout.range_float(-26, 26));
+    // One draw a statement: the order of the draws is the layout, on every compiler.
+    const float at_z = layout.range_float(-26, 26);
+    const float at_x = layout.range_float(-26, 26);
+    const glm::vec3 at(at_x, 0, at_z);
     if (glm::length(glm::vec2(at.x, at.z + 22.0f)) < 9.0f) continue;  // keep the player's start clear
     if (glm::length(glm::vec2(at.x, at.z)) < 4.0f) continue;          // and the middle open
     bool on_spawn = false;                                             // and where creatures appear
@@ -256,7 +259,10 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
     if (on_spawn) continue;
     const int kind = layout.range_int(0, 4);
     if (kind == 0) {  // a building
-      const glm::vec3 size(layout.range_float(4, 8), layout.range_float(3, 7), layout.range_float(4, 8));
+      const float depth = layout.range_float(4, 8);
+      const float height = layout.range_float(3, 7);
+      const float width = layout.range_float(4, 8);
+      const glm::vec3 size(width, height, depth);
       solid(s, root, "Building", at + glm::vec3(0, size.y * 0.5f, 0), size, structure);
       solid(s, root, "Roof", at + glm::vec3(0, size.y + 0.15f, 0), {size.x + 0.4f, 0.3f, size.z + 0.4f}, accent);
     } else if (kind == 1) {  // cover: a low wall
@@ -266,7 +272,8 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
     } else if (kind == 2) {  // crates: metal surfaces
       for (int k = 0; k < 3; ++k) {
         const float c = layout.range_float(0.9f, 1.4f);
-        solid(s, root, "Crate", at + glm::vec3(static_cast<float>(k) * 1.5f, c * 0.5f, layout.range_float(-0.5f, 0.5f)),
+        const float shift = layout.range_float(-0.5f, 0.5f);
+        solid(s, root, "Crate", at + glm::vec3(static_cast<float>(k) * 1.5f, c * 0.5f, shift),
               {c, c, c}, metal, "Metal");
       }
     } else {  // a patch of the level's second surface, flush with the ground
