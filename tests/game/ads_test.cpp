@@ -12,6 +12,10 @@
 #include "game/VantuPersonlizedADVideo.hpp"
 #include "game/VantuPersonlizedRewarded.hpp"
 #include "game/VantuRewardedAD.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/NativeAdCaller.hpp"
+#include "game/content/native_ad_panel.hpp"
 #include "game/content/scenes.hpp"
 
 namespace {
@@ -393,6 +397,88 @@ TEST(PellarController, ARunThatStartsInALevelGetsItsAdObjectAndBanner) {
   w.seconds(1.0);
   EXPECT_EQ(w.t.scene().find_all<PellarController>().size(), 1u);
   EXPECT_EQ(w.sdk().live_banner_count(), 1u);
+}
+
+// --- the native ad panel ---
+
+// A menu with the ad object and `panels` native panels on a canvas.
+struct NativeWorld : AdWorld {
+  explicit NativeWorld(AdProfiles p, int panels = 1) : AdWorld(std::move(p)) {
+    t.engine.register_scene(2, "panel", [panels](engine::Scene& s) {
+      game::build_ad_object(s);
+      engine::Object& canvas = s.create_object("Canvas");
+      canvas.add<engine::Canvas>();
+      for (int i = 0; i < panels; ++i) game::build_native_ad_panel(s, canvas, glm::vec2(0.5f), glm::vec2(0.0f, 160.0f * i));
+    });
+    t.engine.load_scene(2);
+  }
+  std::vector<NativeAdCaller*> panels() { return t.scene().find_all<NativeAdCaller>(); }
+};
+
+TEST(NativeAd, AnAdWithThreeImagesShowsTheFirstAndRegistersOnlyTheMainImage) {
+  NativeWorld w({.first = profile("images=3")});
+  w.seconds(1.0);
+  NativeAdCaller& panel = *w.panels()[0];
+  ASSERT_TRUE(panel.adNative);
+  const ads::NativeAd& ad = *panel.adNative;
+  ASSERT_EQ(ad.image_textures().size(), 3u);
+  ASSERT_TRUE(panel.BodyImage->texture);
+  EXPECT_EQ(panel.BodyImage->texture->rgba, ad.image_textures()[0]->rgba);
+  EXPECT_EQ(ad.image_elements(), std::vector<ads::ElementId>{native_element_id(panel.BodyImage->object())});
+  EXPECT_EQ(panel.adHeadline->text, ad.headline());
+  EXPECT_EQ(panel.adCallToAction->text, ad.call_to_action());
+  EXPECT_EQ(panel.adAdvertiser->text, ad.advertiser());
+  EXPECT_EQ(ad.element(ads::NativeElement::icon), native_element_id(panel.adIcon->object()));
+  EXPECT_EQ(ad.element(ads::NativeElement::ad_choices_logo), native_element_id(panel.adChoices->object()));
+  EXPECT_EQ(ad.element(ads::NativeElement::advertiser), native_element_id(panel.adAdvertiser->object()));
+}
+
+TEST(NativeAd, AnAdWithoutImagesLeavesTheMainImageAlone) {
+  NativeWorld w({.first = profile("images=0")});
+  w.seconds(1.0);
+  NativeAdCaller& panel = *w.panels()[0];
+  ASSERT_TRUE(panel.adNative);
+  EXPECT_FALSE(panel.BodyImage->texture);
+  EXPECT_TRUE(panel.adNative->image_elements().empty());
+  EXPECT_TRUE(panel.adIcon->texture);
+  EXPECT_TRUE(panel.adChoices->texture);
+  EXPECT_FALSE(panel.adHeadline->text.empty());
+}
+
+TEST(NativeAd, AFailedLoadWritesItsMessageToTheLogAndTheHeadline) {
+  for (const char* message : {"No fill.", ""}) {
+    engine::LogCapture log;
+    NativeWorld w({.first = profile((std::string("never,message=") + message).c_str())});
+    w.seconds(1.0);
+    const std::string line = std::string("Native ad failed to load: ") + message;
+    EXPECT_EQ(w.panels()[0]->adHeadline->text, line);
+    EXPECT_TRUE(log.contains(engine::LogLevel::info, line));
+  }
+}
+
+TEST(NativeAd, TwoPanelsRequestAnAdEachAndAPressRefillsThePanel) {
+  NativeWorld w({}, 2);
+  w.seconds(1.0);
+  ASSERT_EQ(w.panels().size(), 2u);
+  EXPECT_EQ(w.loads_of(ads::AdFormat::native), 2);
+  EXPECT_EQ(NativeAdCaller::Instance(), w.panels()[1]);
+  const ads::NativeAd* first = w.panels()[0]->adNative.get();
+  w.panels()[0]->NativeADCaller();
+  w.seconds(1.0);
+  EXPECT_EQ(w.loads_of(ads::AdFormat::native), 3);
+  EXPECT_NE(w.panels()[0]->adNative.get(), first);
+  EXPECT_EQ(w.panels()[0]->adHeadline->text, w.panels()[0]->adNative->headline());
+}
+
+TEST(NativeAd, OffAndroidAndIosThePanelAsksForTheAndroidTestUnit) {
+  NativeWorld w({.platform = engine::PlatformKind::other});
+  w.seconds(1.0);
+  const auto loads = w.sdk().loads();
+  const ads::LoadRecord* native = nullptr;
+  for (const ads::LoadRecord& r : loads) native = r.format == ads::AdFormat::native ? &r : native;
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(native->ad_unit_id, ads::test_ad_unit_id(ads::AdFormat::native, ads::Platform::android));
+  EXPECT_TRUE(native->request.test_devices.empty());  // a plain request
 }
 
 }  // namespace
