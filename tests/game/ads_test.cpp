@@ -17,6 +17,7 @@
 #include "game/NativeAdCaller.hpp"
 #include "game/content/native_ad_panel.hpp"
 #include "game/content/scenes.hpp"
+#include "game/trace.hpp"
 
 namespace {
 
@@ -382,6 +383,50 @@ TEST(Vantu, TheDirectShowResultsPayOrLog) {
   direct.OnShowFinished("anything", ads::ShowResult::failed);
   EXPECT_EQ(w.coins(), 50);
   EXPECT_TRUE(log.contains(engine::LogLevel::warning, "The ad did not finish due to an error."));
+}
+
+// --- a whole loop, as the trace tells it ---
+
+TEST(AdLoop, MenuVideoLevelRestartMenuShowsInTheTrace) {
+  std::vector<std::string> events;
+  game::trace::set_sink([&events](const std::string& line) {
+    const auto at = line.find("\"event\":\"");
+    if (at == std::string::npos) return;
+    const auto start = at + 9;
+    const std::string name = line.substr(start, line.find('"', start) - start);
+    if (name.rfind("ad_", 0) == 0 || name == "scene_loaded") events.push_back(line.substr(start));
+  });
+  {
+    AdWorld w({.first = profile("fill=1"), .second = profile("always")});
+    w.seconds(1.0);
+    w.controller().rewardedAd.reset();  // the player already watched the network's one
+    w.controller().ShowRewardedAd();    // the fallback video
+    ASSERT_TRUE(w.watch_to_end(nullptr, &w.video()));
+    w.seconds(0.5);
+    EXPECT_EQ(w.coins(), 50);
+    w.load(1);
+    w.seconds(1.0);
+    w.t.scene().find_first<GamEPlaY>()->Restartonclick();
+    ASSERT_TRUE(w.watch_to_end(&w.sdk(), nullptr));
+    w.seconds(4.0);
+    w.t.scene().find_first<GamEPlaY>()->loadmenu();
+    w.seconds(4.0);
+    EXPECT_EQ(w.t.engine.active_build_index(), 0);
+  }
+  game::trace::set_sink({});
+  const auto index_of = [&events](const std::string& prefix, std::size_t from = 0) {
+    for (std::size_t i = from; i < events.size(); ++i)
+      if (events[i].rfind(prefix, 0) == 0) return i;
+    return events.size();
+  };
+  const std::size_t fallback = index_of("ad_fallback\",\"format\":\"rewarded\"");
+  const std::size_t paid = index_of("ad_reward_paid\",\"amount\":50,\"key\":\"GameScore\"", fallback);
+  const std::size_t level_banner = index_of("ad_requested\",\"format\":\"banner\"", paid);
+  const std::size_t shown = index_of("ad_shown\",\"format\":\"interstitial\"", level_banner);
+  const std::size_t closed = index_of("ad_closed\",\"format\":\"interstitial\"", shown);
+  const std::size_t second_fallback = index_of("ad_fallback\",\"format\":\"interstitial\"", closed);
+  EXPECT_LT(second_fallback, events.size());  // the menu's interstitial point had only the video left
+  EXPECT_LT(fallback, paid);
 }
 
 // --- a real level ---
