@@ -476,6 +476,11 @@ TEST(NativeAd, AnAdWithThreeImagesShowsTheFirstAndRegistersOnlyTheMainImage) {
   EXPECT_EQ(ad.element(ads::NativeElement::icon), native_element_id(panel.adIcon->object()));
   EXPECT_EQ(ad.element(ads::NativeElement::ad_choices_logo), native_element_id(panel.adChoices->object()));
   EXPECT_EQ(ad.element(ads::NativeElement::advertiser), native_element_id(panel.adAdvertiser->object()));
+  // A tap on the call to action leaves the application for the advertiser.
+  const std::size_t opened = w.t.platform.opened().size();
+  engine::invoke_all(panel.adCallToAction->object().parent()->get<engine::Button>()->on_click);
+  w.seconds(0.5);
+  EXPECT_EQ(w.t.platform.opened().size(), opened + 1);
 }
 
 TEST(NativeAd, AnAdWithoutImagesLeavesTheMainImageAlone) {

@@ -40,6 +40,22 @@ NativeAdCaller& build_native_ad_panel(engine::Scene& scene, engine::Object& pare
 
   engine::Object& choices = ui::rect(scene, panel, "AdChoices", right_top, glm::vec2(-2.0f, -2.0f), glm::vec2(20.0f, 20.0f), right_top);
   caller.adChoices = engine::Handle<engine::Image>(ui::image(choices, glm::vec4(1.0f), true));
+
+  // A tap on a widget goes to the ad, which opens the advertiser when the widget is registered.
+  const engine::Handle<NativeAdCaller> panel_caller(caller);
+  for (engine::Object* element : {&icon, &headline, &advertiser, &cta, &body, &choices}) {
+    const engine::Handle<engine::Object> tapped(*element);
+    element->add<engine::Button>().on_click.push_back([panel_caller, tapped] {
+      NativeAdCaller* c = panel_caller.get();
+      const engine::Object* o = tapped.get();
+      if (c == nullptr || o == nullptr || !c->adNative) return;
+      // The texts are registered by their label, which sits inside the tapped box.
+      if (c->adNative->tap(native_element_id(*o))) return;
+      for (std::size_t i = 0; i < o->child_count(); ++i) {
+        if (c->adNative->tap(native_element_id(o->child(i)))) return;
+      }
+    });
+  }
   return caller;
 }
 
