@@ -57,7 +57,7 @@ class AdOverlay final : public engine::Component {
     if (!view) view = system->video().full_screen(screen);
     set(cover, view.has_value());
     set(headline, view.has_value());
-    set(countdown, view.has_value());
+    if (!view) set(countdown, false);
     set(close, view && view->close_offered);
     set(skip, view && view->skip_offered);
     if (!view) return;
@@ -66,7 +66,8 @@ class AdOverlay final : public engine::Component {
     headline.text->text = (view->headline.empty() ? std::string("Advertisement") : view->headline) + "  (" + view->kind + ")";
     place(countdown, {screen.width_px / 20, screen.height_px / 20, screen.width_px / 3, screen.height_px / 12}, scale);
     const int left = static_cast<int>(std::ceil(std::max(0.0, view->seconds_left)));
-    countdown.text->text = left > 0 ? (view->rewarded ? "Reward in " : "Ad ends in ") + std::to_string(left) + " s" : std::string("");
+    set(countdown, left > 0);
+    countdown.text->text = (view->rewarded ? "Reward in " : "Ad ends in ") + std::to_string(left) + " s";
     if (view->close_offered) place(close, view->close_rect, scale);
     if (view->skip_offered) place(skip, view->skip_rect, scale);
   }
