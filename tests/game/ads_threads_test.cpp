@@ -10,7 +10,11 @@
 #include "ad_fixture.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/NativeAdCaller.hpp"
 #include "game/coins.hpp"
+#include "game/content/native_ad_panel.hpp"
 #include "game/trace.hpp"
 
 namespace {
@@ -86,6 +90,34 @@ TEST(AdThreads, EventsArriveWhileTheMainThreadRunsFramesAndSpendsCoins) {
   EXPECT_GE(payments, earned.load());
   // Every payment of 50 landed on top of the main thread's own writes: nothing was lost.
   EXPECT_EQ(w.t.prefs.read_int(game::keys::kGameScore), spent + 50 * payments);
+}
+
+TEST(AdThreads, NativeAdsArriveWhileTheFramesRunAndOnlyTheMainThreadFillsThePanel) {
+  engine::LogCapture quiet;  // the failed loads write their lines
+  AdWorld w({.first = profile("flaky,latency=0.05,images=2")});
+  w.t.engine.register_scene(2, "panel", [](engine::Scene& s) {
+    engine::Object& canvas = s.create_object("Canvas");
+    canvas.add<engine::Canvas>();
+    game::build_native_ad_panel(s, canvas, glm::vec2(0.5f), glm::vec2(0.0f));
+  });
+  w.load(2);
+  w.frame_seconds = 0.05;
+  NativeAdCaller* panel = w.t.scene().find_first<NativeAdCaller>();
+  ASSERT_NE(panel, nullptr);
+  for (int round = 0; round < 300; ++round) {
+    panel->NativeADCaller();
+    for (int i = 0; i < 2; ++i) {
+      w.clock->advance(w.frame_seconds);
+      w.t.frame(w.frame_seconds);  // no settling: the SDK thread answers meanwhile
+    }
+  }
+  w.seconds(1.0);
+  const std::string& headline = panel->adHeadline->text;
+  if (panel->adNative) {
+    EXPECT_TRUE(headline == panel->adNative->headline() || headline.rfind("Native ad failed to load: ", 0) == 0);
+  } else {
+    EXPECT_EQ(headline.rfind("Native ad failed to load: ", 0), 0u);
+  }
 }
 
 }  // namespace
