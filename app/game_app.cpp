@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "ad_overlay.hpp"
 #include "desktop_shell.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/audio/sdl_audio_device.hpp"
@@ -139,6 +140,10 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   const auto seed = options.seed.value_or(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine.random().reseed(seed);
+  // Runs without a window count the ads' time in frames, so that they replay exactly.
+  install_ads(engine, driver, *platform, mixer,
+              {.profile = options.ads, .seed = seed, .manual_time = options.headless || !options.screenshot.empty() || options.soak > 0,
+               .muted = options.mute});
   game::register_scenes(engine);
 
   // What the menu would have done: the chosen level and the equipped weapon.

@@ -31,6 +31,8 @@ std::string usage_text() {
          "  --frames N             with --headless: run N frames of 1/60 s, then exit\n"
          "  --seed N               seed the random source, so that a run can be replayed\n"
          "  --platform NAME        behave as on 'android', 'ios' or 'desktop' (default)\n"
+         "  --ads PROFILE          how the simulated ad networks answer: 'always' (default), 'never',\n"
+         "                         'slow', 'flaky', or items like 'fill=0.5,latency=2,show_fail=0.2'\n"
          "  --mute                 play no sound\n"
          "  --screenshot FILE      with --frames N: render offscreen, write the last frame as PNG\n"
          "  --windowed             play in a window (default)\n"
@@ -142,6 +144,12 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       } else {
         return engine::Error{"--platform takes 'android', 'ios' or 'desktop', not '" + std::string(*v) + "'"};
       }
+    } else if (arg == "--ads") {
+      auto v = next_value();
+      if (!v) return engine::Error{"--ads needs a profile ('always', 'never', 'slow', 'flaky' or key=value items)"};
+      auto profile = ads::parse_network_profile(*v);
+      if (!profile) return engine::Error{"--ads: " + profile.error().message};
+      options.ads = profile.value();
     } else {
       return engine::Error{"unknown option '" + std::string(arg) + "'"};
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/result.hpp"
+#include "ads/profile.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace app {
@@ -38,6 +39,7 @@ struct Options {
   bool autoplay = false;           // headless: the bot plays the level
   int soak = 0;                    // levels of a soak run (headless, the bot); 0: none
   engine::PlatformKind platform = engine::PlatformKind::other;
+  ads::NetworkProfile ads = ads::default_profile();  // how both simulated ad networks answer
 };
 
 // Parses the arguments after the program name. Unknown flags, missing or bad values and

@@ -6,6 +6,7 @@
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/LookSettings.hpp"
+#include "game/content/ad_object.hpp"
 #include "game/content/player_settings.hpp"
 #include "game/gunHandler.hpp"
 #include "level_pause.hpp"
@@ -26,6 +27,7 @@ LevelSettings LevelSettings::defaults() {
 }
 
 void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
+  ensure_ad_object(s);  // a run that starts in a level still gets its ads
   engine::Object& manager = s.create_object("GameManager");
   auto& flow = manager.add<GamEPlaY>();
   auto& click_source = manager.add<engine::AudioSource>();

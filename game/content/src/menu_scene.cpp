@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "game/content/ad_object.hpp"
 #include "game/content/player_settings.hpp"
 #include "game/menucode.hpp"
 #include "menu_parts.hpp"
@@ -60,6 +61,9 @@ void build_menu_scene(engine::Scene& s, const MenuSettings& settings) {
   menu.menuSound = engine::Handle<engine::AudioSource>(sound);
   manager.add<settings::StoredSettings>();
   build_menu_ui(s, menu, settings, stage);
+  // The ad object comes with every load of the menu; a copy that finds the first one (kept
+  // across loads) removes itself.
+  build_ad_object(s);
 }
 
 }  // namespace game

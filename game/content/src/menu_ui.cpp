@@ -17,6 +17,7 @@
 #include "game/SaveNotice.hpp"
 #include "game/content/level_scene.hpp"
 #include "game/content/menu_scene.hpp"
+#include "game/content/native_ad_panel.hpp"
 #include "game/content/ui_kit.hpp"
 #include "game/content/weapon_content.hpp"
 #include "game/menucode.hpp"
@@ -192,6 +193,9 @@ void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
   }
   on_click(menu_button(s, screen, "MoreGames", "MORE", {1, 1}, {-64, -24}, {96, 96}, ui::kButton, 26, {1, 1}), menu,
            [](menucode& x) { x.MoreGames(); });
+
+  // The native ad, where the view of the map leaves room for it, under the coin balance.
+  build_native_ad_panel(s, screen, {1, 0}, {-64 - kNativePanelSize.x * 0.5f, 160 + kNativePanelSize.y * 0.5f});
 
   // Quit, behind a question; and the menu sound.
   engine::Button& quit = menu_button(s, screen, "Quit", "QUIT", {0, 1}, {64, -24}, {160, 96}, ui::kButton, 28, {0, 1});

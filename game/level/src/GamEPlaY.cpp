@@ -6,6 +6,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/PellarController.hpp"
 #include "game/coins.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
@@ -26,6 +27,7 @@ void GamEPlaY::show(const engine::Handle<engine::Object>& o, bool shown) {
 }
 
 void GamEPlaY::awake() {
+  if (PellarController* ads = PellarController::Instance(scene())) ads->RequestBannerAd();
   headshot = false;
   // A level number without a variant would start a level with no map and no player: play
   // level 0 instead, and let the power, the boss notice and the unlock follow it.
@@ -89,17 +91,20 @@ void GamEPlaY::update() {
 }
 
 void GamEPlaY::Restartonclick() {
+  if (PellarController* ads = PellarController::Instance(scene())) ads->ShowInterstitialAd();
   gamescren(kLoadingScreen);
   invoke(&GamEPlaY::loadLevel, 3.0);
 }
 
 void GamEPlaY::loadmenu() {
+  if (PellarController* ads = PellarController::Instance(scene())) ads->ShowInterstitialAd();
   engine().prefs().write_int(game::keys::kLevelSelection, 0);
   gamescren(kLoadingScreen);
   invoke(&GamEPlaY::Loadmenu, 3.0);
 }
 
 void GamEPlaY::next() {
+  if (PellarController* ads = PellarController::Instance(scene())) ads->ShowInterstitialAd();
   engine().prefs().write_int(game::keys::kLevelSelection, 1);
   gamescren(kLoadingScreen);
   invoke(&GamEPlaY::Loadmenu, 3.0);

@@ -9,6 +9,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/PellarController.hpp"
 #include "game/coins.hpp"
 #include "game/saved_progress.hpp"
 #include "game/stored_index.hpp"
@@ -88,6 +89,7 @@ void menucode::onClick_btn(int levelno) {
 
 void menucode::NextLvlbtn() {
   screenno = kLoadingScreen;
+  if (PellarController* ads = PellarController::Instance(scene())) ads->ShowInterstitialAd();
   invoke(&menucode::loadLevel, 3.0);
 }
 
@@ -118,6 +120,7 @@ void menucode::BuyFunction() {
 }
 
 void menucode::WeaponSelect() {
+  if (PellarController* ads = PellarController::Instance(scene())) ads->ShowInterstitialAd();
   engine().prefs().write_int(game::keys::kSelectWeapon, Weapon_num);
   game::trace::event(engine(), "weapon_equipped", {game::trace::number("weapon", Weapon_num)});
   screenno = kHomeScreen;
@@ -128,9 +131,14 @@ void menucode::WeaponBacck() {
   screenno = kHomeScreen;
 }
 
-void menucode::goTOLevels() { screenno = kLevelListScreen; }
+void menucode::goTOLevels() {
+  if (PellarController* ads = PellarController::Instance(scene())) ads->ShowInterstitialAd();
+  screenno = kLevelListScreen;
+}
 
-void menucode::watchVideo() {}
+void menucode::watchVideo() {
+  if (PellarController* ads = PellarController::Instance(scene())) ads->ShowRewardedAd();
+}
 
 void menucode::yes_to_Exit() { engine().platform().quit(); }
 

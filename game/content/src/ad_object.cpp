@@ -1,0 +1,38 @@
+#include "game/content/ad_object.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "game/PellarController.hpp"
+#include "game/VantuPersonlizedADVideo.hpp"
+#include "game/VantuPersonlizedRewarded.hpp"
+#include "game/VantuRewardedAD.hpp"
+#include "game/ads/ad_system.hpp"
+
+namespace game {
+
+engine::Object& build_ad_object(engine::Scene& scene) {
+  engine::Object& object = scene.create_object("AdManager");
+  PellarController& controller = object.add<PellarController>();
+  object.add<VantuRewardedAD>();
+  object.add<VantuPersonlizedRewarded>();
+  object.add<VantuPersonlizedADVideo>();
+  // A first-network video watched to its end pays 50 coins. The reward arrives on the SDK's
+  // thread; the payment goes to the main thread, where every other change of the balance is
+  // made, so no coins are lost to a race. The queue outlives scene loads: a reward earned just
+  // before a load is still paid, once.
+  if (AdSystem* system = ad_system(scene.engine())) {
+    ads::MainThreadQueue* queue = &system->sdk().main_thread_queue();
+    engine::Engine* engine = &scene.engine();
+    controller.OnUserEarnedRewardEvent.add([queue, engine] { queue->post([engine] { pay_reward_coins(*engine, 50); }); });
+  }
+  return object;
+}
+
+bool ensure_ad_object(engine::Scene& scene) {
+  if (ad_system(scene.engine()) == nullptr || scene.find_first<PellarController>() != nullptr) return false;
+  build_ad_object(scene);
+  return true;
+}
+
+}  // namespace game
