@@ -8,9 +8,11 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/nav/nav_agent.hpp"
+#include "engine/nav/nav_mesh_store.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 
@@ -116,11 +118,23 @@ Status Navigation::build_from_scene(const NavBuildSettings& settings) {
 
 Status Navigation::build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
                          const NavBuildSettings& settings) {
-  auto built = NavMesh::build(vertices, indices, settings);
-  if (!built) return built.error();
+  // A mesh baked before from the same geometry and settings is loaded from the data folder.
+  const std::string& folder = scene_->engine().data_folder();
+  const std::uint64_t key = folder.empty() ? 0 : nav_store::key_of(vertices, indices, settings);
+  std::unique_ptr<NavMesh> made = folder.empty() ? nullptr : nav_store::load(folder, key, settings);
+  const bool kept = made != nullptr;
+  if (!kept) {
+    auto built = NavMesh::build(vertices, indices, settings);
+    if (!built) return built.error();
+    made = std::move(built.value());
+    if (!folder.empty()) {
+      if (auto saved = nav_store::save(folder, key, *made); !saved) log::warning(saved.error().message);
+    }
+  }
   for (NavAgent* a : agents_) leave_crowd(*a);
   crowd_.reset();
-  mesh_ = std::move(built.value());
+  mesh_ = std::move(made);
+  mesh_was_kept_ = kept;
   crowd_.reset(dtAllocCrowd());
   if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh_->detour_mesh())) {
     crowd_.reset();
