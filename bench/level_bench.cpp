@@ -5,6 +5,9 @@
 // level_raw_bench.cpp does the same work on DetourCrowd and Bullet alone.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
@@ -17,6 +20,7 @@
 #include "game/content/creatures.hpp"
 #include "game/content/scenes.hpp"
 #include "game/enemyAttack.hpp"
+#include "game/menucode.hpp"
 #include "game/statics.hpp"
 #include "level_scenario.hpp"
 #include "test_engine.hpp"
@@ -112,6 +116,64 @@ void BM_GameLevelFrame(benchmark::State& state) {
   game::reset_statics();
 }
 LEVEL_BENCH_CASES(BM_GameLevelFrame);
+
+// Loading a level variant up to the end of its first frame (where its navigation mesh is
+// made): baked every time without a data folder, loaded from the kept bake with one.
+void BM_LevelLoad(benchmark::State& state) {
+  const int variant = static_cast<int>(state.range(0));
+  const bool kept = state.range(1) != 0;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("waveshooter-level-bench-" + std::to_string(::getpid()));
+  struct Run {
+    engine::MemoryPrefs prefs;
+    engine::Input input;
+    engine::RecordingPlatform platform;
+    engine::Engine engine;
+    engine::FrameDriver driver{engine};
+    explicit Run(const std::string& data) : engine(engine::EngineServices{&input, &prefs, &platform, nullptr, data}) {}
+  };
+  auto load = [&] {
+    game::reset_statics();
+    menucode::level_no = variant;
+    Run r(kept ? folder.string() : std::string());
+    r.engine.set_screen_size(1280, 720);
+    game::register_scenes(r.engine);
+    r.engine.load_scene(game::kLevelSceneIndex);
+    r.driver.step(kFrame);
+    benchmark::DoNotOptimize(engine::Navigation::in(*r.engine.scene()).mesh());
+  };
+  if (kept) load();  // the first load bakes and keeps
+  for (auto _ : state) load();
+  game::reset_statics();
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_LevelLoad)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})->ArgNames({"variant", "kept"})->Unit(benchmark::kMillisecond);
+
+// Spawning creatures into a running level: the instantiation of the creature template and
+// the next frame, in which they wake, start and join the crowd and the physics world.
+void BM_SpawnCreatures(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Scenario sc = scenario(Map::level, n);
+  double spawn_seconds = 0.0;
+  for (auto _ : state) {
+    test::TestEngine t;
+    load_level(t);
+    t.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
+    const auto from = std::chrono::steady_clock::now();
+    for (const glm::vec3& at : sc.spawns) {
+      t.scene().instantiate(game::creature_templates().walker, at, glm::quat(1, 0, 0, 0));
+    }
+    const auto spawned = std::chrono::steady_clock::now();
+    t.frame(kFrame);
+    const auto framed = std::chrono::steady_clock::now();
+    spawn_seconds += std::chrono::duration<double>(spawned - from).count();
+    state.SetIterationTime(std::chrono::duration<double>(framed - from).count());
+    game::reset_statics();
+  }
+  state.counters["instantiate_us_per_creature"] = spawn_seconds * 1.0e6 / (static_cast<double>(state.iterations()) * n);
+}
+BENCHMARK(BM_SpawnCreatures)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 }  // namespace bench

@@ -13,13 +13,14 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/nav/nav_mesh.hpp"
+#include "engine/nav/navigation.hpp"
 #include "level_scenario.hpp"
 
 namespace bench {
 namespace {
 
 constexpr float kHalfExtents[3] = {2.0f, 4.0f, 2.0f};
-constexpr int kMaxAgents = 2048;
+constexpr int kMaxAgents = engine::Navigation::kMaxAgents;
 
 struct Creature {
   int agent = -1;                  // its crowd index, or -1 while it strikes (or is off the mesh)

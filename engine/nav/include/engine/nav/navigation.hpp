@@ -23,7 +23,7 @@ class Scene;
 
 class Navigation final : public SceneSystem {
  public:
-  static constexpr int kMaxAgents = 1500;
+  static constexpr int kMaxAgents = 2048;  // a crowd of 2000 creatures fits
   static constexpr float kMaxAgentRadius = 2.0f;  // [Units: wu]
 
   // The scene's navigation, made on first use.
