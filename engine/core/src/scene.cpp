@@ -75,7 +75,9 @@ void Scene::flush_removals() {
       }
     }
     std::erase_if(components_, [](const Component* c) { return c->removing_; });
-    phase_members_changed();
+    for (PhaseMembers* list : {&fixed_phase_, &update_phase_, &late_phase_}) {
+      std::erase_if(list->members, [](const Component* c) { return c->removing_; });
+    }
     unindex_removed();
     std::erase_if(pending_start_, [](const Component* c) { return c->removing_; });
 
@@ -155,7 +157,7 @@ void Scene::unindex_removed() {
 
 void Scene::register_component(Component& component) {
   components_.push_back(&component);
-  phase_members_changed();
+  for (PhaseMembers* list : {&fixed_phase_, &update_phase_, &late_phase_}) list->members.push_back(&component);
   index_component(component);
   if (component.object_->active_in_hierarchy_) wake(component);
 }
@@ -288,7 +290,7 @@ Scene::PhaseMembers& Scene::phase_members(PhaseMembers& list) {
   return list;
 }
 
-void Scene::phase_members_changed() {
+void Scene::phase_members_changed() {  // rebuilt from components_ at the next phase
   fixed_phase_.stale = true;
   update_phase_.stale = true;
   late_phase_.stale = true;
@@ -296,13 +298,18 @@ void Scene::phase_members_changed() {
 
 template <class Call>
 void Scene::run_phase(PhaseMembers& list, Call call) {
-  // Components spawned meanwhile are not in the list: they have not started.
-  const std::vector<Component*>& members = phase_members(list).members;
-  for (std::size_t i = 0; i < members.size(); ++i) {
+  std::vector<Component*>& members = phase_members(list).members;
+  // Index loop up to the size at the start: components spawned meanwhile are appended to the
+  // list, and have not started.
+  bool learned = false;
+  for (std::size_t i = 0, n = members.size(); i < n; ++i) {
     Component* c = members[i];
     if (c->removing_ || !gets_frame_calls(c)) continue;
     call(*c);
-    if ((c->unused_phases_ & list.phase) != 0) list.stale = true;  // it has no such call: leaves the list
+    learned = learned || (c->unused_phases_ & list.phase) != 0;
+  }
+  if (learned) {  // components that turned out to have no such call leave the list
+    std::erase_if(members, [&list](const Component* c) { return (c->unused_phases_ & list.phase) != 0; });
   }
 }
 

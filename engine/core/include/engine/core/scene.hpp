@@ -183,8 +183,8 @@ class Scene {
   mutable std::unordered_map<std::type_index, ClassMembers> class_index_;  // filled by the lookups
 
   // The components called in one frame phase: those that override it, in creation order.
-  // Rebuilt at the start of the phase after components came or went, or one turned out not
-  // to override it; a phase walks its list as it was when the phase began.
+  // New components are appended, removed ones erased, and those whose first call showed that
+  // they do not override the phase leave at its end; after a handover the list is rebuilt.
   struct PhaseMembers {
     unsigned char phase = 0;  // Component::k...Phase
     bool stale = true;
