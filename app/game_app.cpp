@@ -133,7 +133,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   const engine::Engine* traced_engine = nullptr;
   TracingPrefs tracing_prefs(*prefs.value(), &traced_engine);
   engine::PrefsStore* store = trace ? static_cast<engine::PrefsStore*>(&tracing_prefs) : prefs.value().get();
-  engine::Engine engine(engine::EngineServices{&input, store, platform.get(), &mixer});
+  engine::Engine engine(engine::EngineServices{&input, store, platform.get(), &mixer, data_dir.value().string()});
   engine.add_system(std::make_unique<engine::InputLatch>(input));
   engine::FrameDriver driver(engine);
   traced_engine = &engine;

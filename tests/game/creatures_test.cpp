@@ -71,6 +71,37 @@ TEST(Creatures, ChaseAndAttackRangesAreStrict) {
   }
 }
 
+TEST(Creatures, AHunterFollowsAMovingTargetAndStopsToStrikeWithinRangeEachTimeItIsReached) {
+  Arena a;
+  Object& creature = a.spawn({0, 0, -14});
+  auto& hunt = *creature.get<enemyAttack>();
+  auto& ec = *creature.get<enemycontroller>();
+  Object& target = a.scene().create_object("Target");
+  target.set_position({-6, 0, -22});
+  hunt.player = target.handle();
+  hunt.bullet = true;
+  // The target walks to each point at 2 wu/s, then stands; the hunter must reach it each time.
+  for (const glm::vec3 to : {glm::vec3(6, 0, -22), glm::vec3(-4, 0, -18), glm::vec3(5, 0, -25)}) {
+    SCOPED_TRACE(to.x);
+    const float step = 2.0f * static_cast<float>(test::kFrame);
+    int frames = 0;
+    for (; frames < 50 * 15; ++frames) {
+      const glm::vec3 left = to - target.position();
+      target.set_position(glm::length(left) > step ? target.position() + left / glm::length(left) * step : to);
+      a.frames(1);
+      if (target.position() == to && ec.attack) break;
+    }
+    EXPECT_LT(frames, 50 * 15) << "the hunter reached the target";
+    const float d = glm::distance(creature.position(), target.position());
+    EXPECT_LT(d, enemyAttack::kAttackRange);
+    EXPECT_GT(d, 1.0f) << "it stops to strike instead of walking into the target";
+    EXPECT_FALSE(ec.run);
+    const glm::vec3 at = creature.position();
+    a.frames(25);
+    EXPECT_LT(glm::distance(creature.position(), at), 0.05f) << "it stands while it strikes";
+  }
+}
+
 TEST(Creatures, AnAttackRaisesTheDamageSignalEvenWhenTheRayMisses) {
   Arena a;
   Object& creature = a.spawn({10, 0, 10});

@@ -51,21 +51,47 @@ void Animator::report_unknown(std::string_view kind, std::string_view name) cons
              "' has no " + std::string(kind) + " '" + std::string(name) + "'");
 }
 
+int Animator::parameter_index(std::string_view name) const {
+  if (!controller) return -1;
+  const AnimParameter* p = controller->find_parameter(name);
+  return p == nullptr ? -1 : static_cast<int>(p - controller->parameters.data());
+}
+
+int Animator::state_index(const AnimState& state) const {
+  return static_cast<int>(&state - controller->states.data());
+}
+
 void Animator::awake() {
   if (!controller || controller->states.empty()) {
     report_unknown("states", "(any)");
     return;
   }
   for (const std::string& problem : controller->problems()) log::error(problem);
-  for (const AnimParameter& p : controller->parameters) values_[p.name] = p.default_value;
+  values_.assign(controller->parameters.size(), 0);
+  for (std::size_t i = controller->parameters.size(); i-- > 0;) {  // the first of a name wins
+    const AnimParameter& p = controller->parameters[i];
+    values_[static_cast<std::size_t>(parameter_index(p.name))] = p.default_value;
+  }
+  for (const AnimTransition& t : controller->transitions) {
+    BoundTransition bound{&t, -1, -1, {}};
+    if (!t.from.empty()) {
+      const AnimState* from = controller->find_state(t.from);
+      bound.from = from == nullptr ? -2 : state_index(*from);
+    }
+    if (const AnimState* to = controller->find_state(t.to)) bound.to = state_index(*to);
+    for (const Condition& c : t.conditions) bound.conditions.push_back({parameter_index(c.parameter), c.mode});
+    transitions_.push_back(std::move(bound));
+  }
+  bindings_.resize(controller->states.size());
+  behaviours_.resize(controller->states.size());
   current_ = controller->default_state.empty() ? &controller->states.front()
                                                : controller->find_state(controller->default_state);
   if (current_ == nullptr) current_ = &controller->states.front();
 
   for (const AnimState& state : controller->states) {
-    auto& made = behaviours_[&state];
+    auto& made = behaviours_[static_cast<std::size_t>(state_index(state))];
     for (const auto& factory : state.behaviours) made.push_back(factory());
-    auto& bound = bindings_[&state];
+    auto& bound = bindings_[static_cast<std::size_t>(state_index(state))];
     for (const PartTrack& track : state.pose) {
       auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) {
         const Object* o = p.object.get();
@@ -92,41 +118,39 @@ void Animator::awake() {
 }
 
 void Animator::set_bool(std::string_view name, bool value) {
-  auto it = values_.find(name);
-  const AnimParameter* p = controller ? controller->find_parameter(name) : nullptr;
-  if (it == values_.end() || p == nullptr || p->kind != ParameterKind::boolean) {
+  const int i = parameter_index(name);
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size() || controller->parameters[static_cast<std::size_t>(i)].kind != ParameterKind::boolean) {
     report_unknown("bool parameter", name);
     return;
   }
-  it->second = value;
+  values_[static_cast<std::size_t>(i)] = value;
 }
 
 bool Animator::get_bool(std::string_view name) const {
-  auto it = values_.find(name);
-  if (it == values_.end()) {
+  const int i = parameter_index(name);
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size()) {
     report_unknown("bool parameter", name);
     return false;
   }
-  return it->second;
+  return values_[static_cast<std::size_t>(i)] != 0;
 }
 
 void Animator::set_trigger(std::string_view name) {
-  auto it = values_.find(name);
-  const AnimParameter* p = controller ? controller->find_parameter(name) : nullptr;
-  if (it == values_.end() || p == nullptr || p->kind != ParameterKind::trigger) {
+  const int i = parameter_index(name);
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size() || controller->parameters[static_cast<std::size_t>(i)].kind != ParameterKind::trigger) {
     report_unknown("trigger parameter", name);
     return;
   }
-  it->second = true;
+  values_[static_cast<std::size_t>(i)] = 1;
 }
 
 void Animator::reset_trigger(std::string_view name) {
-  auto it = values_.find(name);
-  if (it == values_.end()) {
+  const int i = parameter_index(name);
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size()) {
     report_unknown("trigger parameter", name);
     return;
   }
-  it->second = false;
+  values_[static_cast<std::size_t>(i)] = 0;
 }
 
 bool Animator::trigger_set(std::string_view name) const { return get_bool(name); }
@@ -152,35 +176,34 @@ void Animator::enter(const AnimState& state) {
   next_ = nullptr;
   state_seconds_ = 0.0f;
   normalized_time_ = 0.0f;
-  for (auto& behaviour : behaviours_[&state]) behaviour->on_state_enter(*this, state);
+  for (auto& behaviour : behaviours_[static_cast<std::size_t>(state_index(state))]) behaviour->on_state_enter(*this, state);
 }
 
-bool Animator::conditions_hold(const AnimTransition& t) const {
-  for (const Condition& c : t.conditions) {
-    auto it = values_.find(c.parameter);
-    const bool value = it != values_.end() && it->second;
+bool Animator::conditions_hold(const BoundTransition& t) const {
+  for (const BoundCondition& c : t.conditions) {
+    const bool value = c.parameter >= 0 && values_[static_cast<std::size_t>(c.parameter)] != 0;
     if ((c.mode == ConditionMode::is_false) == value) return false;
   }
   return true;
 }
 
-void Animator::consume_triggers(const AnimTransition& t) {
-  for (const Condition& c : t.conditions) {
-    if (c.mode == ConditionMode::trigger) values_[c.parameter] = false;
+void Animator::consume_triggers(const BoundTransition& t) {
+  for (const BoundCondition& c : t.conditions) {
+    if (c.mode == ConditionMode::trigger && c.parameter >= 0) values_[static_cast<std::size_t>(c.parameter)] = 0;
   }
 }
 
-void Animator::start_transition(const AnimTransition& t, const AnimState& to) {
+void Animator::start_transition(const BoundTransition& t, const AnimState& to) {
   consume_triggers(t);
-  if (!(t.blend_seconds > 0.0f)) {
+  if (!(t.transition->blend_seconds > 0.0f)) {
     enter(to);
     return;
   }
   next_ = &to;
   next_seconds_ = 0.0f;
   blend_elapsed_ = 0.0f;
-  blend_length_ = t.blend_seconds;
-  for (auto& behaviour : behaviours_[&to]) behaviour->on_state_enter(*this, to);
+  blend_length_ = t.transition->blend_seconds;
+  for (auto& behaviour : behaviours_[static_cast<std::size_t>(state_index(to))]) behaviour->on_state_enter(*this, to);
 }
 
 void Animator::evaluate(float dt) {
@@ -202,24 +225,23 @@ void Animator::evaluate(float dt) {
     }
     return;  // one transition at a time
   }
-  auto may_fire = [&](const AnimTransition& t) {
-    if (t.exit_time && normalized_time_ < *t.exit_time) return false;
+  auto may_fire = [&](const BoundTransition& t) {
+    if (t.transition->exit_time && normalized_time_ < *t.transition->exit_time) return false;
     return conditions_hold(t);
   };
+  const int current = state_index(*current_);
   // Transitions from any state are tested first, then those of the current state, in order.
-  for (const AnimTransition& t : controller->transitions) {
-    if (!t.from.empty() || (t.to == current_->name && !t.to_self)) continue;
-    const AnimState* to = controller->find_state(t.to);
-    if (to != nullptr && may_fire(t)) {
-      start_transition(t, *to);
+  for (const BoundTransition& t : transitions_) {
+    if (t.from != -1 || t.to < 0 || (t.to == current && !t.transition->to_self)) continue;
+    if (may_fire(t)) {
+      start_transition(t, controller->states[static_cast<std::size_t>(t.to)]);
       return;
     }
   }
-  for (const AnimTransition& t : controller->transitions) {
-    if (t.from != current_->name) continue;
-    const AnimState* to = controller->find_state(t.to);
-    if (to != nullptr && may_fire(t)) {
-      start_transition(t, *to);
+  for (const BoundTransition& t : transitions_) {
+    if (t.from != current || t.to < 0) continue;
+    if (may_fire(t)) {
+      start_transition(t, controller->states[static_cast<std::size_t>(t.to)]);
       return;
     }
   }
@@ -227,7 +249,7 @@ void Animator::evaluate(float dt) {
 
 void Animator::accumulate(const AnimState& state, float normalized, float weight) {
   const float t = state.loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
-  for (const TrackBinding& b : bindings_[&state]) {
+  for (const TrackBinding& b : bindings_[static_cast<std::size_t>(state_index(state))]) {
     glm::vec3 offset(0.0f);
     glm::vec3 angles(0.0f);
     sample(*b.track, t, offset, angles);

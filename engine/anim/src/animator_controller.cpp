@@ -27,16 +27,17 @@ std::vector<std::string> AnimatorController::problems() const {
     if (!(s.length_seconds > 0.0f)) found.push_back(where + "state '" + s.name + "' needs a length above 0");
   }
   for (const AnimTransition& t : transitions) {
-    const std::string which = "transition '" + (t.from.empty() ? std::string("any state") : t.from) + "' -> '" + t.to + "'";
-    if (!t.from.empty() && find_state(t.from) == nullptr) found.push_back(where + which + ": no state '" + t.from + "'");
-    if (find_state(t.to) == nullptr) found.push_back(where + which + ": no state '" + t.to + "'");
-    if (t.conditions.empty() && !t.exit_time) found.push_back(where + which + " has neither a condition nor an exit time");
+    // Named only when there is a problem: every animator checks its controller as it wakes.
+    auto which = [&t] { return "transition '" + (t.from.empty() ? std::string("any state") : t.from) + "' -> '" + t.to + "'"; };
+    if (!t.from.empty() && find_state(t.from) == nullptr) found.push_back(where + which() + ": no state '" + t.from + "'");
+    if (find_state(t.to) == nullptr) found.push_back(where + which() + ": no state '" + t.to + "'");
+    if (t.conditions.empty() && !t.exit_time) found.push_back(where + which() + " has neither a condition nor an exit time");
     for (const Condition& c : t.conditions) {
       const AnimParameter* p = find_parameter(c.parameter);
       if (p == nullptr) {
-        found.push_back(where + which + ": no parameter '" + c.parameter + "'");
+        found.push_back(where + which() + ": no parameter '" + c.parameter + "'");
       } else if ((c.mode == ConditionMode::trigger) != (p->kind == ParameterKind::trigger)) {
-        found.push_back(where + which + ": parameter '" + c.parameter + "' is used as the wrong kind");
+        found.push_back(where + which() + ": parameter '" + c.parameter + "' is used as the wrong kind");
       }
     }
   }

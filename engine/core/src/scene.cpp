@@ -87,6 +87,9 @@ void Scene::flush_removals() {
       }
     }
     std::erase_if(components_, [](const Component* c) { return c->removing_; });
+    for (PhaseMembers* list : {&fixed_phase_, &update_phase_, &late_phase_}) {
+      std::erase_if(list->members, [](const Component* c) { return c->removing_; });
+    }
     unindex_removed();
     std::erase_if(pending_start_, [](const Component* c) { return c->removing_; });
 
@@ -167,6 +170,7 @@ void Scene::unindex_removed() {
 void Scene::register_component(Component& component) {
   if (component.object_->removal_pending_) component.removal_requested_ = true;
   components_.push_back(&component);
+  for (PhaseMembers* list : {&fixed_phase_, &update_phase_, &late_phase_}) list->members.push_back(&component);
   index_component(component);
   if (component.object_->active_in_hierarchy_) wake(component);
 }
@@ -228,6 +232,8 @@ void Scene::hand_over_survivors(Scene& next) {
   std::erase_if(pending_start_, belongs_to_kept);
   class_index_.clear();  // both scenes rebuild theirs at their next lookups
   next.class_index_.clear();
+  phase_members_changed();
+  next.phase_members_changed();
   for (auto& k : kept) {
     k->for_each_in_tree([&next](Object& o) { o.scene_ = &next; });
     next.adopt_root(std::move(k));
@@ -250,6 +256,7 @@ void Scene::destroy_everything() {
     }
   }
   components_.clear();
+  phase_members_changed();
   class_index_.clear();
   pending_start_.clear();
   pending_awake_.clear();
@@ -285,28 +292,52 @@ void Scene::run_frame_begin() {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame_begin(*this);
 }
 
-void Scene::run_fixed_step() {
-  // Index loop: components spawned meanwhile are appended and have not started.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->removing_ && gets_frame_calls(c)) c->fixed_update();
+Scene::PhaseMembers& Scene::phase_members(PhaseMembers& list) {
+  if (list.stale) {
+    list.members.clear();
+    for (Component* c : components_) {
+      if ((c->unused_phases_ & list.phase) == 0) list.members.push_back(c);
+    }
+    list.stale = false;
   }
+  return list;
+}
+
+void Scene::phase_members_changed() {  // rebuilt from components_ at the next phase
+  fixed_phase_.stale = true;
+  update_phase_.stale = true;
+  late_phase_.stale = true;
+}
+
+template <class Call>
+void Scene::run_phase(PhaseMembers& list, Call call) {
+  std::vector<Component*>& members = phase_members(list).members;
+  // Index loop up to the size at the start: components spawned meanwhile are appended to the
+  // list, and have not started.
+  bool learned = false;
+  for (std::size_t i = 0, n = members.size(); i < n; ++i) {
+    Component* c = members[i];
+    if (c->removing_ || !gets_frame_calls(c)) continue;
+    call(*c);
+    learned = learned || (c->unused_phases_ & list.phase) != 0;
+  }
+  if (learned) {  // components that turned out to have no such call leave the list
+    std::erase_if(members, [&list](const Component* c) { return (c->unused_phases_ & list.phase) != 0; });
+  }
+}
+
+void Scene::run_fixed_step() {
+  run_phase(fixed_phase_, [](Component& c) { c.fixed_update(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixed_step(*this);
 }
 
 void Scene::run_updates() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->removing_ && gets_frame_calls(c)) c->update();
-  }
+  run_phase(update_phase_, [](Component& c) { c.update(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame_update(*this);
 }
 
 void Scene::run_late_updates() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->removing_ && gets_frame_calls(c)) c->late_update();
-  }
+  run_phase(late_phase_, [](Component& c) { c.late_update(); });
 }
 
 }  // namespace engine

@@ -21,6 +21,22 @@ struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMe
 
 constexpr unsigned char kGroundArea = 0;      // our area 0: the first bit of an area mask
 
+// The size of a tile's data as Detour lays it out after this header (-1 for negative
+// counts), so that data whose header does not match its length is never handed to Detour.
+long long laid_out_size(const dtMeshHeader& h) {
+  auto part = [](long long item, int count) -> long long {
+    if (count < 0) return -(1LL << 40);
+    const long long bytes = item * count;
+    return (bytes + 3) & ~3LL;
+  };
+  const long long total = part(sizeof(dtMeshHeader), 1) + part(sizeof(float) * 3, h.vertCount) +
+                          part(sizeof(dtPoly), h.polyCount) + part(sizeof(dtLink), h.maxLinkCount) +
+                          part(sizeof(dtPolyDetail), h.detailMeshCount) + part(sizeof(float) * 3, h.detailVertCount) +
+                          part(4, h.detailTriCount) + part(sizeof(dtBVNode), h.bvNodeCount) +
+                          part(sizeof(dtOffMeshConnection), h.offMeshConCount);
+  return total < 0 ? -1 : total;
+}
+
 }  // namespace
 
 void NavMesh::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
@@ -132,19 +148,51 @@ Result<std::unique_ptr<NavMesh>> NavMesh::build(const std::vector<glm::vec3>& ve
   if (!dtCreateNavMeshData(&params, &data, &data_size)) {
     return Error{"cannot build a navigation mesh: Detour refused the polygon mesh (too many vertices?)"};
   }
+  return adopt(data, data_size, s);
+}
+
+Result<std::unique_ptr<NavMesh>> NavMesh::adopt(unsigned char* data, int size, const NavBuildSettings& s) {
   std::unique_ptr<NavMesh> result(new NavMesh());
   result->settings_ = s;
-  result->polygon_count_ = poly->npolys;
   result->mesh_.reset(dtAllocNavMesh());
-  if (!result->mesh_ || dtStatusFailed(result->mesh_->init(data, data_size, DT_TILE_FREE_DATA))) {
+  if (!result->mesh_ || dtStatusFailed(result->mesh_->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);
-    return Error{"cannot build a navigation mesh: Detour could not load it"};
+    return Error{"cannot load a navigation mesh: Detour refused its data"};
   }
+  const dtNavMesh& mesh = *result->mesh_;
+  const dtMeshTile* tile = mesh.getTile(0);
+  result->polygon_count_ = tile != nullptr && tile->header != nullptr ? tile->header->polyCount : 0;
   result->query_.reset(dtAllocNavMeshQuery());
   if (!result->query_ || dtStatusFailed(result->query_->init(result->mesh_.get(), 4096))) {
     return Error{"cannot build a navigation mesh: the query could not be made"};
   }
   return result;
+}
+
+Result<std::unique_ptr<NavMesh>> NavMesh::from_data(const std::vector<unsigned char>& bytes, const NavBuildSettings& s) {
+  // Detour reads the header before it checks anything: too short is refused here.
+  if (bytes.size() < sizeof(dtMeshHeader) || bytes.size() > static_cast<std::size_t>(1 << 30)) {
+    return Error{"cannot load a navigation mesh: its data is too short"};
+  }
+  dtMeshHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+    return Error{"cannot load a navigation mesh: its data is not of this Detour version"};
+  }
+  if (laid_out_size(header) != static_cast<long long>(bytes.size())) {
+    return Error{"cannot load a navigation mesh: its data does not match its header"};
+  }
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+  if (data == nullptr) return Error{"cannot load a navigation mesh: out of memory"};
+  std::memcpy(data, bytes.data(), bytes.size());
+  return adopt(data, static_cast<int>(bytes.size()), s);
+}
+
+std::vector<unsigned char> NavMesh::data() const {
+  const dtNavMesh& mesh = *mesh_;
+  const dtMeshTile* tile = mesh.getTile(0);
+  if (tile == nullptr || tile->data == nullptr) return {};
+  return std::vector<unsigned char>(tile->data, tile->data + tile->dataSize);
 }
 
 std::optional<glm::vec3> NavMesh::nearest_point(const glm::vec3& position, float max_distance, unsigned area_mask) const {

@@ -8,9 +8,11 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/nav/nav_agent.hpp"
+#include "engine/nav/nav_mesh_store.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 
@@ -24,6 +26,12 @@ constexpr float kArrivalDistance = 0.25f;
 // An agent with a path that moves less than this in kStallSeconds gives the path up.
 constexpr float kHeadway = 0.3f;           // [Units: wu]
 constexpr float kStallSeconds = 2.0f;      // [Units: s]
+// A destination this close to where the agent's path was planned to is followed without a
+// new plan: at least kReplanDistance, more for a far target, whose path changes little.
+constexpr float kReplanDistance = 1.0f;    // [Units: wu]
+constexpr float kReplanFraction = 0.25f;   // of the agent's distance to its target
+// A slid path end this close to the target is on the corridor. [Units: wu]
+constexpr float kOnCorridor = 0.05f;
 
 dtCrowdAgentParams params_of(const NavAgent& a) {
   dtCrowdAgentParams p{};
@@ -45,6 +53,39 @@ float horizontal_distance(const float* a, const float* b) {
   const float dx = a[0] - b[0];
   const float dz = a[2] - b[2];
   return std::sqrt(dx * dx + dz * dz);
+}
+
+// Moves the end of the agent's planned path to `on_mesh` (polygon `ref`) without a new plan;
+// false when a new plan is needed.
+bool follow_target(dtCrowd& crowd, dtNavMeshQuery& query, int index, const glm::vec3& planned_for, dtPolyRef ref, const float* on_mesh) {
+  // A chase sets its destination every frame. Planning a new path each time (and resetting
+  // the agent's local boundary with it) is most of a crowd's cost, so a target that moved a
+  // little from where the path was planned to is followed by sliding the path's end along
+  // the mesh; a full plan comes when it moved far, leaves the corridor, or the path does not
+  // reach it.
+  dtCrowdAgent* ag = crowd.getEditableAgent(index);
+  const glm::vec3 to(on_mesh[0], on_mesh[1], on_mesh[2]);
+  const glm::vec3 from_agent = to - glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+  const float allowed = std::max(kReplanDistance, kReplanFraction * glm::length(from_agent));
+  if (glm::distance(to, planned_for) > allowed) return false;
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+    // A plan is on its way to a target this close: it goes on; the next call slides its end.
+    return ag->targetState != DT_CROWDAGENT_TARGET_REQUESTING ||
+           crowd.requestMoveTarget(index, ref, on_mesh);  // not planned yet: costs nothing
+  }
+  if (ag->partial || ag->corridor.getPathCount() == 0 || ag->corridor.getLastPoly() != ag->targetRef) return false;
+  if (!ag->corridor.moveTargetPosition(on_mesh, &query, crowd.getFilter(0))) return false;
+  const float* reached = ag->corridor.getTarget();
+  if (ag->corridor.getLastPoly() != ref || horizontal_distance(reached, on_mesh) > kOnCorridor) return false;
+  // Keep the mesh height of the target, which sliding along the surface does not give.
+  constexpr int kMaxPath = 256;  // the crowd's corridors hold as many
+  dtPolyRef path[kMaxPath];      // setCorridor copies the path: not from itself
+  const int count = std::min(ag->corridor.getPathCount(), kMaxPath);
+  std::copy(ag->corridor.getPath(), ag->corridor.getPath() + count, path);
+  ag->corridor.setCorridor(on_mesh, path, count);
+  ag->targetRef = ref;
+  for (int k = 0; k < 3; ++k) ag->targetPos[k] = on_mesh[k];
+  return true;
 }
 
 }  // namespace
@@ -77,11 +118,23 @@ Status Navigation::build_from_scene(const NavBuildSettings& settings) {
 
 Status Navigation::build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
                          const NavBuildSettings& settings) {
-  auto built = NavMesh::build(vertices, indices, settings);
-  if (!built) return built.error();
+  // A mesh baked before from the same geometry and settings is loaded from the data folder.
+  const std::string& folder = scene_->engine().data_folder();
+  const std::uint64_t key = folder.empty() ? 0 : nav_store::key_of(vertices, indices, settings);
+  std::unique_ptr<NavMesh> made = folder.empty() ? nullptr : nav_store::load(folder, key, settings);
+  const bool kept = made != nullptr;
+  if (!kept) {
+    auto built = NavMesh::build(vertices, indices, settings);
+    if (!built) return built.error();
+    made = std::move(built.value());
+    if (!folder.empty()) {
+      if (auto saved = nav_store::save(folder, key, *made); !saved) log::warning(saved.error().message);
+    }
+  }
   for (NavAgent* a : agents_) leave_crowd(*a);
   crowd_.reset();
-  mesh_ = std::move(built.value());
+  mesh_ = std::move(made);
+  mesh_was_kept_ = kept;
   crowd_.reset(dtAllocCrowd());
   if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh_->detour_mesh())) {
     crowd_.reset();
@@ -137,14 +190,27 @@ void Navigation::leave_crowd(NavAgent& agent) {
 
 void Navigation::issue_request(NavAgent& agent) {
   agent.request_pending_ = false;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowd_index_);
+  const bool planned = ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                       ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                       ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+  if (planned && agent.destination_ == agent.requested_) return;  // the same target again: nothing to do
   const float target[3] = {agent.destination_.x, agent.destination_.y, agent.destination_.z};
   dtPolyRef ref = 0;
   float on_mesh[3];
   if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(target, kPlacementHalfExtents, crowd_->getFilter(0),
                                                                 &ref, on_mesh)) ||
-      ref == 0 || !crowd_->requestMoveTarget(agent.crowd_index_, ref, on_mesh)) {
+      ref == 0) {
     agent.has_destination_ = false;
+    return;
   }
+  agent.requested_ = agent.destination_;
+  if (planned && follow_target(*crowd_, mesh_->detour_query(), agent.crowd_index_, agent.planned_for_, ref, on_mesh)) return;
+  if (!crowd_->requestMoveTarget(agent.crowd_index_, ref, on_mesh)) {
+    agent.has_destination_ = false;
+    return;
+  }
+  agent.planned_for_ = glm::vec3(on_mesh[0], on_mesh[1], on_mesh[2]);
 }
 
 void Navigation::frame_update(Scene& scene) {

@@ -7,7 +7,6 @@
 // queries from the next frame on. Asking for an unknown parameter or state logs an error
 // once, naming the controller and the name, and is otherwise ignored.
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,17 +64,31 @@ class Animator : public Component {
     std::size_t part;  // index into parts_
     const PartTrack* track;
   };
+  // A transition with its names resolved to indices once, at awake.
+  struct BoundCondition {
+    int parameter;  // index into values_, -1 for a name the controller lacks (never true)
+    ConditionMode mode;
+  };
+  struct BoundTransition {
+    const AnimTransition* transition;
+    int from;  // state index; -1 from any state, -2 from a state the controller lacks
+    int to;    // state index, -1 for a state the controller lacks
+    std::vector<BoundCondition> conditions;
+  };
 
   void report_unknown(std::string_view kind, std::string_view name) const;
+  int parameter_index(std::string_view name) const;  // -1 when unknown
+  int state_index(const AnimState& state) const;
   void enter(const AnimState& state);
-  bool conditions_hold(const AnimTransition& t) const;
-  void consume_triggers(const AnimTransition& t);
-  void start_transition(const AnimTransition& t, const AnimState& to);
+  bool conditions_hold(const BoundTransition& t) const;
+  void consume_triggers(const BoundTransition& t);
+  void start_transition(const BoundTransition& t, const AnimState& to);
   void evaluate(float dt);
   void apply_pose();
   void accumulate(const AnimState& state, float normalized, float weight);
 
-  std::map<std::string, bool, std::less<>> values_;
+  std::vector<char> values_;  // by parameter index (the first parameter of each name)
+  std::vector<BoundTransition> transitions_;
   const AnimState* current_ = nullptr;
   const AnimState* next_ = nullptr;  // the destination of a running blend
   float state_seconds_ = 0.0f;
@@ -86,10 +99,10 @@ class Animator : public Component {
   std::string pending_play_;
   bool has_pending_play_ = false;
   std::vector<Part> parts_;
-  std::map<const AnimState*, std::vector<TrackBinding>> bindings_;
+  std::vector<std::vector<TrackBinding>> bindings_;  // by state index
   std::vector<glm::vec3> pose_offsets_;  // scratch, one per part
   std::vector<glm::vec3> pose_angles_;
-  std::map<const AnimState*, std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;
+  std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // by state index
   mutable std::set<std::string, std::less<>> reported_;
 };
 

@@ -84,9 +84,11 @@ class Component : public Lifetime {
  protected:
   virtual void awake() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void late_update() {}
-  virtual void fixed_update() {}
+  // A component that does not override a frame phase is no longer called in it (the scene
+  // learns this from the first call of the empty default); overrides need not call these.
+  virtual void update() { unused_phases_ |= kUpdatePhase; }
+  virtual void late_update() { unused_phases_ |= kLateUpdatePhase; }
+  virtual void fixed_update() { unused_phases_ |= kFixedUpdatePhase; }
   virtual void on_destroy() {}
   virtual void on_scene_handover(Scene& /*previous*/) {}
 
@@ -104,7 +106,12 @@ class Component : public Lifetime {
   // when it finished, with the sequences that waited for it in `waiters`.
   bool resume_sequence(detail::RunningSequence& sequence, std::vector<SequenceRef>& waiters);
 
+  static constexpr unsigned char kUpdatePhase = 1;
+  static constexpr unsigned char kLateUpdatePhase = 2;
+  static constexpr unsigned char kFixedUpdatePhase = 4;
+
   Object* object_ = nullptr;
+  unsigned char unused_phases_ = 0;  // the frame phases this component does not override
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -44,6 +44,9 @@ struct EngineServices {
   PrefsStore* prefs = nullptr;
   Platform* platform = nullptr;
   Mixer* audio = nullptr;  // optional: without it every audio source is silent
+  // Optional: the folder where engine modules keep what they derive once and reuse (baked
+  // navigation meshes); empty: nothing is kept.
+  std::string data_folder{};
 };
 
 // The queue of delayed calls, in due-time order (ties in the order they were scheduled).
@@ -103,6 +106,7 @@ class Engine {
   PrefsStore& prefs() const;
   Platform& platform() const;
   Mixer* audio_or_null() const { return services_.audio; }
+  const std::string& data_folder() const { return services_.data_folder; }
 
   // True on the thread that made the engine, the only one that may touch the game's objects.
   bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }

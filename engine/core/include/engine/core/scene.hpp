@@ -186,6 +186,22 @@ class Scene {
     std::vector<Component*> members;  // creation order
   };
   mutable std::unordered_map<std::type_index, ClassMembers> class_index_;  // filled by the lookups
+
+  // The components called in one frame phase: those that override it, in creation order.
+  // New components are appended, removed ones erased, and those whose first call showed that
+  // they do not override the phase leave at its end; after a handover the list is rebuilt.
+  struct PhaseMembers {
+    unsigned char phase = 0;  // Component::k...Phase
+    bool stale = true;
+    std::vector<Component*> members;
+  };
+  PhaseMembers& phase_members(PhaseMembers& list);
+  void phase_members_changed();
+  template <class Call>
+  void run_phase(PhaseMembers& list, Call call);
+  PhaseMembers fixed_phase_{Component::kFixedUpdatePhase, true, {}};
+  PhaseMembers update_phase_{Component::kUpdatePhase, true, {}};
+  PhaseMembers late_phase_{Component::kLateUpdatePhase, true, {}};
 };
 
 }  // namespace engine

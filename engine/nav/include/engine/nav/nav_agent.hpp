@@ -49,6 +49,8 @@ class NavAgent : public Component {
   glm::vec3 destination_{0.0f};
   bool has_destination_ = false;  // a destination was accepted and not yet reached
   bool request_pending_ = false;  // to hand to the crowd at its next update
+  glm::vec3 requested_{1.0e30f};  // the destination last handed to the crowd
+  glm::vec3 planned_for_{1.0e30f};  // the mesh point the crowd last planned a path to
   glm::vec3 last_written_{0.0f};  // where the crowd last put the object: a change is a warp
   glm::vec3 progress_from_{0.0f}; // where it stood when it last made headway
   float stalled_seconds_ = 0.0f;  // with a path but no headway

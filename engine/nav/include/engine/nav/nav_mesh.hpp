@@ -38,6 +38,10 @@ class NavMesh {
   // when the input is empty or yields no walkable surface.
   static Result<std::unique_ptr<NavMesh>> build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
                                                 const NavBuildSettings& settings = {});
+  // A mesh from the data of one that was baked before (`data()`); fails when the data is
+  // not a Detour mesh of this version.
+  static Result<std::unique_ptr<NavMesh>> from_data(const std::vector<unsigned char>& data,
+                                                    const NavBuildSettings& settings);
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
@@ -50,6 +54,8 @@ class NavMesh {
   // end, or the nearest reachable point); empty when either end is off the mesh.
   std::vector<glm::vec3> find_path(const glm::vec3& from, const glm::vec3& to) const;
   int polygon_count() const { return polygon_count_; }
+  // The baked mesh as Detour's tile data, to keep and load with from_data.
+  std::vector<unsigned char> data() const;
 
   dtNavMesh& detour_mesh() const { return *mesh_; }
   dtNavMeshQuery& detour_query() const { return *query_; }
@@ -63,6 +69,8 @@ class NavMesh {
     void operator()(dtNavMeshQuery* q) const;
   };
   NavMesh() = default;
+  // Takes Detour's tile data (allocated with dtAlloc) and makes the mesh and its query.
+  static Result<std::unique_ptr<NavMesh>> adopt(unsigned char* data, int size, const NavBuildSettings& settings);
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

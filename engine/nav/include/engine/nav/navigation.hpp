@@ -23,7 +23,7 @@ class Scene;
 
 class Navigation final : public SceneSystem {
  public:
-  static constexpr int kMaxAgents = 1500;
+  static constexpr int kMaxAgents = 2048;  // a crowd of 2000 creatures fits
   static constexpr float kMaxAgentRadius = 2.0f;  // [Units: wu]
 
   // The scene's navigation, made on first use.
@@ -35,10 +35,14 @@ class Navigation final : public SceneSystem {
   // Builds the mesh from the static, solid colliders of the scene's active objects (level
   // geometry: ground, walls, cover). Agents already placed join the new mesh.
   Status build_from_scene(const NavBuildSettings& settings = {});
-  // Builds the mesh from the given world-space triangles.
+  // Builds the mesh from the given world-space triangles. With a data folder lent to the
+  // engine, a mesh baked before from the same triangles and settings is loaded from it
+  // instead, and a new bake is kept there.
   Status build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
                const NavBuildSettings& settings = {});
   const NavMesh* mesh() const { return mesh_.get(); }
+  // True when the current mesh was loaded from the data folder rather than baked.
+  bool mesh_was_kept() const { return mesh_was_kept_; }
 
   // The mesh point nearest to `position` within `max_distance`, in `area_mask`.
   std::optional<glm::vec3> sample_position(const glm::vec3& position, float max_distance,
@@ -64,6 +68,7 @@ class Navigation final : public SceneSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::vector<NavAgent*> agents_;
+  bool mesh_was_kept_ = false;
 };
 
 }  // namespace engine
