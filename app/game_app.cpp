@@ -14,6 +14,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
+#include "engine/ui/canvas.hpp"
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
@@ -139,6 +140,11 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   // What the menu would have done: the chosen level and the equipped weapon.
   if (options.level) menucode::level_no = *options.level;
   if (options.weapon) store->write_int(game::keys::kSelectWeapon, *options.weapon);
+  {
+    // A notched phone held in landscape has its notch and rounded corners on the long sides.
+    const float inset = static_cast<float>(options.safe_area_percent) / 100.0f;
+    engine::Canvas::set_safe_area({inset, 0.0f, inset, 0.0f});
+  }
   // Until the main menu is built, the game opens on the level itself.
   const int first_scene = game::kLevelSceneIndex;
 

@@ -15,6 +15,7 @@
 #include "engine/render/particles.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/gunHandler.hpp"
+#include "game/signals.hpp"
 
 namespace {
 
@@ -146,6 +147,7 @@ void SniperScriptKTSR::update() {
 void SniperScriptKTSR::shoot() {
   lastFired = static_cast<float>(engine().clock().time_seconds());
   --currentAmmo;
+  ++game::signals::feedback::shots;
   const bool silenced_sound = silencer && WeaponAttachmentRenderers.silencerRenderer;
   if (engine::AudioSource* s = shootAudioSource.get()) {
     s->clip = silenced_sound ? SoundClips.silencerShootSound : SoundClips.shootSound;
