@@ -79,7 +79,8 @@ Object& result_screen(Scene& s, Object& canvas, const std::string& name, const s
                       ResultTexts& texts) {
   Object& screen = ui::screen(s, canvas, name, false);
   ui::image(screen, {0, 0, 0, 0.6f}, true);  // dims the level and keeps touches from the controls
-  Object& panel = ui::rect(s, screen, "Panel", {0.5f, 0.5f}, {0, -10}, {640, 420});
+  // Below the band of the save notice, which shows over every screen.
+  Object& panel = ui::rect(s, screen, "Panel", {0.5f, 0.5f}, {0, 52}, {640, 400});
   ui::image(panel, ui::kPanel);
   Object& heading = ui::rect(s, panel, "Title", {0.5f, 0}, {0, 22}, {600, 76}, {0.5f, 0});
   ui::label(s, heading, title, 56, color);
