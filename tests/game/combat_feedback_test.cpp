@@ -8,6 +8,7 @@
 #include "game/HudReadout.hpp"
 #include "game/ResultPanel.hpp"
 #include "game/WaveEnemyss.hpp"
+#include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
 #include "game/content/creatures.hpp"
 #include "game/signals.hpp"
@@ -212,6 +213,57 @@ TEST(ResultScreens, AClearReadsLevelClearedWithItsStars) {
     ASSERT_EQ(f.shown_screen(), GamEPlaY::kClearedScreen);
     EXPECT_EQ(f.scene().find_first<ResultPanel>()->stars_shown(), c.stars) << c.shots << " " << c.hits << " " << c.power;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The first creature reaches a player who stands at the start of level 0: the time of the
+// first strike, or a negative number if none came within `limit` seconds.
+double first_contact(int level, double limit, float* closest = nullptr) {
+  test::Level l(level);
+  const int before = feedback::strikes;
+  float near = 1e9f;
+  for (double t = 0; t < limit; t += test::kFrame) {
+    l.frames(1);
+    const glm::vec3 p = l.scene().find_with_tag("Player")->position();
+    for (enemyAttack* a : l.scene().find_all<enemyAttack>()) {
+      near = std::min(near, glm::distance(glm::vec2(a->object().position().x, a->object().position().z), glm::vec2(p.x, p.z)));
+    }
+    if (feedback::strikes != before) {
+      if (closest != nullptr) *closest = near;
+      return t;
+    }
+  }
+  if (closest != nullptr) *closest = near;
+  return -1.0;
+}
+
+TEST(Creatures, OnLevelZeroTheFirstCreatureReachesAPlayerStandingAtTheStartWithinTwentySeconds) {
+  float closest = 0;
+  const double t = first_contact(0, 40.0, &closest);
+  std::printf("level 0: first strike after %.2f s, closest %.1f\n", t, closest);
+  EXPECT_GE(t, 0.0) << "no strike in 40 s";
+  EXPECT_LE(t, 20.0);
+}
+
+// Creatures that come at a standing player strike from where they halt and, once the player
+// is down and they walk on to where the player stood, halt there too.
+TEST(Creatures, ACreatureStopsAtStrikingDistanceNotInTheCamera) {
+  test::Level l(0);
+  float closest = 1e9f;
+  for (int i = 0; i < 1500; ++i) {  // 30 s of the level with the player standing: lost at about 12 s
+    l.frames(1);
+    const glm::vec3 p = l.scene().find_with_tag("Player")->position();
+    for (enemyAttack* a : l.scene().find_all<enemyAttack>()) {
+      const glm::vec3 c = a->object().position();
+      closest = std::min(closest, glm::distance(glm::vec2(c.x, c.z), glm::vec2(p.x, p.z)));
+    }
+  }
+  std::printf("closest approach %.2f\n", closest);
+  EXPECT_TRUE(jumpScript::die) << "the level was lost on the way";
+  EXPECT_GT(closest, 2.0f);
 }
 
 }  // namespace

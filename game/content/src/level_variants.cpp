@@ -28,8 +28,11 @@ namespace {
 
 using engine::Object;
 
-// Where each level's creatures appear: the far side and the flanks.
-constexpr glm::vec3 kSpawnPoints[] = {{-24, 0, 24}, {0, 0, 26}, {24, 0, 24}, {-26, 0, 4}, {26, 0, 4}, {0, 0, 10}};
+// Where each level's creatures appear: the far side and the flanks. Five of the points lie
+// just inside the creatures' 26-unit chase radius of the player's start (0, -22), so most of
+// a wave comes at the player at once (a wanderer drifts to the map's edges, which lie more
+// than 26 units from the start); the farthest, a little outside, is met on the way.
+constexpr glm::vec3 kSpawnPoints[] = {{-16, 0, -4}, {0, 0, 2}, {16, 0, -4}, {-21, 0, -12}, {21, 0, -12}, {0, 0, 6}};
 using engine::Scene;
 
 struct Theme {

@@ -104,7 +104,9 @@ void SniperScriptKTSR::update() {
     set_text(currentWeaponText, storedWeaponName);
     outOfAmmo = false;
   } else {
-    set_text(currentWeaponText, "OUT OF AMMO");
+    // An empty magazine that the reload below refills in this very frame is no news for the
+    // player; the text tells only of one that stays empty (a reload or an inspect plays).
+    set_text(currentWeaponText, isReloading || isInspecting ? "OUT OF AMMO" : storedWeaponName);
     outOfAmmo = true;
     if (autoReload && !isReloading) start_sequence(AutoReload());
   }
