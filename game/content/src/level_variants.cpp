@@ -21,6 +21,7 @@
 #include "game/WaveEnemyss.hpp"
 #include "game/intensitae.hpp"
 #include "game/playerPowerIncrese.hpp"
+#include "packages/minimap.hpp"
 #include "packages/props.hpp"
 
 namespace game {
@@ -240,7 +241,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
     const float along = side < 2 ? 0.0f : (side == 2 ? -32.0f : 32.0f);
     const float across = side < 2 ? (side == 0 ? -32.0f : 32.0f) : 0.0f;
     const glm::vec3 size = side < 2 ? glm::vec3(64, 3, 1) : glm::vec3(1, 3, 64);
-    solid(s, root, "Boundary", {along, 1.5f, across}, size, structure);
+    solid(s, root, "Boundary", {along, 1.5f, across}, size, structure).add<minimap::Wall>();
   }
   // Buildings, cover and surface patches, laid out the same way every time for this level.
   engine::Random layout(static_cast<std::uint64_t>(1000 + level));
@@ -255,12 +256,12 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
     const int kind = layout.range_int(0, 4);
     if (kind == 0) {  // a building
       const glm::vec3 size(layout.range_float(4, 8), layout.range_float(3, 7), layout.range_float(4, 8));
-      solid(s, root, "Building", at + glm::vec3(0, size.y * 0.5f, 0), size, structure);
+      solid(s, root, "Building", at + glm::vec3(0, size.y * 0.5f, 0), size, structure).add<minimap::Wall>();
       solid(s, root, "Roof", at + glm::vec3(0, size.y + 0.15f, 0), {size.x + 0.4f, 0.3f, size.z + 0.4f}, accent);
     } else if (kind == 1) {  // cover: a low wall
       const bool turned = layout.range_int(0, 2) == 0;
       const glm::vec3 size = turned ? glm::vec3(0.5f, 1.2f, 4) : glm::vec3(4, 1.2f, 0.5f);
-      solid(s, root, "Cover", at + glm::vec3(0, 0.6f, 0), size, accent);
+      solid(s, root, "Cover", at + glm::vec3(0, 0.6f, 0), size, accent).add<minimap::Wall>();
     } else if (kind == 2) {  // crates: metal surfaces
       for (int k = 0; k < 3; ++k) {
         const float c = layout.range_float(0.9f, 1.4f);
