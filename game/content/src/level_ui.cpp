@@ -81,7 +81,7 @@ Object& result_screen(Scene& s, Object& canvas, const std::string& name, const s
   ui::image(screen, {0, 0, 0, 0.6f}, true);  // dims the level and keeps touches from the controls
   // Below the band of the save notice, which shows over every screen.
   Object& panel = ui::rect(s, screen, "Panel", {0.5f, 0.5f}, {0, 52}, {640, 400});
-  ui::image(panel, ui::kPanel);
+  ui::image(panel, {ui::kPanel.r, ui::kPanel.g, ui::kPanel.b, 0.92f});
   Object& heading = ui::rect(s, panel, "Title", {0.5f, 0}, {0, 22}, {600, 76}, {0.5f, 0});
   ui::label(s, heading, title, 56, color);
   const char* names[4] = {"KILLS", "HEADSHOTS", "ACCURACY", "TIME"};
@@ -245,6 +245,7 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& interlude = ui::screen(s, canvas, "InterludeScreen", false);
   ui::image(interlude, {0, 0, 0, 0.35f}, true);
   Object& interlude_text = ui::rect(s, interlude, "Text", {0.5f, 0.5f}, {0, -35}, {800, 90});
+  ui::image(interlude_text, {0, 0, 0, 0.55f});
   out.interlude_title = Handle<engine::Text>(ui::label(s, interlude_text, "LEVEL CLEARED", 64, ui::kTextColor));
   out.screens[GamEPlaY::kInterludeScreen] = interlude.handle();
 
@@ -263,10 +264,10 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
     const char* name;
     glm::vec2 anchor_min, anchor_max, size, pivot;
   };
-  const EdgeSpot spots[4] = {{"HurtFront", {0, 0}, {1, 0}, {0, 90}, {0.5f, 0}},
-                             {"HurtBack", {0, 1}, {1, 1}, {0, 90}, {0.5f, 1}},
-                             {"HurtLeft", {0, 0}, {0, 1}, {120, 0}, {0, 0.5f}},
-                             {"HurtRight", {1, 0}, {1, 1}, {120, 0}, {1, 0.5f}}};
+  const EdgeSpot spots[4] = {{"HurtFront", {0.15f, 0}, {0.85f, 0}, {0, 56}, {0.5f, 0}},
+                             {"HurtBack", {0.15f, 1}, {0.85f, 1}, {0, 56}, {0.5f, 1}},
+                             {"HurtLeft", {0, 0.15f}, {0, 0.85f}, {72, 0}, {0, 0.5f}},
+                             {"HurtRight", {1, 0.15f}, {1, 0.85f}, {72, 0}, {1, 0.5f}}};
   for (std::size_t e = 0; e < 4; ++e) {
     Object& edge = s.create_object(spots[e].name, &canvas);
     auto& rt = edge.add<engine::RectTransform>();

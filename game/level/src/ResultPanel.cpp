@@ -57,6 +57,10 @@ void ResultPanel::late_update() {
     stats_.shots = feedback::shots - first_shots_;
     stats_.hits = feedback::hits - first_hits_;
     stats_.headshots = feedback::headshots - first_headshots_;
+  }
+  // The kill that reaches the target switches the screen in its own frame: kills are counted
+  // up to the result panel.
+  if (screen == GamEPlaY::kPlayScreen || screen == GamEPlaY::kInterludeScreen) {
     if (const Cleared* c = counter_.get(scene())) stats_.kills = c->count;
   }
   if (screen == last_screen_) return;
