@@ -15,6 +15,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
+#include "engine/ui/canvas.hpp"
 #include "game/content/player_settings.hpp"
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
@@ -149,6 +150,11 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   // What the menu would have done: the chosen level and the equipped weapon.
   if (options.level) menucode::level_no = *options.level;
   if (options.weapon) store->write_int(game::keys::kSelectWeapon, *options.weapon);
+  {
+    // A notched phone held in landscape has its notch and rounded corners on the long sides.
+    const float inset = static_cast<float>(options.safe_area_percent) / 100.0f;
+    engine::Canvas::set_safe_area({inset, 0.0f, inset, 0.0f});
+  }
   // The game opens on the menu; a chosen level or weapon, or the bot, jumps into the level.
   const bool into_level = options.level || options.weapon || (options.autoplay && options.input.empty());
   const int first_scene = into_level ? game::kLevelSceneIndex : game::kMenuSceneIndex;

@@ -39,6 +39,8 @@ std::string usage_text() {
          "  --fullscreen           play fullscreen (F11 toggles)\n"
          "  --size WxH             window or screenshot size in pixels (default 1280x720)\n"
          "  --fps 30|60            frame-rate cap (default 60)\n"
+         "  --safe-area P          keep P percent (0 to 10) of the width clear on both long sides,\n"
+         "                         as for a phone's notch and rounded corners (default 0)\n"
          "  --level N              start level N (0 to 7), as the level list would\n"
          "  --weapon N             equip weapon N (0 to 10), as the shop would; it stays equipped\n"
          "  --input FILE           with --headless: play the timed actions of FILE (see README)\n"
@@ -89,6 +91,13 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       const int n = v ? parse_number<int>(*v).value_or(0) : 0;
       if (n != 30 && n != 60) return engine::Error{"--fps takes 30 or 60"};
       options.fps_cap = n;
+    } else if (arg == "--safe-area") {
+      auto v = next_value();
+      auto n = v ? parse_number<int>(*v) : std::nullopt;
+      if (!n || *n < 0 || *n > 10) {
+        return engine::Error{"--safe-area takes a percentage from 0 to 10" + (v ? ", not '" + std::string(*v) + "'" : std::string())};
+      }
+      options.safe_area_percent = *n;
     } else if (arg == "--level" || arg == "--weapon") {
       auto v = next_value();
       const int n = v ? parse_number<int>(*v).value_or(-1) : -1;

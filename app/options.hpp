@@ -31,6 +31,7 @@ struct Options {
   int width = 1280;                // window or screenshot size [Units: px]
   int height = 720;
   int fps_cap = 60;                // 30 or 60
+  int safe_area_percent = 0;       // of the width, kept clear on each long side [Limit: 0..10]
   std::optional<int> level;        // start this level, as the menu's level list would
   std::optional<int> weapon;       // equip this weapon, as the shop would
   std::filesystem::path input;     // headless: play this script

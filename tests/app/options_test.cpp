@@ -24,6 +24,8 @@ TEST(Options, AcceptsEachFlagWithItsValue) {
   EXPECT_EQ(shot.value().height, 360);
   EXPECT_TRUE(shot.value().fullscreen);
   EXPECT_EQ(shot.value().fps_cap, 30);
+  EXPECT_EQ(parse({"--safe-area", "3"}).value().safe_area_percent, 3);
+  EXPECT_EQ(parse({}).value().safe_area_percent, 0);
 
   auto plain = parse({});
   ASSERT_TRUE(plain);
@@ -67,6 +69,9 @@ TEST(Options, MistakesGetAnErrorThatNamesThem) {
       {{"--size", "800"}, "not '800'"},
       {{"--size", "10x10"}, "not '10x10'"},
       {{"--fps", "45"}, "--fps takes 30 or 60"},
+      {{"--safe-area", "11"}, "--safe-area takes a percentage from 0 to 10, not '11'"},
+      {{"--safe-area", "-1"}, "not '-1'"},
+      {{"--safe-area"}, "--safe-area takes a percentage"},
       {{"--headless", "--frames"}, "--frames needs"},
       {{"--headless", "--frames", "0"}, "not '0'"},
       {{"--headless", "--frames", "-5"}, "not '-5'"},

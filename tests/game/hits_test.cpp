@@ -21,6 +21,7 @@
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
 #include "game/enemyAttack.hpp"
+#include "game/signals.hpp"
 #include "level_fixture.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -176,8 +177,12 @@ TEST(Hits, BodyAndHeadShotsStrikeOnlyTheirZoneOnceAtEveryFrameLength) {
       Object& c = r.creature(shot.distance);
       gunHandler::zoom = shot.scoped;
       r.seconds(shot.scoped ? 1.0 : 0.4);
+      const int hits = game::signals::feedback::hits;
+      const int headshots = game::signals::feedback::headshots;
       r.shoot(c, shot.aim);
       EXPECT_EQ(c.get<Struck>()->zones, (std::vector<std::string>{zone_of(shot.aim)}));
+      EXPECT_EQ(game::signals::feedback::hits - hits, 1) << "the HUD's hit count";
+      EXPECT_EQ(game::signals::feedback::headshots - headshots, shot.aim == Aim::head ? 1 : 0);
       const float left = c.get<EnemyPower>()->powerBar->fill_amount();
       if (share < 0.0f) share = 1.0f - left;
       EXPECT_FLOAT_EQ(1.0f - left, share) << "one hit's share of the health";

@@ -59,7 +59,7 @@ struct Range : Level {
   }
 };
 
-TEST(Sniper, TheMagazineEmptiesThenShowsOutOfAmmoAndRefillsInTheNextFrame) {
+TEST(Sniper, TheMagazineEmptiesAndRefillsInTheNextFrameWithoutAnOutOfAmmoFlash) {
   Range r;
   SniperScriptKTSR& w = r.weapon();
   ASSERT_EQ(w.current_ammo(), w.ammo);
@@ -74,7 +74,7 @@ TEST(Sniper, TheMagazineEmptiesThenShowsOutOfAmmoAndRefillsInTheNextFrame) {
   auto text = [&] { return w.currentWeaponText->text; };
   EXPECT_EQ(text(), "RANGER");
   r.frames(1);  // N+1
-  EXPECT_EQ(text(), "OUT OF AMMO");
+  EXPECT_EQ(text(), "RANGER") << "the reload of this frame refills: no OUT OF AMMO";
   EXPECT_EQ(w.current_ammo(), w.ammo) << "the empty reload refills at once";
   r.frames(1);  // N+2
   EXPECT_EQ(text(), "RANGER");

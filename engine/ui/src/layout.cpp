@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+
+#include <glm/common.hpp>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
@@ -34,6 +37,13 @@ Rect RectTransform::rect() const {
   } else if (const Canvas* c = object().get_in_parent<Canvas>()) {
     parent_rect = c->root_rect();
   }
+  if (safe_area) {
+    if (const Canvas* c = object().get_in_parent<Canvas>()) {
+      const Rect safe = c->safe_rect();
+      parent_rect.min = glm::max(parent_rect.min, safe.min);
+      parent_rect.max = glm::max(parent_rect.min, glm::min(parent_rect.max, safe.max));
+    }
+  }
   const glm::vec2 span = parent_rect.size();
   const glm::vec2 a0 = parent_rect.min + anchor_min * span;
   const glm::vec2 a1 = parent_rect.min + anchor_max * span;
@@ -45,10 +55,36 @@ Rect RectTransform::rect() const {
   return r;
 }
 
+namespace {
+// Set by the app before the first frame and read on the main thread; kept as one value.
+SafeAreaInsets g_safe_area;
+
+float clamp_inset(float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 0.25f) : 0.0f; }
+}  // namespace
+
+void Canvas::set_safe_area(SafeAreaInsets insets) {
+  g_safe_area = {clamp_inset(insets.left), clamp_inset(insets.top), clamp_inset(insets.right),
+                 clamp_inset(insets.bottom)};
+}
+
+SafeAreaInsets Canvas::safe_area() { return g_safe_area; }
+
 float Canvas::scale() const {
   if (world_space) return 1.0f;
+  const float w = static_cast<float>(engine().screen_width());
   const float h = static_cast<float>(engine().screen_height());
-  return reference_resolution.y > 0.0f ? h / reference_resolution.y : 1.0f;
+  const float by_height = reference_resolution.y > 0.0f ? h / reference_resolution.y : 1.0f;
+  if (scale_mode == Scale::by_height || reference_resolution.x <= 0.0f) return by_height;
+  return std::min(by_height, w / reference_resolution.x);
+}
+
+Rect Canvas::safe_rect() const {
+  Rect r = root_rect();
+  if (world_space) return r;
+  const glm::vec2 size = r.size();
+  r.min += glm::vec2(g_safe_area.left * size.x, g_safe_area.top * size.y);
+  r.max -= glm::vec2(g_safe_area.right * size.x, g_safe_area.bottom * size.y);
+  return r;
 }
 
 Rect Canvas::root_rect() const {

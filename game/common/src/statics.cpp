@@ -12,6 +12,8 @@ void reset_statics() {
   jumpScript::die = false;
   gunHandler::fire = gunHandler::reload = gunHandler::grenade = gunHandler::lftknife = false;
   gunHandler::zoom = gunHandler::zoombtn = false;
+  feedback::shots = feedback::hits = feedback::headshots = feedback::kills = feedback::strikes = 0;
+  feedback::strike_x = feedback::strike_z = 0.0f;
 }
 
 }  // namespace game

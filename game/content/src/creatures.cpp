@@ -106,6 +106,9 @@ engine::Template make_creature(const Kind& kind) {
     agent.radius = kind.radius;
     agent.speed = 2.0f;
     agent.acceleration = 12.0f;
+    // Inside the 3-unit striking distance: a creature sent to where the player stands (its
+    // last chase, which goes on once the player is down) halts there, not in the camera.
+    agent.stopping_distance = 2.6f;
     root.add<engine::Animator>(creature_controller());
     root.add<enemycontroller>();
     auto& hunt = root.add<enemyAttack>();

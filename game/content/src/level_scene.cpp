@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "game/CombatFeedback.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/LookSettings.hpp"
@@ -23,6 +24,8 @@ LevelSettings LevelSettings::defaults() {
   s.footstep_run = engine::synth::footstep();
   s.cleared = engine::synth::cleared_jingle();
   s.failed = engine::synth::failed_sting();
+  s.kill = engine::synth::click();
+  s.hurt = engine::synth::strike();
   return s;
 }
 
@@ -45,6 +48,10 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
     flow.levels.push_back(build_level_variant(s, level, VariantWiring{rigs, ui.wave_counter}).handle());
   }
   desktop.controls = ui.main_remote;
+  if (CombatFeedback* fight = ui.feedback.get()) {
+    fight->kill_sound = settings.kill;
+    fight->hurt_sound = settings.hurt;
+  }
   engine::Object& play_screen = *ui.screens[GamEPlaY::kPlayScreen].get();
   build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow));
   flow.GameScreen = ui.screens;

@@ -6,7 +6,11 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "game/CombatFeedback.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/HudReadout.hpp"
+#include "game/ResultPanel.hpp"
 #include "game/SaveNotice.hpp"
 #include "game/content/ui_kit.hpp"
 #include "game/gunHandler.hpp"
@@ -59,13 +63,36 @@ void play_controls(Scene& s, Object& remote, Handle<gunHandler> handlers) {
   wire(ui::button(s, remote, "Run", "RUN", {0, 1}, {470, -90}, {110, 80}), &gunHandler::Rundownn, &gunHandler::Runupp);
 }
 
-Object& result_screen(Scene& s, Object& canvas, const std::string& name, const std::string& title, glm::vec4 color) {
+// A screen whose contents keep inside the safe area (a notch, rounded corners).
+Object& safe_screen(Scene& s, Object& canvas, const std::string& name) {
+  Object& o = ui::screen(s, canvas, name, false);
+  o.get<engine::RectTransform>()->safe_area = true;
+  return o;
+}
+
+struct ResultTexts {
+  Handle<engine::Text> kills, headshots, accuracy, time;
+};
+
+// The dimmed level, a centred panel with its title and the level's stats in four columns.
+Object& result_screen(Scene& s, Object& canvas, const std::string& name, const std::string& title, glm::vec4 color,
+                      ResultTexts& texts) {
   Object& screen = ui::screen(s, canvas, name, false);
-  ui::image(screen, {0, 0, 0, 0.55f}, true);  // dims the level and keeps touches from the controls
-  Object& panel = ui::rect(s, screen, "Panel", {0.5f, 0.5f}, {0, -20}, {640, 420});
-  ui::image(panel, ui::kPanel);
-  Object& heading = ui::rect(s, panel, "Title", {0.5f, 0}, {0, 30}, {600, 80}, {0.5f, 0});
+  ui::image(screen, {0, 0, 0, 0.6f}, true);  // dims the level and keeps touches from the controls
+  // Below the band of the save notice, which shows over every screen.
+  Object& panel = ui::rect(s, screen, "Panel", {0.5f, 0.5f}, {0, 52}, {640, 400});
+  ui::image(panel, {ui::kPanel.r, ui::kPanel.g, ui::kPanel.b, 0.92f});
+  Object& heading = ui::rect(s, panel, "Title", {0.5f, 0}, {0, 22}, {600, 76}, {0.5f, 0});
   ui::label(s, heading, title, 56, color);
+  const char* names[4] = {"KILLS", "HEADSHOTS", "ACCURACY", "TIME"};
+  Handle<engine::Text>* values[4] = {&texts.kills, &texts.headshots, &texts.accuracy, &texts.time};
+  for (int i = 0; i < 4; ++i) {
+    Object& column = ui::rect(s, panel, std::string("Stat") + names[i], {0, 0}, {20.0f + 150.0f * i, 108}, {150, 74}, {0, 0});
+    Object& label = ui::rect(s, column, "Name", {0.5f, 0}, {0, 0}, {146, 26}, {0.5f, 0});
+    ui::label(s, label, names[i], 20, {0.7f, 0.74f, 0.8f, 1});
+    Object& value = ui::rect(s, column, "Value", {0.5f, 0}, {0, 30}, {146, 42}, {0.5f, 0});
+    *values[i] = Handle<engine::Text>(ui::label(s, value, "0", 36));
+  }
   return panel;
 }
 
@@ -74,23 +101,37 @@ Object& result_screen(Scene& s, Object& canvas, const std::string& name, const s
 LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handlers) {
   LevelUi out;
   Object& canvas = s.create_object("Canvas");
-  canvas.add<engine::Canvas>();
+  // Fit: the whole 1280x720 layout shows on every screen shape; a wide phone gets more width,
+  // a tablet or a portrait window more height, and the corners stay corners.
+  canvas.add<engine::Canvas>().scale_mode = engine::Canvas::Scale::fit;
   out.screens.resize(11);
 
   // 0: play.
-  Object& play = ui::screen(s, canvas, "PlayScreen", false);
+  Object& play = safe_screen(s, canvas, "PlayScreen");
   out.screens[GamEPlaY::kPlayScreen] = play.handle();
-  Object& power_panel = ui::rect(s, play, "PowerPanel", {0, 0}, {24, 20}, {380, 58}, {0, 0});
+  // The top-left corner above the power bar is the frame-rate counter's (F3 on the desktop).
+  Object& power_panel = ui::rect(s, play, "PowerPanel", {0, 0}, {24, 44}, {380, 58}, {0, 0});
   ui::image(power_panel, ui::kPanel);
   Object& power_icon = ui::rect(s, power_panel, "PowerIcon", {0, 0}, {14, 11}, {44, 36}, {0, 0});
   ui::label(s, power_icon, "HP", 24, ui::kAccent);
   out.power_bar = Handle<engine::Image>(ui::bar(s, power_panel, "PowerBar", {0, 0}, {70, 17}, {295, 24}, {0.2f, 0.85f, 0.35f, 1}));
-  Object& coins = ui::rect(s, play, "Coins", {1, 0}, {-250, 20}, {200, 58}, {1, 0});
+  Object& coins = ui::rect(s, play, "Coins", {1, 0}, {-24, 20}, {200, 58}, {1, 0});
   ui::image(coins, ui::kPanel);
-  out.coins = Handle<engine::Text>(ui::label(s, coins, "0", 32, ui::kAccent));
-  Object& waves = ui::rect(s, play, "WaveCounter", {0.5f, 0}, {0, 20}, {200, 58}, {0.5f, 0});
+  Object& coin_icon = ui::rect(s, coins, "CoinIcon", {0, 0.5f}, {12, 0}, {34, 34}, {0, 0.5f});
+  ui::image(coin_icon, ui::kAccent).fill = engine::Image::Fill::radial;
+  Object& coin_mark = ui::rect(s, coin_icon, "Mark", {0.5f, 0.5f}, {0, 0}, {14, 14});
+  ui::image(coin_mark, {0.75f, 0.5f, 0.08f, 1}).fill = engine::Image::Fill::radial;
+  Object& coin_value = ui::rect(s, coins, "Value", {0, 0}, {56, 0}, {132, 58}, {0, 0});
+  out.coins = Handle<engine::Text>(ui::label(s, coin_value, "0", 32, ui::kAccent, engine::Text::Align::left));
+  Object& waves = ui::rect(s, play, "WaveCounter", {0.5f, 0}, {0, 20}, {240, 58}, {0.5f, 0});
   ui::image(waves, ui::kPanel);
-  out.wave_counter = Handle<engine::Text>(ui::label(s, waves, "0/0", 30));
+  Object& wave_name = ui::rect(s, waves, "Name", {0, 0}, {14, 0}, {100, 58}, {0, 0});
+  ui::label(s, wave_name, "WAVE", 26, ui::kAccent, engine::Text::Align::left);
+  Object& wave_value = ui::rect(s, waves, "Value", {0, 0}, {112, 0}, {114, 58}, {0, 0});
+  out.wave_counter = Handle<engine::Text>(ui::label(s, wave_value, "0/0", 30, ui::kTextColor, engine::Text::Align::left));
+  Object& kills = ui::rect(s, play, "KillsLeft", {0.5f, 0}, {0, 84}, {240, 34}, {0.5f, 0});
+  ui::image(kills, ui::kPanel);
+  out.kills_left = Handle<engine::Text>(ui::label(s, kills, "0 KILLS LEFT", 22));
   Object& weapon_panel = ui::rect(s, play, "WeaponPanel", {1, 1}, {-24, -330}, {250, 84}, {1, 1});
   ui::image(weapon_panel, ui::kPanel);
   Object& weapon_name = ui::rect(s, weapon_panel, "WeaponName", {0.5f, 0}, {0, 6}, {240, 34}, {0.5f, 0});
@@ -101,12 +142,38 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::label(s, slash, "/", 30);
   Object& total = ui::rect(s, weapon_panel, "Total", {0.5f, 0}, {55, 42}, {90, 36}, {0.5f, 0});
   out.total_ammo = Handle<engine::Text>(ui::label(s, total, "0", 30, ui::kTextColor, engine::Text::Align::left));
-  Object& scale = ui::rect(s, play, "TimeScale", {0, 0}, {24, 84}, {120, 34}, {0, 0});
-  out.time_scale = Handle<engine::Text>(ui::label(s, scale, "1.0", 24, ui::kTextColor, engine::Text::Align::left));
+  Object& scale = ui::rect(s, play, "TimeScale", {0, 0}, {24, 108}, {150, 34}, {0, 0});
+  ui::image(scale, ui::kPanel);
+  Object& scale_name = ui::rect(s, scale, "Name", {0, 0}, {10, 0}, {80, 34}, {0, 0});
+  ui::label(s, scale_name, "SPEED", 20, ui::kAccent, engine::Text::Align::left);
+  Object& scale_value = ui::rect(s, scale, "Value", {0, 0}, {86, 0}, {60, 34}, {0, 0});
+  out.time_scale = Handle<engine::Text>(ui::label(s, scale_value, "1.0", 22, ui::kTextColor, engine::Text::Align::left));
+  out.speed_panel = scale.handle();
   Object& cross_h = ui::rect(s, play, "CrossH", {0.5f, 0.5f}, {0, 0}, {26, 2});
   ui::image(cross_h, {1, 1, 1, 0.85f});
   Object& cross_v = ui::rect(s, play, "CrossV", {0.5f, 0.5f}, {0, 0}, {2, 26});
   ui::image(cross_v, {1, 1, 1, 0.85f});
+  // The hit markers: four short ticks around the crosshair; white for a hit, orange and
+  // larger for a headshot, red and largest for a kill.
+  const glm::vec4 marker_colors[3] = {{1, 1, 1, 0.95f}, {1.0f, 0.55f, 0.15f, 1}, {0.95f, 0.12f, 0.1f, 1}};
+  const float marker_reach[3] = {16, 20, 24};
+  const char* marker_names[3] = {"HitMarker", "HeadshotMarker", "KillMarker"};
+  for (int m = 0; m < 3; ++m) {
+    Object& marker = ui::rect(s, play, marker_names[m], {0.5f, 0.5f}, {0, 0}, {64, 64});
+    const float r = marker_reach[m];
+    const float len = m == 2 ? 12.0f : 9.0f;
+    const float w = m == 0 ? 3.0f : 4.0f;
+    const glm::vec2 at[4] = {{-r, -r}, {r, -r}, {-r, r}, {r, r}};
+    for (const glm::vec2& p : at) {
+      // Each tick is an L of two bars pointing at the centre, since images do not turn.
+      Object& a = ui::rect(s, marker, "TickH", {0.5f, 0.5f}, p, {len, w});
+      ui::image(a, marker_colors[m]);
+      Object& b = ui::rect(s, marker, "TickV", {0.5f, 0.5f}, {p.x, p.y}, {w, len});
+      ui::image(b, marker_colors[m]);
+    }
+    marker.set_active(false);
+    out.markers[static_cast<std::size_t>(m)] = marker.handle();
+  }
   Object& main_remote = s.create_object("MainRemote", &play);
   main_remote.add<engine::RectTransform>().stretch();
   play_controls(s, main_remote, handlers);
@@ -118,32 +185,53 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   death_remote.set_active(false);
   out.death_remote = death_remote.handle();
 
-  // 2: failed.
-  Object& failed = result_screen(s, canvas, "FailedScreen", "MISSION FAILED", {0.95f, 0.32f, 0.25f, 1});
-  out.screens[GamEPlaY::kFailedScreen] = failed.parent()->handle();
-  auto add_result_button = [&](Object& panel, const char* name, const char* text, glm::vec2 at, glm::vec2 size,
-                               void (GamEPlaY::*action)()) {
-    engine::Button& b = ui::button(s, panel, name, text, {0.5f, 0.5f}, at, size);
+  auto add_result_button = [&](Object& parent, const char* name, const char* text, glm::vec2 anchor, glm::vec2 at,
+                               glm::vec2 size, void (GamEPlaY::*action)(), glm::vec4 color = ui::kButton) {
+    engine::Button& b = ui::button(s, parent, name, text, anchor, at, size, color);
     b.on_click.push_back(call(flow, &GamEPlaY::btnsound));
     b.on_click.push_back(call(flow, action));
   };
-  add_result_button(failed, "Restart", "RESTART", {-140, 10}, {240, 80}, &GamEPlaY::Restartonclick);
-  add_result_button(failed, "Menu", "MENU", {140, 10}, {240, 80}, &GamEPlaY::loadmenu);
-  Object& more = ui::rect(s, failed, "MoreGames", {0.5f, 0.5f}, {0, 90}, {600, 30});
-  ui::label(s, more, "MORE GAMES", 22, ui::kAccent);
-  add_result_button(failed, "MarrowickGame", "MARROWICK", {-225, 150}, {140, 56}, &GamEPlaY::MarrowickGame);
-  add_result_button(failed, "fennowGame", "FENNOW", {-75, 150}, {140, 56}, &GamEPlaY::fennowGame);
-  add_result_button(failed, "BrindleGame", "BRINDLE", {75, 150}, {140, 56}, &GamEPlaY::BrindleGame);
-  add_result_button(failed, "TamselGame", "TAMSEL", {225, 150}, {140, 56}, &GamEPlaY::TamselGame);
+
+  // 2: failed.
+  ResultTexts failed_texts;
+  Object& failed = result_screen(s, canvas, "FailedScreen", "YOU DIED", {0.95f, 0.32f, 0.25f, 1}, failed_texts);
+  out.screens[GamEPlaY::kFailedScreen] = failed.parent()->handle();
+  Object& failed_hint = ui::rect(s, failed, "Hint", {0.5f, 0}, {0, 206}, {600, 40}, {0.5f, 0});
+  ui::label(s, failed_hint, "THE CREATURES GOT YOU. TRY AGAIN?", 24, {0.8f, 0.82f, 0.86f, 1});
+  add_result_button(failed, "Restart", "RESTART", {0.5f, 1}, {-140, -70}, {250, 84}, &GamEPlaY::Restartonclick,
+                    {0.2f, 0.55f, 0.25f, 0.95f});
+  add_result_button(failed, "Menu", "MENU", {0.5f, 1}, {140, -70}, {250, 84}, &GamEPlaY::loadmenu);
+  // The maker's other games: a small block in the screen's bottom-right corner.
+  Object& more = ui::rect(s, *failed.parent(), "MoreGames", {1, 1}, {-24, -16}, {284, 124}, {1, 1});
+  more.get<engine::RectTransform>()->safe_area = true;
+  ui::image(more, ui::kPanel);
+  Object& more_title = ui::rect(s, more, "Title", {0.5f, 0}, {0, 4}, {270, 24}, {0.5f, 0});
+  ui::label(s, more_title, "MORE GAMES", 18, ui::kAccent);
+  add_result_button(more, "MarrowickGame", "MARROWICK", {0, 0}, {76, 50}, {130, 40}, &GamEPlaY::MarrowickGame);
+  add_result_button(more, "fennowGame", "FENNOW", {0, 0}, {210, 50}, {130, 40}, &GamEPlaY::fennowGame);
+  add_result_button(more, "BrindleGame", "BRINDLE", {0, 0}, {76, 96}, {130, 40}, &GamEPlaY::BrindleGame);
+  add_result_button(more, "TamselGame", "TAMSEL", {0, 0}, {210, 96}, {130, 40}, &GamEPlaY::TamselGame);
 
   // 3: cleared.
-  Object& cleared = result_screen(s, canvas, "ClearedScreen", "LEVEL CLEARED", {0.4f, 0.95f, 0.45f, 1});
+  ResultTexts cleared_texts;
+  Object& cleared = result_screen(s, canvas, "ClearedScreen", "LEVEL CLEARED", {0.4f, 0.95f, 0.45f, 1}, cleared_texts);
   out.screens[GamEPlaY::kClearedScreen] = cleared.parent()->handle();
-  Object& reward = ui::rect(s, cleared, "Reward", {0.5f, 0.5f}, {0, -40}, {600, 50});
-  ui::label(s, reward, "+100 COINS", 36, ui::kAccent);
-  add_result_button(cleared, "Next", "NEXT", {0, 50}, {300, 80}, &GamEPlaY::next);
-  add_result_button(cleared, "Restart", "RESTART", {-140, 145}, {240, 70}, &GamEPlaY::Restartonclick);
-  add_result_button(cleared, "Menu", "MENU", {140, 145}, {240, 70}, &GamEPlaY::loadmenu);
+  for (int i = 0; i < 3; ++i) {
+    Object& star = ui::rect(s, cleared, "Star", {0.5f, 0}, {-70.0f + 70.0f * i, 214}, {52, 52});
+    star.get<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    auto& img = ui::image(star, {0.3f, 0.3f, 0.32f, 0.9f});
+    img.fill = engine::Image::Fill::radial;
+    out.stars[static_cast<std::size_t>(i)] = Handle<engine::Image>(img);
+  }
+  Object& reward = ui::rect(s, cleared, "Reward", {0.5f, 0}, {0, 246}, {600, 44}, {0.5f, 0});
+  ui::label(s, reward, "+100 COINS", 32, ui::kAccent);
+  add_result_button(cleared, "Restart", "RESTART", {0.5f, 1}, {-205, -62}, {180, 72}, &GamEPlaY::Restartonclick);
+  add_result_button(cleared, "Next", "NEXT", {0.5f, 1}, {0, -62}, {200, 84}, &GamEPlaY::next, {0.2f, 0.55f, 0.25f, 0.95f});
+  add_result_button(cleared, "Menu", "MENU", {0.5f, 1}, {205, -62}, {180, 72}, &GamEPlaY::loadmenu);
+  out.result_kills = {failed_texts.kills, cleared_texts.kills};
+  out.result_headshots = {failed_texts.headshots, cleared_texts.headshots};
+  out.result_accuracy = {failed_texts.accuracy, cleared_texts.accuracy};
+  out.result_time = {failed_texts.time, cleared_texts.time};
 
   // 4: loading.
   Object& loading = ui::screen(s, canvas, "LoadingScreen", false);
@@ -152,15 +240,18 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::label(s, loading_text, "LOADING...", 54, ui::kTextColor);
   out.screens[GamEPlaY::kLoadingScreen] = loading.handle();
 
-  // 10: the result interlude, between the moment of the loss or clear and its screen.
+  // 10: the result interlude, between the moment of the loss or clear and its screen; its
+  // words follow which of the two it is.
   Object& interlude = ui::screen(s, canvas, "InterludeScreen", false);
   ui::image(interlude, {0, 0, 0, 0.35f}, true);
-  Object& interlude_text = ui::rect(s, interlude, "Text", {0.5f, 0.5f}, {0, -160}, {800, 90});
-  ui::label(s, interlude_text, "ROUND OVER", 60, ui::kTextColor);
+  Object& interlude_text = ui::rect(s, interlude, "Text", {0.5f, 0.5f}, {0, -35}, {800, 90});
+  ui::image(interlude_text, {0, 0, 0, 0.55f});
+  out.interlude_title = Handle<engine::Text>(ui::label(s, interlude_text, "LEVEL CLEARED", 64, ui::kTextColor));
   out.screens[GamEPlaY::kInterludeScreen] = interlude.handle();
 
-  // The minimap and the overlays, over the screens.
+  // The minimap and the overlays, over the screens, each in its own band of the screen.
   Object& map = ui::rect(s, canvas, "Minimap", {1, 0}, {-24, 96}, {200, 200}, {1, 0});
+  map.get<engine::RectTransform>()->safe_area = true;
   ui::image(map, {0.08f, 0.12f, 0.10f, 0.75f});
   map.add<minimap::Minimap>().range = 35.0f;
   out.minimap = map.handle();
@@ -168,25 +259,64 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   damage.add<engine::RectTransform>().stretch();
   ui::image(damage, {0.85f, 0.05f, 0.05f, 0.35f});
   out.damage = damage.handle();
-  Object& headshot = ui::rect(s, canvas, "Headshot", {0.5f, 0.5f}, {0, -150}, {420, 80});
+  // The hurt edges: a red band on the side the strike came from (the top edge for ahead).
+  struct EdgeSpot {
+    const char* name;
+    glm::vec2 anchor_min, anchor_max, size, pivot;
+  };
+  const EdgeSpot spots[4] = {{"HurtFront", {0.15f, 0}, {0.85f, 0}, {0, 56}, {0.5f, 0}},
+                             {"HurtBack", {0.15f, 1}, {0.85f, 1}, {0, 56}, {0.5f, 1}},
+                             {"HurtLeft", {0, 0.15f}, {0, 0.85f}, {72, 0}, {0, 0.5f}},
+                             {"HurtRight", {1, 0.15f}, {1, 0.85f}, {72, 0}, {1, 0.5f}}};
+  for (std::size_t e = 0; e < 4; ++e) {
+    Object& edge = s.create_object(spots[e].name, &canvas);
+    auto& rt = edge.add<engine::RectTransform>();
+    rt.anchor_min = spots[e].anchor_min;
+    rt.anchor_max = spots[e].anchor_max;
+    rt.size = spots[e].size;
+    rt.pivot = spots[e].pivot;
+    ui::image(edge, {0.9f, 0.04f, 0.04f, 0.55f});
+    edge.set_active(false);
+    out.hurt_edges[e] = edge.handle();
+  }
+  Object& headshot = ui::rect(s, canvas, "Headshot", {0.5f, 0.5f}, {0, 80}, {360, 64});
   ui::image(headshot, {0.0f, 0.0f, 0.0f, 0.5f});
-  ui::label(s, headshot, "HEADSHOT!", 50, {1.0f, 0.35f, 0.2f, 1});
+  ui::label(s, headshot, "HEADSHOT!", 44, {1.0f, 0.35f, 0.2f, 1});
   out.headshot = headshot.handle();
-  Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0.5f}, {0, -170}, {520, 70});  // under the boss notice
-  ui::label(s, wave, "NEW WAVE INCOMING", 46, ui::kAccent);
+  Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0.5f}, {0, -120}, {520, 56});  // under the boss notice
+  ui::label(s, wave, "NEW WAVE INCOMING", 42, ui::kAccent);
   out.wave_text = wave.handle();
-  Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 90}, {520, 44}, {0.5f, 0});
-  ui::label(s, boss, "BOSS LEVEL: THE BRUTES ARE OUT", 28, {1.0f, 0.45f, 0.3f, 1});
+  Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 124}, {520, 36}, {0.5f, 0});
+  ui::label(s, boss, "BOSS LEVEL: THE BRUTES ARE OUT", 26, {1.0f, 0.45f, 0.3f, 1});
   out.boss_notice = boss.handle();
 
   // Over every screen: the player learns on any of them that progress could not be saved.
   Object& save_notice = s.create_object("SaveNotice", &canvas);
-  save_notice.add<engine::RectTransform>().stretch();
+  auto& save_rect = save_notice.add<engine::RectTransform>();
+  save_rect.stretch();
+  save_rect.safe_area = true;
   auto& notice = save_notice.add<SaveNotice>();
-  Object& notice_panel = ui::rect(s, save_notice, "Panel", {0.5f, 0}, {0, 146}, {560, 46}, {0.5f, 0});
+  Object& notice_panel = ui::rect(s, save_notice, "Panel", {0.5f, 0}, {0, 164}, {560, 42}, {0.5f, 0});
   ui::image(notice_panel, ui::kPanel);
-  notice.label = Handle<engine::Text>(ui::label(s, notice_panel, SaveNotice::kUnsavedText, 28));
+  notice.label = Handle<engine::Text>(ui::label(s, notice_panel, SaveNotice::kUnsavedText, 26));
   notice.panel = notice_panel.handle();
+
+  // The HUD's own parts, on the canvas.
+  auto& readout = canvas.add<HudReadout>();
+  readout.kills_left = out.kills_left;
+  readout.speed_panel = out.speed_panel;
+  auto& results = canvas.add<ResultPanel>();
+  results.interlude_title = out.interlude_title;
+  results.kills = out.result_kills;
+  results.headshots = out.result_headshots;
+  results.accuracy = out.result_accuracy;
+  results.time = out.result_time;
+  results.stars = out.stars;
+  auto& fight = canvas.add<CombatFeedback>();
+  fight.markers = out.markers;
+  fight.edges = out.hurt_edges;
+  fight.source = Handle<engine::AudioSource>(canvas.add<engine::AudioSource>());
+  out.feedback = Handle<CombatFeedback>(fight);
   return out;
 }
 

@@ -2,10 +2,12 @@
 // The level scene's canvas: the play screen with its controls, the result screens and the
 // overlays, wired to the level flow manager and the button handlers (internal to content).
 
+#include <array>
 #include <vector>
 
 #include "engine/core/handle.hpp"
 
+class CombatFeedback;
 class GamEPlaY;
 class gunHandler;
 
@@ -34,6 +36,14 @@ struct LevelUi {
   engine::Handle<engine::Text> time_scale;
   engine::Handle<engine::Object> main_remote;
   engine::Handle<engine::Object> death_remote;
+  engine::Handle<engine::Text> kills_left;     // "12 KILLS LEFT", kept by the HUD readout
+  engine::Handle<engine::Object> speed_panel;  // shown while the game speed is not 1
+  std::array<engine::Handle<engine::Object>, 3> markers;     // hit, headshot, kill
+  std::array<engine::Handle<engine::Object>, 4> hurt_edges;  // front, back, left, right
+  engine::Handle<engine::Text> interlude_title;
+  std::vector<engine::Handle<engine::Text>> result_kills, result_headshots, result_accuracy, result_time;
+  std::array<engine::Handle<engine::Image>, 3> stars;
+  engine::Handle<CombatFeedback> feedback;
 };
 
 LevelUi build_level_ui(engine::Scene& scene, engine::Handle<GamEPlaY> flow, engine::Handle<gunHandler> controls);

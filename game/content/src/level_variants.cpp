@@ -21,6 +21,7 @@
 #include "game/WaveEnemyss.hpp"
 #include "game/intensitae.hpp"
 #include "game/playerPowerIncrese.hpp"
+#include "packages/minimap.hpp"
 #include "packages/props.hpp"
 
 namespace game {
@@ -28,8 +29,11 @@ namespace {
 
 using engine::Object;
 
-// Where each level's creatures appear: the far side and the flanks.
-constexpr glm::vec3 kSpawnPoints[] = {{-24, 0, 24}, {0, 0, 26}, {24, 0, 24}, {-26, 0, 4}, {26, 0, 4}, {0, 0, 10}};
+// Where each level's creatures appear: the far side and the flanks. Five of the points lie
+// just inside the creatures' 26-unit chase radius of the player's start (0, -22), so most of
+// a wave comes at the player at once (a wanderer drifts to the map's edges, which lie more
+// than 26 units from the start); the farthest, a little outside, is met on the way.
+constexpr glm::vec3 kSpawnPoints[] = {{-16, 0, -4}, {0, 0, 2}, {16, 0, -4}, {-21, 0, -12}, {21, 0, -12}, {0, 0, 6}};
 using engine::Scene;
 
 struct Theme {
@@ -242,7 +246,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
     const float along = side < 2 ? 0.0f : (side == 2 ? -32.0f : 32.0f);
     const float across = side < 2 ? (side == 0 ? -32.0f : 32.0f) : 0.0f;
     const glm::vec3 size = side < 2 ? glm::vec3(64, 3, 1) : glm::vec3(1, 3, 64);
-    solid(s, root, "Boundary", {along, 1.5f, across}, size, structure);
+    solid(s, root, "Boundary", {along, 1.5f, across}, size, structure).add<minimap::Wall>();
   }
   // Buildings, cover and surface patches, laid out the same way every time for this level.
   engine::Random layout(static_cast<std::uint64_t>(1000 + level));
@@ -263,12 +267,12 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
       const float height = layout.range_float(3, 7);
       const float width = layout.range_float(4, 8);
       const glm::vec3 size(width, height, depth);
-      solid(s, root, "Building", at + glm::vec3(0, size.y * 0.5f, 0), size, structure);
+      solid(s, root, "Building", at + glm::vec3(0, size.y * 0.5f, 0), size, structure).add<minimap::Wall>();
       solid(s, root, "Roof", at + glm::vec3(0, size.y + 0.15f, 0), {size.x + 0.4f, 0.3f, size.z + 0.4f}, accent);
     } else if (kind == 1) {  // cover: a low wall
       const bool turned = layout.range_int(0, 2) == 0;
       const glm::vec3 size = turned ? glm::vec3(0.5f, 1.2f, 4) : glm::vec3(4, 1.2f, 0.5f);
-      solid(s, root, "Cover", at + glm::vec3(0, 0.6f, 0), size, accent);
+      solid(s, root, "Cover", at + glm::vec3(0, 0.6f, 0), size, accent).add<minimap::Wall>();
     } else if (kind == 2) {  // crates: metal surfaces
       for (int k = 0; k < 3; ++k) {
         const float c = layout.range_float(0.9f, 1.4f);

@@ -13,6 +13,7 @@
 #include "game/GamEPlaY.hpp"
 #include "game/enemycontroller.hpp"
 #include "game/jumpScript.hpp"
+#include "game/signals.hpp"
 
 void enemyAttack::start() {
   if (engine::Object* p = scene().find_with_tag("Player")) player = p->handle();
@@ -51,6 +52,9 @@ void enemyAttack::update() {
       if (GamEPlaY* flow = flow_.get(scene())) {
         if (engine::Image* bar = flow->powerbar.get()) bar->set_fill_amount(bar->fill_amount() - 0.1f);
       }
+      ++game::signals::feedback::strikes;  // the HUD's hurt edge points back at this creature
+      game::signals::feedback::strike_x = me.x;
+      game::signals::feedback::strike_z = me.z;
       attacktime = 1.0f;
     } else {
       attacktime -= static_cast<float>(engine().clock().delta_seconds());

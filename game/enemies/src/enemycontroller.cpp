@@ -8,6 +8,7 @@
 #include "game/GamEPlaY.hpp"
 #include "game/trace.hpp"
 #include "game/enemyAttack.hpp"
+#include "game/signals.hpp"
 #include "packages/minimap.hpp"
 
 void enemycontroller::start() { anime = engine::handle_to(object().get<engine::Animator>()); }
@@ -28,6 +29,7 @@ void enemycontroller::update() {
       game::trace::event(engine(), "creature_killed", {game::trace::number("count", counter->count)});
     }
     death = 1;
+    ++game::signals::feedback::kills;
     return;
   }
   if (hitFace) {

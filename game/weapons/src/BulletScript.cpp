@@ -55,6 +55,8 @@ void BulletScript::on_contact_begin(const engine::Collision& collision) {
   if (zone.has_tag("Headshot")) {
     if (auto* ec = zone.get_in_parent<enemycontroller>()) ec->hitFace = true;
     GamEPlaY::headshot = true;
+    ++game::signals::feedback::hits;
+    ++game::signals::feedback::headshots;
     if (auto* hunt = zone.get_in_parent<enemyAttack>()) hunt->bullet = true;
     if (auto* health = zone.get_in_parent<EnemyPower>()) health->enemyPowerFunction(damage_source());
     spawn_effect(bloodImpactTemplates, collision);
@@ -66,6 +68,7 @@ void BulletScript::on_contact_begin(const engine::Collision& collision) {
       if (auto* health = zone.get_in_parent<EnemyPower>()) health->enemyPowerFunction(damage_source());
     }
     if (auto* ec = zone.get_in_parent<enemycontroller>()) ec->HitBody = true;
+    ++game::signals::feedback::hits;
     if (auto* hunt = zone.get_in_parent<enemyAttack>()) hunt->bullet = true;
     spawn_effect(bloodImpactTemplates, collision);
     remove_self();

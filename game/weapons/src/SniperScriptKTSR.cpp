@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/components.hpp"
 #include "game/gunHandler.hpp"
+#include "game/signals.hpp"
 
 void SniperScriptKTSR::awake() {
   WeaponCommon::awake();
@@ -35,7 +36,9 @@ void SniperScriptKTSR::update() {
     set_text(currentWeaponText, storedWeaponName);
     outOfAmmo = false;
   } else {
-    set_text(currentWeaponText, "OUT OF AMMO");
+    // An empty magazine that the reload below refills in this very frame is no news for the
+    // player; the text tells only of one that stays empty (a reload or an inspect plays).
+    set_text(currentWeaponText, isReloading || isInspecting ? "OUT OF AMMO" : storedWeaponName);
     outOfAmmo = true;
     if (autoReload && !isReloading) start_sequence(AutoReload());
   }
@@ -61,6 +64,7 @@ void SniperScriptKTSR::update() {
 void SniperScriptKTSR::shoot() {
   lastFired = game_clock();
   --currentAmmo;
+  ++game::signals::feedback::shots;
   const bool silenced_sound = silencer && WeaponAttachmentRenderers.silencerRenderer;
   if (engine::AudioSource* s = shootAudioSource.get()) {
     s->clip = silenced_sound ? SoundClips.silencerShootSound : SoundClips.shootSound;

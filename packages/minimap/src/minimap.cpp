@@ -20,6 +20,7 @@ class MarkerList final : public engine::SceneSystem {
     return scene.add_system(std::make_unique<MarkerList>());
   }
   std::vector<Marker*> markers;
+  std::vector<Wall*> walls;
 };
 
 }  // namespace
@@ -39,14 +40,23 @@ void Marker::remove() {
   scene().destroy(*this);
 }
 
-engine::Object* Minimap::dot(std::size_t index) {
-  while (dots_.size() <= index) {
-    engine::Object& d = scene().create_object("MinimapDot", &object());
+void Wall::awake() { MarkerList::in(scene()).walls.push_back(this); }
+
+void Wall::on_destroy() { std::erase(MarkerList::in(scene()).walls, this); }
+
+void Wall::on_scene_handover(engine::Scene& previous) {
+  if (MarkerList* old = previous.system<MarkerList>()) std::erase(old->walls, this);
+  MarkerList::in(scene()).walls.push_back(this);
+}
+
+engine::Object* Minimap::dot(std::vector<engine::Handle<engine::Object>>& pool, std::size_t index) {
+  while (pool.size() <= index) {
+    engine::Object& d = scene().create_object(&pool == &wall_dots_ ? "MinimapWall" : "MinimapDot", &object());
     d.add<engine::RectTransform>();
     d.add<engine::Image>().raycast_target = false;
-    dots_.push_back(d.handle());
+    pool.push_back(d.handle());
   }
-  return dots_[index].get();
+  return pool[index].get();
 }
 
 void Minimap::late_update() {
@@ -55,28 +65,63 @@ void Minimap::late_update() {
   const auto* area = object().get<engine::RectTransform>();
   if (area == nullptr) return;
   const glm::vec2 half = area->rect().size() * 0.5f;
+
+  // The player: a dot with a nose that points up, where the player looks.
   if (!arrow_) {
     engine::Object& a = scene().create_object("MinimapPlayer", &object());
     a.add<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {12, 12});
     a.add<engine::Image>().raycast_target = false;
     arrow_ = a.handle();
+    engine::Object& n = scene().create_object("MinimapHeading", &object());
+    n.add<engine::RectTransform>().place({0.5f, 0.5f}, {0, -10}, {5, 9});
+    n.add<engine::Image>().raycast_target = false;
+    nose_ = n.handle();
   }
   arrow_->get<engine::Image>()->color = player_color;
+  nose_->get<engine::Image>()->color = player_color;
 
   shown_ = 0;
+  walls_shown_ = 0;
   if (p != nullptr) {
     const glm::vec3 centre = p->position();
     const glm::vec3 f = p->forward();
     const float heading = std::atan2(f.x, f.z);  // the map turns so that the player faces up
     const float c = std::cos(heading);
     const float s = std::sin(heading);
+    // Walls first, so that the creatures and the player draw over them.
+    const float spacing_world = wall_spacing * range / std::max(half.x, 1.0f);
+    for (const Wall* w : MarkerList::in(scene()).walls) {
+      if (!w->active_and_enabled()) continue;
+      const engine::Object& o = w->object();
+      const glm::vec3 scale = o.local_scale();  // walls hang on an unscaled level root
+      const glm::vec3 along_x = o.right();
+      const glm::vec3 along_z = o.forward();
+      const int nx = std::max(1, static_cast<int>(std::abs(scale.x) / spacing_world + 0.5f));
+      const int nz = std::max(1, static_cast<int>(std::abs(scale.z) / spacing_world + 0.5f));
+      if (nx * nz > 4096) continue;  // not a wall: a floor or a stretched marker
+      for (int i = 0; i < nx; ++i) {
+        for (int k = 0; k < nz; ++k) {
+          const float u = ((static_cast<float>(i) + 0.5f) / static_cast<float>(nx) - 0.5f) * scale.x;
+          const float v = ((static_cast<float>(k) + 0.5f) / static_cast<float>(nz) - 0.5f) * scale.z;
+          const glm::vec3 d = o.position() + along_x * u + along_z * v - centre;
+          const float right = d.x * c - d.z * s;
+          const float ahead = d.x * s + d.z * c;
+          if (std::abs(right) > range || std::abs(ahead) > range) continue;
+          engine::Object* dd = dot(wall_dots_, walls_shown_++);
+          dd->set_active(true);
+          dd->get<engine::RectTransform>()->place({0.5f, 0.5f}, {right / range * half.x, -ahead / range * half.y},
+                                                   glm::vec2(wall_spacing * 0.8f));
+          dd->get<engine::Image>()->color = wall_color;
+        }
+      }
+    }
     for (const Marker* m : MarkerList::in(scene()).markers) {
       if (m->removed() || !m->active_and_enabled()) continue;
       const glm::vec3 d = m->object().position() - centre;
       const float right = d.x * c - d.z * s;
       const float ahead = d.x * s + d.z * c;
       if (std::abs(right) > range || std::abs(ahead) > range) continue;
-      engine::Object* o = dot(shown_++);
+      engine::Object* o = dot(dots_, shown_++);
       o->set_active(true);
       auto* rt = o->get<engine::RectTransform>();
       rt->place({0.5f, 0.5f}, {right / range * half.x, -ahead / range * half.y}, {m->size, m->size});
@@ -86,6 +131,10 @@ void Minimap::late_update() {
   for (std::size_t i = shown_; i < dots_.size(); ++i) {
     if (engine::Object* o = dots_[i].get()) o->set_active(false);
   }
+  for (std::size_t i = walls_shown_; i < wall_dots_.size(); ++i) {
+    if (engine::Object* o = wall_dots_[i].get()) o->set_active(false);
+  }
+
 }
 
 }  // namespace minimap

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -288,6 +290,89 @@ TEST(Minimap, AMarkerRemovedShowsNoMoreFromThatFrameOn) {
   near_marker->remove();
   t.frame();
   EXPECT_EQ(map->shown_count(), 1u);
+}
+
+TEST(Minimap, WallsShowAsDotsTurnedWithThePlayerAndTheHeadingPointsUp) {
+  test::TestEngine t;
+  minimap::Minimap* map = nullptr;
+  Object* player = nullptr;
+  t.load([&](Scene& s) {
+    player = &s.create_object("player");
+    player->set_tag("Player");
+    Object& canvas = s.create_object("canvas");
+    canvas.add<engine::Canvas>();
+    Object& m = s.create_object("map", &canvas);
+    m.add<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, {200, 200});
+    map = &m.add<minimap::Minimap>();
+    map->range = 40.0f;
+    // A wall 20 units long (x), 10 units ahead of the player (+z).
+    Object& wall = s.create_object("wall");
+    wall.set_local_position({0, 1, 10});
+    wall.set_local_scale({20, 3, 1});
+    wall.add<minimap::Wall>();
+  });
+  t.frame();
+  ASSERT_GT(map->wall_dots_shown(), 3u);
+  auto wall_extent = [&] {
+    engine::Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    const glm::vec2 centre = map->object().get<engine::RectTransform>()->rect().center();
+    Object& m = map->object();
+    for (std::size_t i = 0; i < m.child_count(); ++i) {
+      if (m.child(i).name() != "MinimapWall" || !m.child(i).active_self()) continue;
+      const glm::vec2 c = m.child(i).get<engine::RectTransform>()->rect().center() - centre;
+      r.min = glm::min(r.min, c);
+      r.max = glm::max(r.max, c);
+    }
+    return r;
+  };
+  engine::Rect r = wall_extent();
+  EXPECT_LT(r.max.y, -20.0f) << "ahead is up";
+  EXPECT_GT(r.size().x, 30.0f) << "a wall across the view lies across the map";
+  EXPECT_LT(r.size().y, 5.0f);
+  // Turned to look along +x, the wall now lies on the left, along the map's vertical.
+  player->set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  t.frame();
+  r = wall_extent();
+  EXPECT_LT(r.max.x, -20.0f);
+  EXPECT_GT(r.size().y, 30.0f);
+  const Object* nose = map->object().find_child("MinimapHeading");
+  ASSERT_NE(nose, nullptr);
+  EXPECT_LT(nose->get<engine::RectTransform>()->rect().center().y, map->object().get<engine::RectTransform>()->rect().center().y)
+      << "the heading points up, where the player looks";
+}
+
+TEST(CanvasScale, FitShowsTheWholeReferenceRectAndTheSafeAreaInsetsTheLongSides) {
+  struct Case {
+    int w, h;
+    engine::Canvas::Scale mode;
+    glm::vec2 units;
+  } const cases[] = {{1280, 720, engine::Canvas::Scale::fit, {1280, 720}},
+                     {2400, 1080, engine::Canvas::Scale::fit, {1600, 720}},
+                     {1024, 768, engine::Canvas::Scale::fit, {1280, 960}},
+                     {1024, 768, engine::Canvas::Scale::by_height, {960, 720}},
+                     {1080, 1920, engine::Canvas::Scale::fit, {1280, 1280.0f * 1920 / 1080}}};
+  for (const Case& c : cases) {
+    test::TestEngine t;
+    t.engine.set_screen_size(c.w, c.h);
+    engine::Canvas* canvas = nullptr;
+    Object* child = nullptr;
+    t.load([&](Scene& s) {
+      Object& o = s.create_object("canvas");
+      canvas = &o.add<engine::Canvas>();
+      canvas->scale_mode = c.mode;
+      child = &s.create_object("corner", &o);
+      auto& rt = child->add<engine::RectTransform>();
+      rt.place({0, 0}, {0, 0}, {10, 10}, {0, 0});
+      rt.safe_area = true;
+    });
+    const engine::Rect root = canvas->root_rect();
+    EXPECT_NEAR(root.size().x, c.units.x, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(root.size().y, c.units.y, 0.5f) << c.w << "x" << c.h;
+    EXPECT_EQ(child->get<engine::RectTransform>()->rect().min, glm::vec2(0)) << "no insets by default";
+    engine::Canvas::set_safe_area({0.05f, 0.0f, 0.05f, 0.0f});
+    EXPECT_NEAR(child->get<engine::RectTransform>()->rect().min.x, root.size().x * 0.05f, 0.01f);
+    engine::Canvas::set_safe_area({});
+  }
 }
 
 }  // namespace

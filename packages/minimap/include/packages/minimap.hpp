@@ -33,25 +33,42 @@ class Marker : public engine::Component {
   bool removed_ = false;
 };
 
-// On a UI object (its RectTransform is the map's square); markers and the player arrow are
-// drawn as child images that it keeps.
+// A wall, building or other solid the map draws: its footprint is the object's scale on x and
+// z (a unit box scaled to its size) turned by the object's yaw, drawn as a grid of dots.
+class Wall : public engine::Component {
+ protected:
+  void awake() override;
+  void on_destroy() override;
+  void on_scene_handover(engine::Scene& previous) override;
+};
+
+// On a UI object (its RectTransform is the map's square); markers, walls and the player's
+// arrow (a dot with a nose toward where the player looks, which is always up) are drawn as
+// child images that it keeps.
 class Minimap : public engine::Component {
  public:
   engine::Handle<engine::Object> player;  // empty: the object tagged "Player"
   float range = 40.0f;                    // world distance from the centre to the map's edge [Units: wu]
   glm::vec4 player_color{0.3f, 0.85f, 1.0f, 1.0f};
+  glm::vec4 wall_color{0.75f, 0.78f, 0.72f, 0.55f};
+  float wall_spacing = 5.0f;  // between wall dots [Units: canvas]
 
   // The markers shown in the last frame, in the order drawn.
   std::size_t shown_count() const { return shown_; }
+  // The wall dots shown in the last frame.
+  std::size_t wall_dots_shown() const { return walls_shown_; }
 
  protected:
   void late_update() override;
 
  private:
-  engine::Object* dot(std::size_t index);
+  engine::Object* dot(std::vector<engine::Handle<engine::Object>>& pool, std::size_t index);
   std::vector<engine::Handle<engine::Object>> dots_;
+  std::vector<engine::Handle<engine::Object>> wall_dots_;
   engine::Handle<engine::Object> arrow_;
+  engine::Handle<engine::Object> nose_;
   std::size_t shown_ = 0;
+  std::size_t walls_shown_ = 0;
 };
 
 }  // namespace minimap

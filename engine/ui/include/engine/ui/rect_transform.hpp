@@ -26,6 +26,7 @@ class RectTransform : public Component {
   glm::vec2 pivot{0.5f};             // fraction of this rect placed at the anchored position
   glm::vec2 anchored_position{0.0f}; // [Units: canvas]
   glm::vec2 size{100.0f};            // added to the anchors' span (with point anchors: the size)
+  bool safe_area = false;            // laid out in the part of its parent inside the canvas's safe rect
 
   // Places the rect at a point anchor of the parent with this size and offset.
   void place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 rect_size, glm::vec2 rect_pivot = glm::vec2(0.5f));

@@ -21,6 +21,8 @@ struct LevelSettings {
   engine::ClipPtr footstep_run;
   engine::ClipPtr cleared;
   engine::ClipPtr failed;
+  engine::ClipPtr kill;  // the HUD's kill and hurt sounds
+  engine::ClipPtr hurt;
   std::string store_addresses[4] = {"https://store.example.com/apps/marrowick", "https://store.example.com/apps/fennow",
                                     "https://store.example.com/apps/brindle", "https://store.example.com/apps/tamsel"};
   static LevelSettings defaults();

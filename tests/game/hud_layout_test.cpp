@@ -1,0 +1,182 @@
+// The level's HUD on every screen shape: on the play screen and on both result screens, no
+// two controls overlap and none leaves the screen (or, on a notched phone, its safe area).
+// The layout is computed by the UI's rects alone; nothing is drawn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "level_fixture.hpp"
+
+namespace {
+
+using engine::Rect;
+
+struct Screen {
+  int width, height;
+  float safe;  // the inset on each long side, a fraction of the width
+  const char* shape;
+};
+
+constexpr Screen kScreens[] = {
+    {2400, 1080, 0.03f, "20:9 phone, notch"},   {2340, 1080, 0.03f, "19.5:9 phone, notch"},
+    {1920, 1080, 0.0f, "16:9"},                 {1280, 720, 0.0f, "16:9 small"},
+    {1024, 768, 0.0f, "4:3 tablet"},            {1080, 1920, 0.0f, "portrait window"},
+};
+
+struct Control {
+  std::string name;
+  Rect rect;
+};
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+  constexpr float e = 0.01f;
+  return inner.min.x >= outer.min.x - e && inner.min.y >= outer.min.y - e && inner.max.x <= outer.max.x + e &&
+         inner.max.y <= outer.max.y + e;
+}
+
+float gap(const Rect& a, const Rect& b) {
+  const float dx = std::max(a.min.x - b.max.x, b.min.x - a.max.x);
+  const float dy = std::max(a.min.y - b.max.y, b.min.y - a.max.y);
+  return std::max(dx, dy);
+}
+
+struct Hud : test::Level {
+  explicit Hud(const Screen& s) : Level(4) {  // a boss level: the boss notice shows too
+    engine::Canvas::set_safe_area({s.safe, 0.0f, s.safe, 0.0f});
+    t.engine.set_screen_size(s.width, s.height);
+    frames(1);
+  }
+  ~Hud() { engine::Canvas::set_safe_area({}); }
+
+  engine::Object& find(const std::string& path) {
+    engine::Object* o = scene().find_object(path.substr(0, path.find('/')));
+    if (o != nullptr && path.find('/') != std::string::npos) o = o->find_child(path.substr(path.find('/') + 1));
+    if (o == nullptr) {
+      ADD_FAILURE() << "no object " << path;
+      std::abort();
+    }
+    return *o;
+  }
+  // Shows the object and every parent, as the level would at some moment.
+  Control show(const std::string& path) {
+    engine::Object& o = find(path);
+    for (engine::Object* p = &o; p != nullptr; p = p->parent()) p->set_active(true);
+    return {path, o.get<engine::RectTransform>()->rect()};
+  }
+  engine::Canvas& canvas() { return *scene().find_object("Canvas")->get<engine::Canvas>(); }
+  // The frame-rate counter's box, drawn in screen pixels at the top left (F3).
+  Control fps() {
+    const float s = canvas().scale();
+    return {"fps counter", Rect{{4 / s, 4 / s}, {300 / s, 30 / s}}};
+  }
+};
+
+// Checks every pair and the bounds; returns the smallest gap between two controls.
+float check(const Screen& s, const char* screen_name, const std::vector<Control>& controls, const Rect& bounds,
+            const Rect& safe, const std::vector<std::string>& unsafe_ok) {
+  float smallest = 1e9f;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const Control& a = controls[i];
+    const bool may_leave_safe = std::find(unsafe_ok.begin(), unsafe_ok.end(), a.name) != unsafe_ok.end();
+    EXPECT_TRUE(inside(a.rect, may_leave_safe ? bounds : safe))
+        << s.width << "x" << s.height << " " << screen_name << ": " << a.name << " leaves the "
+        << (may_leave_safe ? "screen" : "safe area") << " (" << a.rect.min.x << "," << a.rect.min.y << ")-("
+        << a.rect.max.x << "," << a.rect.max.y << ")";
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      const Control& b = controls[j];
+      EXPECT_FALSE(overlap(a.rect, b.rect))
+          << s.width << "x" << s.height << " " << screen_name << ": " << a.name << " overlaps " << b.name;
+      smallest = std::min(smallest, gap(a.rect, b.rect));
+    }
+  }
+  return smallest;
+}
+
+void report(const Screen& s, const char* screen_name, std::size_t n, const Hud& h, float smallest) {
+  const Rect r = const_cast<Hud&>(h).canvas().root_rect();
+  std::printf("| %4dx%-4d | %-20s | %-8s | %2zu controls | canvas %4.0fx%-4.0f | smallest gap %5.1f |\n", s.width,
+              s.height, s.shape, screen_name, n, r.size().x, r.size().y, smallest);
+}
+
+TEST(HudLayout, ThePlayScreenHoldsOnEveryScreenShape) {
+  for (const Screen& s : kScreens) {
+    Hud h(s);
+    std::vector<Control> c;
+    for (const char* name :
+         {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel", "BossNotice", "Minimap",
+          "SaveNotice/Panel", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump", "Grenade", "Knife", "Run",
+          "JoystickZone/Base", "KillMarker"}) {
+      c.push_back(h.show(name));
+    }
+    c.push_back(h.fps());
+    const Rect bounds = h.canvas().root_rect();
+    const float smallest = check(s, "play", c, bounds, h.canvas().safe_rect(), {"fps counter"});
+    report(s, "play", c.size(), h, smallest);
+  }
+}
+
+TEST(HudLayout, TheResultScreensHoldOnEveryScreenShape) {
+  for (const Screen& s : kScreens) {
+    Hud h(s);
+    const Rect bounds = h.canvas().root_rect();
+    const Rect safe = h.canvas().safe_rect();
+    // The interlude's words, with the overlays that may still be up when it shows.
+    std::vector<Control> interlude{h.show("InterludeScreen/Text"), h.show("Headshot"), h.show("WaveText"),
+                                   h.show("SaveNotice/Panel")};
+    report(s, "interlude", interlude.size(), h, check(s, "interlude", interlude, bounds, safe, {}));
+    std::vector<Control> failed{h.show("FailedScreen/Panel"), h.show("FailedScreen/MoreGames"),
+                                h.show("SaveNotice/Panel")};
+    report(s, "failed", failed.size(), h, check(s, "failed", failed, bounds, safe, {}));
+    std::vector<Control> cleared{h.show("ClearedScreen/Panel"), h.show("SaveNotice/Panel")};
+    report(s, "cleared", cleared.size(), h, check(s, "cleared", cleared, bounds, safe, {}));
+    // Inside each panel: its title, stats, stars and buttons stay apart and inside it.
+    for (const char* screen : {"FailedScreen", "ClearedScreen"}) {
+      engine::Object& panel = h.find(std::string(screen) + "/Panel");
+      const Rect panel_rect = panel.get<engine::RectTransform>()->rect();
+      std::vector<Control> parts;
+      for (std::size_t i = 0; i < panel.child_count(); ++i) {
+        engine::Object& part = panel.child(i);
+        if (const auto* rt = part.get<engine::RectTransform>()) parts.push_back({part.name() + std::to_string(i), rt->rect()});
+      }
+      EXPECT_GE(parts.size(), 8u) << screen;
+      check(s, screen, parts, panel_rect, panel_rect, {});
+    }
+    // The four store links sit in their corner block.
+    engine::Object& more = h.find("FailedScreen/MoreGames");
+    const Rect block = more.get<engine::RectTransform>()->rect();
+    std::vector<Control> links;
+    for (const char* name : {"MarrowickGame", "fennowGame", "BrindleGame", "TamselGame", "Title"}) {
+      engine::Object* o = more.find_child(name);
+      ASSERT_NE(o, nullptr) << name;
+      links.push_back({name, o->get<engine::RectTransform>()->rect()});
+    }
+    check(s, "store links", links, block, block, {});
+  }
+}
+
+TEST(HudLayout, TheSafeAreaKeepsTheHudOffTheNotchedSides) {
+  const Screen notched{2400, 1080, 0.03f, "20:9 phone, notch"};
+  Hud h(notched);
+  const Rect safe = h.canvas().safe_rect();
+  const Rect whole = h.canvas().root_rect();
+  EXPECT_NEAR(safe.min.x, whole.size().x * 0.03f, 0.01f);
+  EXPECT_NEAR(safe.max.x, whole.size().x * 0.97f, 0.01f);
+  EXPECT_GE(h.show("PowerPanel").rect.min.x, safe.min.x + 20.0f) << "the power bar clears the notch";
+  EXPECT_LE(h.show("Fire").rect.max.x, safe.max.x) << "the fire button clears the rounded corner";
+  EXPECT_GE(h.show("JoystickZone").rect.min.x, safe.min.x);
+  // An inset out of range is clamped, never lays the HUD outside the screen.
+  engine::Canvas::set_safe_area({-1.0f, 0.0f, 9.0f, 0.0f});
+  EXPECT_EQ(engine::Canvas::safe_area().left, 0.0f);
+  EXPECT_EQ(engine::Canvas::safe_area().right, 0.25f);
+}
+
+}  // namespace
