@@ -1,5 +1,6 @@
 #include "level_variants.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
@@ -11,6 +12,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/render/surface_textures.hpp"
 #include "game/Cleared.hpp"
 #include "game/content/level_scene.hpp"
 #include "game/content/creatures.hpp"
@@ -74,23 +76,81 @@ const Theme kThemes[kLevelVariantCount] = {
      {0.40f, 0.20f, 0.12f, 1}, 120},
 };
 
-// Applies the variant's sky, fog and ambient light when it becomes the level being played.
+using engine::Surface;
+
+// How each theme's surfaces look and how its picture is graded.
+struct Look {
+  Surface ground;
+  Surface patch;      // the second surface laid as patches
+  Surface structure;  // buildings and the boundary
+  Surface accent;     // roofs and low walls
+  Surface crate;
+  glm::vec3 zenith;   // the sky overhead; the theme's sky colour is its horizon
+  float cloud_cover;
+  glm::vec3 cloud;
+  float exposure;
+  float saturation;
+  glm::vec3 tint;
+};
+
+const Look kLooks[kLevelVariantCount] = {
+    {Surface::grass, Surface::dirt, Surface::brick, Surface::wood, Surface::wood, {0.26f, 0.46f, 0.78f}, 0.45f,
+     {1.0f, 1.0f, 1.0f}, 1.05f, 1.0f, {1.02f, 1.0f, 0.96f}},
+    {Surface::dirt, Surface::sand, Surface::concrete, Surface::rust, Surface::wood, {0.42f, 0.52f, 0.66f}, 0.55f,
+     {0.98f, 0.94f, 0.88f}, 1.05f, 1.0f, {1.04f, 1.0f, 0.92f}},
+    {Surface::concrete, Surface::metal, Surface::brick, Surface::rust, Surface::metal, {0.34f, 0.42f, 0.55f}, 0.7f,
+     {0.9f, 0.92f, 0.95f}, 1.05f, 0.92f, {0.97f, 1.0f, 1.03f}},
+    {Surface::concrete, Surface::dirt, Surface::brick, Surface::wood, Surface::wood, {0.22f, 0.44f, 0.80f}, 0.35f,
+     {1.0f, 1.0f, 1.0f}, 1.08f, 1.1f, {1.02f, 1.0f, 0.97f}},
+    {Surface::concrete, Surface::metal, Surface::concrete, Surface::rust, Surface::rust, {0.30f, 0.26f, 0.40f}, 0.5f,
+     {0.95f, 0.62f, 0.45f}, 1.1f, 1.05f, {1.08f, 0.96f, 0.86f}},
+    {Surface::snow, Surface::dirt, Surface::wood, Surface::brick, Surface::wood, {0.48f, 0.60f, 0.80f}, 0.65f,
+     {0.96f, 0.97f, 1.0f}, 0.92f, 0.95f, {0.95f, 0.99f, 1.06f}},
+    {Surface::concrete, Surface::metal, Surface::wood, Surface::rust, Surface::metal, {0.02f, 0.03f, 0.08f}, 0.35f,
+     {0.16f, 0.18f, 0.26f}, 1.25f, 0.9f, {0.9f, 0.97f, 1.1f}},
+    {Surface::sand, Surface::dirt, Surface::sand, Surface::wood, Surface::wood, {0.36f, 0.50f, 0.72f}, 0.3f,
+     {1.0f, 0.92f, 0.84f}, 1.05f, 1.1f, {1.06f, 0.98f, 0.9f}},
+};
+
+// A texture's tint from a theme colour: mostly white, leaning a little towards the colour.
+glm::vec4 tint_of(glm::vec4 c) {
+  const float top = std::max({c.r, c.g, c.b, 0.05f});
+  return glm::vec4(glm::mix(glm::vec3(1.0f), glm::vec3(c) / top, 0.3f), 1.0f);
+}
+
+engine::MaterialPtr surface(Surface kind, glm::vec4 tint, float repeats_per_unit) {
+  auto m = engine::make_material(tint);
+  m->texture = engine::surface_texture(kind);
+  m->world_uv = repeats_per_unit;
+  return m;
+}
+
+// Applies the variant's sky, fog, ambient light and grade when it becomes the level played.
 class LevelAtmosphere : public engine::Component {
  public:
-  explicit LevelAtmosphere(const Theme& t) : theme_(t) {}
+  LevelAtmosphere(const Theme& t, const Look& l) : theme_(t), look_(l) {}
 
  protected:
   void awake() override {
     auto& w = engine::RenderWorld::in(scene());
-    w.sky_color = theme_.sky;
-    w.fog_color = theme_.fog;
+    w.sky_color = look_.zenith;
+    w.horizon_color = theme_.sky;
+    w.sky_gradient = true;
+    w.cloud_cover = look_.cloud_cover;
+    w.cloud_color = look_.cloud;
+    w.fog_color = glm::mix(theme_.sky, theme_.fog, 0.5f);  // the fog fades into the horizon
     w.ambient = theme_.ambient;
     w.fog_start = theme_.fog_end * 0.25f;
     w.fog_end = theme_.fog_end;
+    w.tone_mapping = true;
+    w.exposure = look_.exposure;
+    w.saturation = look_.saturation;
+    w.tint = look_.tint;
   }
 
  private:
   Theme theme_;
+  Look look_;
 };
 
 // Builds the navigation mesh from the variant's geometry before the level's first frame.
@@ -213,9 +273,10 @@ void props_for(Scene& s, Object& parent, int level) {
 
 Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   const Theme& theme = kThemes[level % kLevelVariantCount];
+  const Look& look = kLooks[level % kLevelVariantCount];
   Object& root = s.create_object("Level " + std::to_string(level) + " - " + theme.name);
   root.set_active(false);  // the level flow manager activates the chosen one
-  root.add<LevelAtmosphere>(theme);
+  root.add<LevelAtmosphere>(theme, look);
   root.add<LevelNavigation>();
   root.add<Cleared>().finalcount = kill_target(level);
 
@@ -225,13 +286,12 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   light.kind = engine::Light::Kind::directional;
   light.color = theme.sun_color;
 
-  auto ground = engine::make_material({1, 1, 1, 1});
-  ground->texture = engine::checker_texture(256, 16, theme.ground_a, theme.ground_b);
+  const auto ground = surface(look.ground, glm::mix(glm::vec4(1), tint_of(theme.ground_a), 0.4f), 0.22f);
   solid(s, root, "Ground", {0, -0.5f, 0}, {64, 1, 64}, ground, "floor");
-  const auto structure = engine::make_material(theme.structure);
-  const auto accent = engine::make_material(theme.accent);
-  const auto patch = engine::make_material(glm::mix(theme.ground_a, theme.accent, 0.45f));
-  const auto metal = engine::make_material({0.45f, 0.50f, 0.55f, 1});
+  const auto structure = surface(look.structure, tint_of(theme.structure), 0.3f);
+  const auto accent = surface(look.accent, tint_of(theme.accent), 0.4f);
+  const auto patch = surface(look.patch, glm::vec4(1), 0.3f);
+  const auto metal = surface(look.crate, glm::vec4(1), 0.0f);  // the crate's own faces: one picture each
   // The boundary: walls the creatures and the player cannot leave through.
   for (int side = 0; side < 4; ++side) {
     const float along = side < 2 ? 0.0f : (side == 2 ? -32.0f : 32.0f);

@@ -17,6 +17,7 @@ struct Vertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
+  float ao = 1.0f;  // ambient occlusion baked into the shape: 1 open, lower in creases and at the base
 };
 
 struct Mesh {

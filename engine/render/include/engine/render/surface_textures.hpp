@@ -1,0 +1,15 @@
+#pragma once
+// Procedural surface textures: tileable RGBA pictures of the ground and building surfaces,
+// generated on the CPU on first use and shared afterwards (the GL back end mipmaps them at
+// upload). Their colours are the surface's own; a material's colour tints them.
+
+#include "engine/render/material.hpp"
+
+namespace engine {
+
+enum class Surface { grass, dirt, sand, snow, concrete, brick, wood, metal, rust, clouds };
+
+// The texture of `surface`, 256 x 256 (clouds: a grey cover for the sky), made once.
+TexturePtr surface_texture(Surface surface);
+
+}  // namespace engine
