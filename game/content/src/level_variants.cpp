@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -279,6 +280,14 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   root.add<LevelAtmosphere>(theme, look);
   root.add<LevelNavigation>();
   root.add<Cleared>().finalcount = kill_target(level);
+
+  // The level's music starts when the variant does; from level 4 on (the boss levels) it drives.
+  Object& music = s.create_object("Music", &root);
+  auto& loop = music.add<engine::AudioSource>();
+  loop.clip = engine::synth::music(level >= 4 ? engine::synth::Mood::boss : engine::synth::Mood::level);
+  loop.loop = true;
+  loop.volume = 0.22f;  // under the effects: shots and strikes cut through it
+  loop.play_on_awake = true;
 
   Object& sun = s.create_object("Sun", &root);
   sun.set_local_rotation(engine::look_rotation(theme.sun_direction));
