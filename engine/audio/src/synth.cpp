@@ -307,13 +307,31 @@ class LoopWriter {
 
   // A note of `kind` at `beat` for `beats`, starting at `hz`.
   enum class Kind { bass, pad, pluck, kick, snare, hat };
+  // How fast each kind of note fades [Units: 1/s].
+  static float decay_of(Kind kind) {
+    switch (kind) {
+      case Kind::bass: return 2.5f;
+      case Kind::pad: return 0.0f;
+      case Kind::pluck: return 7.0f;
+      case Kind::kick: return 9.0f;
+      case Kind::snare: return 16.0f;
+      case Kind::hat: return 45.0f;
+    }
+    return 0.0f;
+  }
   void note(Kind kind, float at_beat, float beats, float hz, float gain) {
     const std::size_t start = sample_count(at_beat * beat_);
     const std::size_t length = sample_count(beats * beat_);
     float phase = 0.0f;
     float phase2 = 0.0f;
     float low = 0.0f;
-    for (std::size_t i = 0; i < length; ++i) {
+    // Exponential decays as running products: one multiply a sample instead of exp().
+    const float rate = decay_of(kind);
+    const float step = std::exp(-rate / kAudioSampleRate);
+    const float pitch_step = std::exp(-30.0f / kAudioSampleRate);
+    float envelope = 1.0f;
+    float pitch = 1.0f;
+    for (std::size_t i = 0; i < length; ++i, envelope *= step, pitch *= pitch_step) {
       const float t = static_cast<float>(i) / kAudioSampleRate;
       const float left = static_cast<float>(length - i) / kAudioSampleRate;
       const float release = std::min(1.0f, left / 0.02f);  // every note ends at zero
@@ -323,7 +341,7 @@ class LoopWriter {
           phase += hz / kAudioSampleRate;
           const float saw = 2.0f * (phase - std::floor(phase)) - 1.0f;
           low += (saw - low) * 0.08f;  // a dull saw
-          v = (low * 0.7f + 0.5f * sine(phase)) * std::exp(-2.5f * t) * std::min(1.0f, t / 0.005f);
+          v = (low * 0.7f + 0.5f * sine(phase)) * envelope * std::min(1.0f, t / 0.005f);
           break;
         }
         case Kind::pad:
@@ -333,23 +351,23 @@ class LoopWriter {
           break;
         case Kind::pluck:
           phase += hz / kAudioSampleRate;
-          v = (sine(phase) + 0.3f * sine(phase * 2.0f)) * std::exp(-7.0f * t) * std::min(1.0f, t / 0.002f);
+          v = (sine(phase) + 0.3f * sine(phase * 2.0f)) * envelope * std::min(1.0f, t / 0.002f);
           break;
         case Kind::kick:
-          phase += (45.0f + 110.0f * std::exp(-30.0f * t)) / kAudioSampleRate;
-          v = sine(phase) * std::exp(-9.0f * t);
+          phase += (45.0f + 110.0f * pitch) / kAudioSampleRate;
+          v = sine(phase) * envelope;
           break;
         case Kind::snare:
         case Kind::hat: {
           state_ = state_ * 1664525u + 1013904223u;
           const float white = static_cast<float>(state_ >> 8u) / static_cast<float>(1u << 23u) - 1.0f;
           if (kind == Kind::hat) {
-            v = (white - low) * std::exp(-45.0f * t);  // the difference keeps the highs
+            v = (white - low) * envelope;  // the difference keeps the highs
             low = white;
           } else {
             low += (white - low) * 0.5f;
             phase += 185.0f / kAudioSampleRate;
-            v = (low + 0.4f * sine(phase)) * std::exp(-16.0f * t);
+            v = (low + 0.4f * sine(phase)) * envelope;
           }
           break;
         }
@@ -359,7 +377,19 @@ class LoopWriter {
   }
 
  private:
-  static float sine(float cycles) { return std::sin(2.0f * std::numbers::pi_v<float> * (cycles - std::floor(cycles))); }
+  // A sine of `cycles` turns, from a table: the loops are long, and start-up is short.
+  static float sine(float cycles) {
+    constexpr int kTable = 2048;
+    static const std::vector<float> table = [] {
+      std::vector<float> t(kTable + 1);
+      for (int i = 0; i <= kTable; ++i) t[static_cast<std::size_t>(i)] = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kTable);
+      return t;
+    }();
+    const float at = (cycles - std::floor(cycles)) * kTable;
+    const auto i = static_cast<std::size_t>(at);
+    const float f = at - static_cast<float>(i);
+    return table[i] + (table[i + 1] - table[i]) * f;
+  }
   float beat_;
   std::vector<float> out_;
   unsigned state_ = 0x51f15eedu;

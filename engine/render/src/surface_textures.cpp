@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
@@ -14,31 +16,67 @@ namespace {
 
 constexpr int kSize = 256;
 
-// A lattice value in 0..1 for cell (x, y) of a `period`-wide grid: wraps, so the texture tiles.
-float lattice(int x, int y, int period, std::uint32_t seed) {
-  x = ((x % period) + period) % period;
-  y = ((y % period) + period) % period;
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+// A lattice value in 0..1 for the integer point (x, y).
+float lattice_hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+  std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13u)) * 1274126177u;
   h ^= h >> 16u;
   return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
-// Smooth value noise at (u, v) in 0..1 over a `period`-cell grid.
+// The lattice of one noise grid, `period` cells a side (a power of two), made once per
+// (period, seed): the pixels then only interpolate, which keeps start-up short.
+struct Lattice {
+  int period = 0;
+  std::uint32_t seed = 0;
+  std::vector<float> values;
+};
+
+const Lattice& lattice_of(int period, std::uint32_t seed) {
+  // Periods 1 .. 512 by their power of two, seeds below 256: one slot each, found at once.
+  constexpr int kPeriods = 10;
+  constexpr std::uint32_t kSeeds = 256;
+  thread_local std::vector<std::unique_ptr<Lattice>> cache(kPeriods * kSeeds);
+  int power = 0;
+  while ((1 << power) < period && power < kPeriods - 1) ++power;
+  std::unique_ptr<Lattice>& slot = cache[static_cast<std::size_t>(power) * kSeeds + (seed % kSeeds)];
+  if (slot && slot->period == period && slot->seed == seed) return *slot;
+  auto l = std::make_unique<Lattice>();
+  l->period = period;
+  l->seed = seed;
+  l->values.resize(static_cast<std::size_t>(period * period));
+  for (int y = 0; y < period; ++y) {
+    for (int x = 0; x < period; ++x) {
+      l->values[static_cast<std::size_t>(y * period + x)] =
+          lattice_hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed);
+    }
+  }
+  slot = std::move(l);
+  return *slot;
+}
+
+// Smooth value noise at (u, v) in 0..1 over a `period`-cell grid (a power of two); it wraps,
+// so the texture tiles.
 float value_noise(float u, float v, int period, std::uint32_t seed) {
+  const Lattice& l = lattice_of(period, seed);
   const float x = u * static_cast<float>(period);
   const float y = v * static_cast<float>(period);
-  const int x0 = static_cast<int>(std::floor(x));
-  const int y0 = static_cast<int>(std::floor(y));
-  float fx = x - static_cast<float>(x0);
-  float fy = y - static_cast<float>(y0);
+  const float fx0 = std::floor(x);
+  const float fy0 = std::floor(y);
+  const int mask = period - 1;
+  const int x0 = static_cast<int>(fx0) & mask;
+  const int y0 = static_cast<int>(fy0) & mask;
+  const int x1 = (x0 + 1) & mask;
+  const int y1 = (y0 + 1) & mask;
+  float fx = x - fx0;
+  float fy = y - fy0;
   fx = fx * fx * (3.0f - 2.0f * fx);
   fy = fy * fy * (3.0f - 2.0f * fy);
-  const float a = lattice(x0, y0, period, seed);
-  const float b = lattice(x0 + 1, y0, period, seed);
-  const float c = lattice(x0, y0 + 1, period, seed);
-  const float d = lattice(x0 + 1, y0 + 1, period, seed);
-  return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+  const float* row0 = &l.values[static_cast<std::size_t>(y0 * period)];
+  const float* row1 = &l.values[static_cast<std::size_t>(y1 * period)];
+  const float top = row0[x0] + (row0[x1] - row0[x0]) * fx;
+  const float bottom = row1[x0] + (row1[x1] - row1[x0]) * fx;
+  return top + (bottom - top) * fy;
 }
 
 // Octaves of value noise from `period` cells up, each twice as fine and half as strong: 0..1.
@@ -54,7 +92,9 @@ float fbm(float u, float v, int period, int octaves, std::uint32_t seed) {
   return sum / total;
 }
 
-float hash01(int a, int b, std::uint32_t seed) { return lattice(a, b, 1 << 20, seed); }
+float hash01(int a, int b, std::uint32_t seed) {
+  return lattice_hash(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), seed);
+}
 
 glm::vec3 rgb(float r, float g, float b) { return {r, g, b}; }
 
@@ -63,7 +103,7 @@ glm::vec3 shade(Surface surface, float u, float v) {
   switch (surface) {
     case Surface::grass: {
       const float broad = fbm(u, v, 4, 3, 11);
-      const float blades = value_noise(u, v * 0.5f, 128, 12);
+      const float blades = value_noise(u, v, 128, 12);
       const float fine = value_noise(u, v, 64, 13);
       glm::vec3 c = glm::mix(rgb(0.20f, 0.31f, 0.12f), rgb(0.38f, 0.47f, 0.22f), broad);
       c = glm::mix(c, rgb(0.50f, 0.48f, 0.25f), std::max(0.0f, fbm(u, v, 8, 2, 14) - 0.62f) * 2.0f);  // dry tufts
@@ -71,7 +111,7 @@ glm::vec3 shade(Surface surface, float u, float v) {
     }
     case Surface::dirt: {
       const float broad = fbm(u, v, 4, 4, 21);
-      const float pebbles = value_noise(u, v, 48, 22);
+      const float pebbles = value_noise(u, v, 64, 22);
       glm::vec3 c = glm::mix(rgb(0.30f, 0.22f, 0.15f), rgb(0.50f, 0.39f, 0.27f), broad);
       if (pebbles > 0.78f) c = glm::mix(c, rgb(0.62f, 0.58f, 0.52f), (pebbles - 0.78f) * 4.0f);
       return c * (0.85f + 0.25f * value_noise(u, v, 128, 23));
@@ -132,7 +172,8 @@ glm::vec3 shade(Surface surface, float u, float v) {
     }
     case Surface::metal:
     case Surface::rust: {
-      const float brushed = value_noise(u * 0.25f, v, 96, 81);
+      float brushed = 0.0f;  // smeared along u: brushed metal
+      for (int k = 0; k < 4; ++k) brushed += 0.25f * value_noise(u + static_cast<float>(k) / 128.0f, v, 128, 81);
       const float broad = fbm(u, v, 4, 3, 82);
       glm::vec3 c = rgb(0.50f, 0.53f, 0.56f) * (0.82f + 0.18f * brushed + 0.12f * broad);
       // Panels of a half texture, with seams and a rivet in each corner.
@@ -161,11 +202,9 @@ glm::vec3 shade(Surface surface, float u, float v) {
   return glm::vec3(1.0f);
 }
 
-TexturePtr generate(Surface surface) {
-  auto t = std::make_shared<Texture>();
-  t->width = t->height = kSize;
-  t->rgba.resize(static_cast<std::size_t>(kSize * kSize * 4));
-  std::uint8_t* px = t->rgba.data();
+void generate(Surface surface, Texture& t) {
+  t.rgba.resize(static_cast<std::size_t>(kSize * kSize * 4));
+  std::uint8_t* px = t.rgba.data();
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x, px += 4) {
       const glm::vec3 c = shade(surface, (static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize);
@@ -173,8 +212,6 @@ TexturePtr generate(Surface surface) {
       px[3] = 255;
     }
   }
-  t->version = 1;
-  return t;
 }
 
 }  // namespace
@@ -184,7 +221,12 @@ TexturePtr surface_texture(Surface surface) {
   static std::array<TexturePtr, static_cast<std::size_t>(Surface::clouds) + 1> made;
   const std::lock_guard<std::mutex> lock(guard);
   TexturePtr& t = made[static_cast<std::size_t>(surface)];
-  if (!t) t = generate(surface);
+  if (!t) {
+    t = std::make_shared<Texture>();
+    t->width = t->height = kSize;
+    t->version = 1;
+    t->make_pixels = [surface](Texture& self) { generate(surface, self); };
+  }
   return t;
 }
 

@@ -63,7 +63,8 @@ GLuint TextureCache::get(const TexturePtr& t, GLuint fallback) {
     it = textures_.insert_or_assign(t.get(), std::move(g)).first;
   }
   GpuTexture& g = it->second;
-  if (g.version != t->version) {
+  t->ensure_pixels();
+  if (g.version != t->version && t->rgba.size() >= static_cast<std::size_t>(t->width * t->height * 4)) {
     glBindTexture(GL_TEXTURE_2D, g.name.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);

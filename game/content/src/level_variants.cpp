@@ -130,8 +130,18 @@ engine::MaterialPtr surface(Surface kind, glm::vec4 tint, float repeats_per_unit
 class LevelAtmosphere : public engine::Component {
  public:
   LevelAtmosphere(const Theme& t, const Look& l) : theme_(t), look_(l) {}
+  engine::Handle<engine::AudioSource> music;
+  engine::synth::Mood mood = engine::synth::Mood::level;
 
  protected:
+  // Only the variant played makes its music (the loop takes a moment to write).
+  void start() override {
+    if (engine::AudioSource* m = music.get()) {
+      m->clip = engine::synth::music(mood);
+      m->play();
+    }
+  }
+
   void awake() override {
     auto& w = engine::RenderWorld::in(scene());
     w.sky_color = look_.zenith;
@@ -277,17 +287,17 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   const Look& look = kLooks[level % kLevelVariantCount];
   Object& root = s.create_object("Level " + std::to_string(level) + " - " + theme.name);
   root.set_active(false);  // the level flow manager activates the chosen one
-  root.add<LevelAtmosphere>(theme, look);
+  auto& atmosphere = root.add<LevelAtmosphere>(theme, look);
   root.add<LevelNavigation>();
   root.add<Cleared>().finalcount = kill_target(level);
 
-  // The level's music starts when the variant does; from level 4 on (the boss levels) it drives.
+  // The level's music, started with the variant; from level 4 on (the boss levels) it drives.
   Object& music = s.create_object("Music", &root);
   auto& loop = music.add<engine::AudioSource>();
-  loop.clip = engine::synth::music(level >= 4 ? engine::synth::Mood::boss : engine::synth::Mood::level);
   loop.loop = true;
   loop.volume = 0.22f;  // under the effects: shots and strikes cut through it
-  loop.play_on_awake = true;
+  atmosphere.music = engine::Handle<engine::AudioSource>(loop);
+  atmosphere.mood = level >= 4 ? engine::synth::Mood::boss : engine::synth::Mood::level;
 
   Object& sun = s.create_object("Sun", &root);
   sun.set_local_rotation(engine::look_rotation(theme.sun_direction));

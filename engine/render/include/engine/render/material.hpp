@@ -3,6 +3,7 @@
 // shared by the renderers that use it; changing its colour (a scope fading in) shows on all.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,17 @@ struct Texture {
   int height = 0;
   std::vector<std::uint8_t> rgba;
   std::uint64_t version = 0;
+  // A procedural texture may leave its pixels to be made when first drawn (only the level
+  // being played pays for its surfaces): this makes them, once.
+  std::function<void(Texture&)> make_pixels;
+
+  // Makes the pixels now if they are still to be made. Main thread.
+  void ensure_pixels() {
+    if (!make_pixels) return;
+    auto make = std::move(make_pixels);
+    make_pixels = nullptr;
+    make(*this);
+  }
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
