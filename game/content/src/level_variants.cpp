@@ -108,7 +108,7 @@ const Look kLooks[kLevelVariantCount] = {
     {Surface::snow, Surface::dirt, Surface::wood, Surface::brick, Surface::wood, {0.48f, 0.60f, 0.80f}, 0.65f,
      {0.96f, 0.97f, 1.0f}, 0.92f, 0.95f, {0.95f, 0.99f, 1.06f}},
     {Surface::concrete, Surface::metal, Surface::wood, Surface::rust, Surface::metal, {0.02f, 0.03f, 0.08f}, 0.35f,
-     {0.16f, 0.18f, 0.26f}, 1.25f, 0.9f, {0.9f, 0.97f, 1.1f}},
+     {0.16f, 0.18f, 0.26f}, 0.72f, 0.9f, {0.9f, 0.97f, 1.1f}},
     {Surface::sand, Surface::dirt, Surface::sand, Surface::wood, Surface::wood, {0.36f, 0.50f, 0.72f}, 0.3f,
      {1.0f, 0.92f, 0.84f}, 1.05f, 1.1f, {1.06f, 0.98f, 0.9f}},
 };
