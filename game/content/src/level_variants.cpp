@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -225,24 +227,41 @@ void healing_zone(Scene& s, Object& parent, glm::vec3 at) {
 void props_for(Scene& s, Object& parent, int level) {
   const auto board = engine::make_material({0.92f, 0.9f, 0.85f, 1});
   const auto ring = engine::make_material({0.8f, 0.12f, 0.1f, 1});
+  const auto wood = engine::make_material({0.62f, 0.5f, 0.4f, 1});
+  wood->texture = engine::surface_texture(engine::Surface::wood);
+  const auto black = engine::make_material({0.12f, 0.12f, 0.13f, 1});
+  const auto steel = engine::make_material({0.55f, 0.57f, 0.6f, 1});
+  auto look = [&](Object& parent_part, const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at,
+                  glm::vec3 size, glm::quat turn = glm::quat(1, 0, 0, 0)) -> Object& {
+    Object& o = s.create_object(name, &parent_part);
+    o.set_local_position(at);
+    o.set_local_rotation(turn);
+    o.set_local_scale(size);
+    o.add<engine::MeshRenderer>(std::move(mesh), m);
+    return o;
+  };
+  const glm::quat facing = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // a disc turned to face -Z
   for (int i = 0; i < 2; ++i) {
     Object& target = s.create_object("ShootingTarget", &parent);
     target.set_local_position({-6.0f + 12.0f * static_cast<float>(i), 0, -8.0f + static_cast<float>(level % 3)});
     target.set_tag("Target");
     target.add<engine::Collider>(engine::BoxShape{{0.9f, 0.9f, 0.08f}}).center = {0, 1.2f, 0};
     target.add<props::ShootingTarget>();
-    Object& post = s.create_object("Post", &target);
-    post.set_local_position({0, 0.4f, 0});
-    post.set_local_scale({0.08f, 0.8f, 0.08f});
-    post.add<engine::MeshRenderer>(engine::meshes::box(), engine::make_material({0.35f, 0.25f, 0.15f, 1}));
-    Object& face = s.create_object("Board", &target);
-    face.set_local_position({0, 1.2f, 0});
-    face.set_local_scale({0.9f, 0.9f, 0.06f});
-    face.add<engine::MeshRenderer>(engine::meshes::box(), board);
-    Object& bull = s.create_object("Bull", &target);
-    bull.set_local_position({0, 1.2f, -0.035f});
-    bull.set_local_scale({0.3f, 0.3f, 0.02f});
-    bull.add<engine::MeshRenderer>(engine::meshes::box(), ring);
+    // A stand of two legs and a brace, a round face with rings round the bull.
+    for (float side : {-1.0f, 1.0f}) {
+      look(target, "Post", engine::meshes::box(), wood, {0.32f * side, 0.55f, 0.04f}, {0.07f, 1.1f, 0.07f},
+           glm::angleAxis(glm::radians(-6.0f * side), glm::vec3(0, 0, 1)));
+    }
+    look(target, "Brace", engine::meshes::box(), wood, {0, 0.62f, 0.06f}, {0.7f, 0.07f, 0.05f});
+    look(target, "Strut", engine::meshes::box(), wood, {0, 0.5f, 0.3f}, {0.06f, 1.05f, 0.06f},
+         glm::angleAxis(glm::radians(-28.0f), glm::vec3(1, 0, 0)));
+    look(target, "Board", engine::meshes::box(), wood, {0, 1.2f, 0.01f}, {0.9f, 0.9f, 0.05f});
+    look(target, "Face", engine::meshes::cylinder(), board, {0, 1.2f, -0.025f}, {0.82f, 0.01f, 0.82f}, facing);
+    const float rings[] = {0.66f, 0.5f, 0.34f, 0.18f};
+    for (int r = 0; r < 4; ++r) {
+      look(target, r == 3 ? "Bull" : "Ring", engine::meshes::cylinder(), r % 2 == 0 ? ring : board,
+           {0, 1.2f, -0.031f - 0.002f * static_cast<float>(r)}, {rings[r], 0.01f, rings[r]}, facing);
+    }
   }
   auto burst_look = [&](Object& o) {
     auto& fire = o.add<engine::ParticleSystem>();
@@ -265,18 +284,33 @@ void props_for(Scene& s, Object& parent, int level) {
     barrel.set_local_position({-10.0f + 20.0f * static_cast<float>(i), 0.6f, -2.0f});
     barrel.set_tag("ExplosiveBarrel");
     barrel.add<engine::Collider>(engine::BoxShape{{0.8f, 1.2f, 0.8f}});
-    Object& drum = s.create_object("Drum", &barrel);
-    drum.set_local_scale({0.8f, 1.2f, 0.8f});
-    drum.add<engine::MeshRenderer>(engine::meshes::cylinder(), engine::make_material({0.78f, 0.14f, 0.08f, 1}));
+    // A drum with rolled rims and two hoops, a hazard band and a bung on the lid.
+    const auto paint = engine::make_material({0.9f, 0.22f, 0.12f, 1});
+    paint->texture = engine::surface_texture(engine::Surface::rust);
+    look(barrel, "Drum", engine::meshes::cylinder(), paint, {0, 0, 0}, {0.76f, 1.16f, 0.76f});
+    for (float y : {-0.57f, -0.2f, 0.2f, 0.57f}) {
+      look(barrel, "Rim", engine::meshes::cylinder(), std::abs(y) > 0.5f ? steel : paint, {0, y, 0},
+           {0.8f, 0.05f, 0.8f});
+    }
+    look(barrel, "Band", engine::meshes::cylinder(), engine::make_material({0.95f, 0.8f, 0.15f, 1}), {0, 0.0f, 0},
+         {0.77f, 0.16f, 0.77f});
+    look(barrel, "Bung", engine::meshes::cylinder(), steel, {0.2f, 0.59f, 0.1f}, {0.1f, 0.04f, 0.1f});
     barrel.add<props::ExplosiveBarrel>().burst = burst_look(barrel);
   }
   Object& tank = s.create_object("GasTank", &parent);
   tank.set_local_position({4.0f, 0.5f, -14.0f});
   tank.set_tag("GasTank");
   tank.add<engine::Collider>(engine::BoxShape{{0.5f, 1.0f, 0.5f}});
-  Object& bottle = s.create_object("Bottle", &tank);
-  bottle.set_local_scale({0.5f, 0.5f, 0.5f});
-  bottle.add<engine::MeshRenderer>(engine::meshes::capsule(), engine::make_material({0.95f, 0.8f, 0.15f, 1}));
+  // A bottle with a collar, a valve and its wheel, and a warning band.
+  const auto yellow = engine::make_material({0.95f, 0.78f, 0.15f, 1});
+  look(tank, "Bottle", engine::meshes::capsule(), yellow, {0, -0.05f, 0}, {0.46f, 0.42f, 0.46f});
+  look(tank, "Band", engine::meshes::cylinder(), engine::make_material({0.15f, 0.35f, 0.7f, 1}), {0, 0.05f, 0},
+       {0.47f, 0.1f, 0.47f});
+  look(tank, "Collar", engine::meshes::cylinder(), steel, {0, 0.42f, 0}, {0.2f, 0.08f, 0.2f});
+  look(tank, "Valve", engine::meshes::cylinder(), steel, {0, 0.5f, 0}, {0.08f, 0.14f, 0.08f});
+  look(tank, "Outlet", engine::meshes::cylinder(), steel, {0.07f, 0.5f, 0}, {0.05f, 0.1f, 0.05f},
+       glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+  look(tank, "Wheel", engine::meshes::cylinder(), black, {0, 0.59f, 0}, {0.16f, 0.025f, 0.16f});
   tank.add<props::GasTank>().burst = burst_look(tank);
 }
 
