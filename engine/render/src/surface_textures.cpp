@@ -131,7 +131,7 @@ glm::vec3 shade(Surface surface, float u, float v) {
     case Surface::concrete: {
       const float broad = fbm(u, v, 4, 4, 51);
       const float speck = value_noise(u, v, 128, 52);
-      glm::vec3 c = glm::mix(rgb(0.46f, 0.46f, 0.45f), rgb(0.64f, 0.63f, 0.61f), broad);
+      glm::vec3 c = glm::mix(rgb(0.40f, 0.40f, 0.39f), rgb(0.58f, 0.57f, 0.55f), broad);
       c *= 0.9f + 0.18f * speck;
       // Slab joints: two slabs a side.
       const float jx = std::abs(std::fmod(u * 2.0f + 1.0f, 1.0f) - 0.5f);
