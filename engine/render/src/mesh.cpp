@@ -77,40 +77,59 @@ MeshPtr box() {
   return shared;
 }
 
+namespace {
+
+std::shared_ptr<Mesh> make_sphere(std::string name, int rings, int segments) {
+  auto m = make(std::move(name));
+  std::vector<glm::vec2> profile;
+  std::vector<glm::vec2> normals;
+  for (int i = 0; i <= rings; ++i) {
+    const float a = kPi * static_cast<float>(i) / static_cast<float>(rings) - kPi / 2.0f;
+    profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+    normals.push_back({std::cos(a), std::sin(a)});
+  }
+  lathe(*m, profile, normals, segments);
+  return m;
+}
+
+std::shared_ptr<Mesh> make_capsule(std::string name, int cap_rings, int segments) {
+  auto m = make(std::move(name));
+  std::vector<glm::vec2> profile;
+  std::vector<glm::vec2> normals;
+  const auto rings = static_cast<float>(cap_rings);
+  for (int i = 0; i <= cap_rings; ++i) {  // lower cap
+    const float a = kPi / 2.0f * static_cast<float>(i) / rings - kPi / 2.0f;
+    profile.push_back({0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)});
+    normals.push_back({std::cos(a), std::sin(a)});
+  }
+  for (int i = 0; i <= cap_rings; ++i) {  // upper cap
+    const float a = kPi / 2.0f * static_cast<float>(i) / rings;
+    profile.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    normals.push_back({std::cos(a), std::sin(a)});
+  }
+  lathe(*m, profile, normals, segments, 2.0f);
+  return m;
+}
+
+}  // namespace
+
 MeshPtr sphere() {
-  static const MeshPtr shared = [] {
-    auto m = make("sphere");
-    std::vector<glm::vec2> profile;
-    std::vector<glm::vec2> normals;
-    for (int i = 0; i <= 12; ++i) {
-      const float a = kPi * static_cast<float>(i) / 12.0f - kPi / 2.0f;
-      profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
-      normals.push_back({std::cos(a), std::sin(a)});
-    }
-    lathe(*m, profile, normals, 20);
-    return m;
-  }();
+  static const MeshPtr shared = make_sphere("sphere", 12, 20);
   return shared;
 }
 
 MeshPtr capsule() {
-  static const MeshPtr shared = [] {
-    auto m = make("capsule");
-    std::vector<glm::vec2> profile;
-    std::vector<glm::vec2> normals;
-    for (int i = 0; i <= 6; ++i) {  // lower cap
-      const float a = kPi / 2.0f * static_cast<float>(i) / 6.0f - kPi / 2.0f;
-      profile.push_back({0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)});
-      normals.push_back({std::cos(a), std::sin(a)});
-    }
-    for (int i = 0; i <= 6; ++i) {  // upper cap
-      const float a = kPi / 2.0f * static_cast<float>(i) / 6.0f;
-      profile.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-      normals.push_back({std::cos(a), std::sin(a)});
-    }
-    lathe(*m, profile, normals, 18, 2.0f);
-    return m;
-  }();
+  static const MeshPtr shared = make_capsule("capsule", 6, 18);
+  return shared;
+}
+
+MeshPtr low_sphere() {
+  static const MeshPtr shared = make_sphere("low_sphere", 6, 9);
+  return shared;
+}
+
+MeshPtr low_capsule() {
+  static const MeshPtr shared = make_capsule("low_capsule", 3, 8);
   return shared;
 }
 

@@ -14,7 +14,17 @@
 namespace engine {
 namespace {
 
-constexpr int kSize = 256;
+// The grounds fill most of the picture, near and far: they get the finer texture.
+int size_of(Surface surface) {
+  switch (surface) {
+    case Surface::grass:
+    case Surface::dirt:
+    case Surface::sand:
+    case Surface::snow:
+    case Surface::concrete: return 256;
+    default: return 128;
+  }
+}
 
 // A lattice value in 0..1 for the integer point (x, y).
 float lattice_hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
@@ -203,11 +213,13 @@ glm::vec3 shade(Surface surface, float u, float v) {
 }
 
 void generate(Surface surface, Texture& t) {
-  t.rgba.resize(static_cast<std::size_t>(kSize * kSize * 4));
+  const int size = t.width;
+  t.rgba.resize(static_cast<std::size_t>(size * size * 4));
   std::uint8_t* px = t.rgba.data();
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x, px += 4) {
-      const glm::vec3 c = shade(surface, (static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize);
+  const auto n = static_cast<float>(size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x, px += 4) {
+      const glm::vec3 c = shade(surface, (static_cast<float>(x) + 0.5f) / n, (static_cast<float>(y) + 0.5f) / n);
       for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
       px[3] = 255;
     }
@@ -223,7 +235,7 @@ TexturePtr surface_texture(Surface surface) {
   TexturePtr& t = made[static_cast<std::size_t>(surface)];
   if (!t) {
     t = std::make_shared<Texture>();
-    t->width = t->height = kSize;
+    t->width = t->height = size_of(surface);
     t->version = 1;
     t->make_pixels = [surface](Texture& self) { generate(surface, self); };
   }

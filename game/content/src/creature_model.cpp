@@ -15,7 +15,6 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
   const auto dark_skin = engine::make_material(glm::vec4(glm::vec3(look.skin) * 0.62f, 1.0f));
   const auto worn = engine::make_material(glm::vec4(glm::vec3(look.clothes) * 0.7f, 1.0f));
   const auto boots = engine::make_material({0.12f, 0.10f, 0.09f, 1});
-  const auto mouth = engine::make_material({0.28f, 0.05f, 0.04f, 1});
   const auto eyes = engine::make_material({1.0f, 0.55f, 0.15f, 1}, true);  // they glow: a creature reads at a distance
   const float k = look.scale;
   // The parts are the joints the poses turn (and the hit zones sit on); the shapes hang
@@ -33,10 +32,11 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
     if (pitch != 0.0f) o.set_local_rotation(glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)));
     o.add<engine::MeshRenderer>(std::move(mesh), material);
   };
+  // Low-faced shapes: a wave brings many bodies, and a frame has to draw them all.
   using engine::meshes::box;
-  using engine::meshes::capsule;
   using engine::meshes::cylinder;
-  using engine::meshes::sphere;
+  const auto sphere = engine::meshes::low_sphere;
+  const auto capsule = engine::meshes::low_capsule;
 
   // A hunched torso: a broad chest over a narrower belly, the shirt torn open at the front.
   engine::Object& body = part("Body", {0, 1.15f, 0});
@@ -53,11 +53,9 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
   engine::Object& head = part("Head", {0, 1.68f, 0.02f});
   shape(head, "HeadMesh", sphere(), skin, {0, 0.03f, 0}, {0.3f, 0.33f, 0.32f});
   shape(head, "Brow", box(), dark_skin, {0, 0.07f, 0.12f}, {0.27f, 0.06f, 0.09f}, -10.0f);
-  shape(head, "Jaw", box(), skin, {0, -0.11f, 0.06f}, {0.2f, 0.1f, 0.17f}, 18.0f);
-  shape(head, "Mouth", box(), mouth, {0, -0.08f, 0.12f}, {0.14f, 0.04f, 0.06f}, 18.0f);
+  shape(head, "Jaw", box(), dark_skin, {0, -0.11f, 0.06f}, {0.2f, 0.1f, 0.17f}, 18.0f);
   for (float side : {-1.0f, 1.0f}) {
     shape(head, side < 0 ? "EyeL" : "EyeR", sphere(), eyes, {0.065f * side, 0.025f, 0.145f}, {0.055f, 0.045f, 0.04f});
-    shape(head, side < 0 ? "EarL" : "EarR", sphere(), dark_skin, {0.15f * side, 0.02f, -0.01f}, {0.05f, 0.1f, 0.07f});
   }
 
   // Limbs hang from their joint: the shapes sit below the part's origin so that a rotation
@@ -68,10 +66,6 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
     shape(arm, a + "Mesh", capsule(), clothes, {0, -0.15f, 0.01f}, {0.14f, 0.15f, 0.14f});
     shape(arm, a + "Fore", capsule(), skin, {0, -0.43f, 0.08f}, {0.115f, 0.14f, 0.115f}, -18.0f);
     shape(arm, a + "Hand", sphere(), dark_skin, {0, -0.61f, 0.14f}, {0.11f, 0.14f, 0.09f}, -25.0f);
-    for (int f = -1; f <= 1; ++f) {  // claws
-      shape(arm, a + "Claw" + std::to_string(f + 1), box(), dark_skin,
-            {0.03f * static_cast<float>(f), -0.69f, 0.17f}, {0.02f, 0.07f, 0.02f}, -30.0f);
-    }
     engine::Object& leg = part(side < 0 ? "LegL" : "LegR", {0.14f * side, 0.82f, 0});
     const std::string l = side < 0 ? "LegL" : "LegR";
     shape(leg, l + "Mesh", capsule(), worn, {0, -0.2f, 0}, {0.18f, 0.11f, 0.19f});

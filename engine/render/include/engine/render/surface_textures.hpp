@@ -9,7 +9,8 @@ namespace engine {
 
 enum class Surface { grass, dirt, sand, snow, concrete, brick, wood, metal, rust, clouds };
 
-// The texture of `surface`, 256 x 256 (clouds: a grey cover for the sky); one per surface,
+// The texture of `surface` (grounds 256 x 256, the others 128 x 128; clouds: a grey cover for
+// the sky); one per surface,
 // its pixels made when first drawn (Texture::ensure_pixels).
 TexturePtr surface_texture(Surface surface);
 
