@@ -154,7 +154,7 @@ void set_grade(const GradeUniforms& g, const RenderWorld& world) {
 
 }  // namespace
 
-void ScenePass::draw_sky(const Camera& cam, const glm::mat4& view_proj, RenderStats& stats) {
+void ScenePass::draw_sky(const glm::mat4& view_proj, RenderStats& stats) {
   const RenderWorld& world = *world_;
   const SkyProgram& p = resources_->sky_program;
   glUseProgram(p.program.id());
@@ -178,7 +178,6 @@ void ScenePass::draw_sky(const Camera& cam, const glm::mat4& view_proj, RenderSt
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   ++stats.draw_calls;
-  (void)cam;
 }
 
 void ScenePass::draw_meshes(const Camera& cam, const glm::mat4& view_proj, RenderStats& stats) {
@@ -220,7 +219,7 @@ void ScenePass::draw_meshes(const Camera& cam, const glm::mat4& view_proj, Rende
   for (int pass = 0; pass < 2; ++pass) {  // opaque, then the sky behind them, then transparent
     if (pass == 1) {
       if (world.sky_gradient && !cam.clear_depth_only) {
-        draw_sky(cam, view_proj, stats);
+        draw_sky(view_proj, stats);
         glUseProgram(p.program.id());
       }
       glEnable(GL_BLEND);

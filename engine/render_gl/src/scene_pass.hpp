@@ -51,7 +51,7 @@ class ScenePass {
   void collect_batches(const Camera& camera);
   void upload_instances(const Batch& batch, GpuMesh& gm);
   void draw_shadow_map(const Camera& camera, RenderStats& stats);
-  void draw_sky(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
+  void draw_sky(const glm::mat4& view_proj, RenderStats& stats);
   void draw_meshes(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
   void draw_particles(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
 
