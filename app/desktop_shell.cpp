@@ -9,6 +9,7 @@
 #include "engine/audio/sdl_audio_device.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_driver.hpp"
+#include "engine/prefs/prefs_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
@@ -124,6 +125,9 @@ void DesktopShell::begin(const Play& play) {
   running_ = true;
   paused_ = false;
   last_counter_ = SDL_GetPerformanceCounter();
+  // The player's graphics quality, else the device's default (low on a software rasteriser).
+  renderer_->set_quality(engine::quality_from_stored(
+      play_->driver.engine().prefs().read_int(engine::kGraphicsQualityKey), renderer_->default_quality()));
   play_->driver.engine().set_render_callback(
       [this](engine::Scene& scene) { renderer_->render(scene, window_->width(), window_->height()); });
 }
@@ -278,6 +282,9 @@ engine::Status render_screenshot(engine::FrameDriver& driver, int frames, int wi
   engine::Engine& engine = driver.engine();
   engine.set_screen_size(width, height);
   engine::Renderer& r = *renderer.value();
+  // A screenshot is a picture to look at, not a frame to hold a budget: high unless chosen.
+  r.set_quality(engine::quality_from_stored(engine.prefs().read_int(engine::kGraphicsQualityKey),
+                                            engine::GraphicsQuality::high));
   for (int i = 0; i < frames; ++i) {
     // Only the last frame is drawn: the frames before it only have to run.
     if (i == frames - 1) engine.set_render_callback([&](engine::Scene& scene) { r.render(scene, width, height); });

@@ -1,5 +1,5 @@
 // Rendering with the software rasteriser at 1280 x 720: a frame of 200 creatures (six parts
-// each) with the HUD, the UI's share of a frame on the CPU (its draw lists), and the time
+// each) with the HUD at each graphics quality, the UI's share of a frame on the CPU (its draw lists), and the time
 // from nothing to the first rendered frame.
 
 #include <benchmark/benchmark.h>
@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "engine/core/object.hpp"
+#include "engine/prefs/sqlite_prefs.hpp"
 #include "engine/render/components.hpp"
+#include "engine/render/quality.hpp"
 #include "engine/render_gl/gl_window.hpp"
 #include "engine/render_gl/renderer.hpp"
 #include "engine/ui/canvas_draw.hpp"
@@ -61,14 +64,17 @@ void BM_FrameOf200Creatures(benchmark::State& state) {
   }
   t.frames(2, 1.0 / 60);
   engine::Renderer& r = *renderer.value();
+  r.set_quality(static_cast<engine::GraphicsQuality>(state.range(0)));
   for (auto _ : state) {
     r.render(t.scene(), kWidth, kHeight);
     glFinish();
   }
   state.counters["draw_calls"] = r.stats().draw_calls;
   state.counters["triangles"] = r.stats().triangles;
+  state.counters["instances"] = r.stats().instances;
 }
-BENCHMARK(BM_FrameOf200Creatures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// At each graphics quality: 0 low, 1 medium, 2 high.
+BENCHMARK(BM_FrameOf200Creatures)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(0)->Arg(1)->Arg(2);
 
 // The HUD and 200 creatures' health bars tessellated into draw lists, with no GL at all.
 void BM_UiDrawListsOf200Creatures(benchmark::State& state) {
@@ -128,6 +134,15 @@ BENCHMARK(BM_ToFirstFrameInProcess)->Unit(benchmark::kMillisecond)->Iterations(5
 // it as PNG, exit. An upper bound on the start-up a player waits for.
 void BM_WholeProcessToFirstFrame(benchmark::State& state) {
   const std::string data = "/tmp/render-bench-data";
+  {  // the quality the game draws its first frame at (a screenshot defaults to high)
+    auto prefs = engine::SqlitePrefs::open(std::filesystem::path(data) / engine::SqlitePrefs::kFileName);
+    if (!prefs) {
+      state.SkipWithError(prefs.error().message.c_str());
+      return;
+    }
+    prefs.value()->write_int(engine::kGraphicsQualityKey,
+                             engine::stored_value_of(static_cast<engine::GraphicsQuality>(state.range(0))));
+  }
   for (auto _ : state) {
     std::string program = WAVESHOOTER_EXECUTABLE;
     std::vector<std::string> args = {program, "--screenshot", "/tmp/render-bench.png", "--frames", "1",
@@ -145,6 +160,7 @@ void BM_WholeProcessToFirstFrame(benchmark::State& state) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game failed");
   }
 }
-BENCHMARK(BM_WholeProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// With the low setting (0), what the software rasteriser plays at, and with high (2).
+BENCHMARK(BM_WholeProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->Arg(0)->Arg(2);
 
 }  // namespace

@@ -169,6 +169,25 @@ TEST(Creatures, AKillCountsOnceHoweverManyHitsLandOnTheDyingCreature) {
   EXPECT_EQ(a.counter().count, 1);
 }
 
+TEST(Creatures, ADyingCreatureHidesItsHealthBarWhileTheLivingKeepTheirs) {
+  Arena a(2);
+  Object& dying = a.spawn({10, 0, 10});
+  Object& living = a.spawn({-10, 0, 10});
+  a.frames(2);
+  ASSERT_TRUE(dying.find_child("HealthBar")->active_self());
+  auto& health = *dying.get<EnemyPower>();
+  health.enemyPowerFunction(health.bullet_power);
+  a.frames(1);
+  EXPECT_TRUE(dying.find_child("HealthBar")->active_self()) << "hit, not dead: the bar shows what is left";
+  while (!dying.get<enemycontroller>()->die) {
+    health.enemyPowerFunction(health.bullet_power);
+    a.frames(1);
+  }
+  a.frames(1);
+  EXPECT_FALSE(dying.find_child("HealthBar")->active_self()) << "the body falls without its bar";
+  EXPECT_TRUE(living.find_child("HealthBar")->active_self());
+}
+
 TEST(Creatures, HealthInThirtyTwoBitFloat) {
   struct Case {
     int level;

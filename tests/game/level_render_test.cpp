@@ -37,6 +37,7 @@ class LevelRender : public ::testing::Test {
     auto made = engine::Renderer::create();
     ASSERT_TRUE(made) << made.error().message;
     renderer_ = std::move(made.value());
+    renderer_->set_quality(engine::GraphicsQuality::high);  // pictures to look at, shadows and all
     dir_ = std::filesystem::temp_directory_path() / "level-screens";
     std::filesystem::create_directories(dir_);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/DesktopControls.hpp"
@@ -92,13 +93,24 @@ TEST(Player, AJumpWorksFromTheFloorOnlyAndOnce) {
 
 TEST(Player, FootstepsPlayOnlyWhileMovingOnTheFloor) {
   Level l;
+  l.t.pump_audio = true;  // voices play out, so a step ends and the next may start
   l.seconds(1.0);
   const int standing = l.plays_of("footstep");
   EXPECT_EQ(standing, 0) << "standing still";
   l.t.input.key_down(engine::Key::W);  // the keyboard drives the joystick on the desktop
-  l.seconds(0.5);
+  l.seconds(0.3);
+  const int started = l.plays_of("footstep");
+  ASSERT_GE(started, 1) << "walking";
+  l.seconds(2.0);
+  // A step that still sounds is not restarted: steps come at the clip's own rate (a frame
+  // may pass between the end of one and the next), never one per frame.
+  const double clip = engine::synth::footstep()->length_seconds();
+  const int steps = l.plays_of("footstep") - started;
+  EXPECT_LE(steps, static_cast<int>(2.0 / clip) + 1) << "one step per clip at most";
+  EXPECT_GE(steps, static_cast<int>(2.0 / (clip + test::kFrame))) << "the next step follows the last one";
+  EXPECT_LT(steps, 20) << "not one per frame";
+  while (l.body().Is_AudioSource1->is_playing()) l.frames(1);
   const int walking = l.plays_of("footstep");
-  EXPECT_GT(walking, 10) << "restarted in every frame while moving";
   l.body()._isGrounded = false;
   l.frames(1);
   l.body()._isGrounded = false;  // the ground sensor sets it back at the next step

@@ -21,7 +21,8 @@ struct TestEngine {
   engine::MemoryPrefs prefs;
   engine::Input input;
   engine::RecordingPlatform platform;
-  engine::Mixer mixer;  // silent: nothing pulls it unless a test mixes
+  engine::Mixer mixer;  // silent: nothing pulls it unless a test mixes or sets pump_audio
+  bool pump_audio = false;  // mixes each frame's worth of sound, so that voices play out
   engine::Engine engine{engine::EngineServices{&input, &prefs, &platform, &mixer}};
   engine::FrameDriver driver{engine};
 
@@ -36,7 +37,15 @@ struct TestEngine {
   engine::Scene& scene() { return *engine.scene(); }
   // Runs `count` frames of `seconds` each.
   void frames(int count, double seconds = 0.1) {
-    for (int i = 0; i < count; ++i) driver.step(seconds);
+    for (int i = 0; i < count; ++i) {
+      driver.step(seconds);
+      if (pump_audio) mix(seconds);
+    }
+  }
+  // Pulls `seconds` of sound through the mixer, moving every voice on.
+  void mix(double seconds) {
+    std::vector<float> out(static_cast<std::size_t>(seconds * engine::kAudioSampleRate + 0.5) * 2);
+    mixer.mix(out.data(), static_cast<int>(out.size() / 2));
   }
   void frame(double seconds = 0.1) { frames(1, seconds); }
 };

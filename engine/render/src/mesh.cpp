@@ -1,5 +1,6 @@
 #include "engine/render/mesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,8 +17,17 @@ std::shared_ptr<Mesh> make(std::string name) {
   return m;
 }
 
-// A surface of revolution around Y from a profile of (radius, y) points, with normals.
-void lathe(Mesh& m, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments) {
+// A surface of revolution around Y from a profile of (radius, y) points, with normals; the
+// shape is `height` tall, centred on the origin.
+// Ambient occlusion of a point of a unit shape at height y (-0.5 .. 0.5): darker towards the
+// base, where the shape meets the ground or its neighbours.
+float base_occlusion(float y) {
+  const float t = std::clamp((y + 0.5f) / 0.8f, 0.0f, 1.0f);
+  return 0.62f + 0.38f * t * (2.0f - t);
+}
+
+void lathe(Mesh& m, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments,
+           float height = 1.0f) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
   const auto rows = static_cast<std::uint32_t>(profile.size());
   for (int s = 0; s <= segments; ++s) {
@@ -29,6 +39,7 @@ void lathe(Mesh& m, const std::vector<glm::vec2>& profile, const std::vector<glm
       v.position = {profile[r].x * sn, profile[r].y, profile[r].x * c};
       v.normal = glm::normalize(glm::vec3(normals[r].x * sn, normals[r].y, normals[r].x * c) + glm::vec3(1e-9f));
       v.uv = {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rows - 1)};
+      v.ao = base_occlusion(v.position.y / height);
       m.vertices.push_back(v);
     }
   }
@@ -55,7 +66,8 @@ MeshPtr box() {
       const auto base = static_cast<std::uint32_t>(m->vertices.size());
       const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
       for (const glm::vec2& c : corners) {
-        m->vertices.push_back(Vertex{0.5f * n + 0.5f * c.x * u + 0.5f * c.y * v, n, (c + 1.0f) * 0.5f});
+        const glm::vec3 at = 0.5f * n + 0.5f * c.x * u + 0.5f * c.y * v;
+        m->vertices.push_back(Vertex{at, n, (c + 1.0f) * 0.5f, n.y < -0.5f ? 0.55f : base_occlusion(at.y)});
       }
       // (corner1 - corner0) x (corner2 - corner0) = u x v = n: outward.
       m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -65,40 +77,59 @@ MeshPtr box() {
   return shared;
 }
 
+namespace {
+
+std::shared_ptr<Mesh> make_sphere(std::string name, int rings, int segments) {
+  auto m = make(std::move(name));
+  std::vector<glm::vec2> profile;
+  std::vector<glm::vec2> normals;
+  for (int i = 0; i <= rings; ++i) {
+    const float a = kPi * static_cast<float>(i) / static_cast<float>(rings) - kPi / 2.0f;
+    profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+    normals.push_back({std::cos(a), std::sin(a)});
+  }
+  lathe(*m, profile, normals, segments);
+  return m;
+}
+
+std::shared_ptr<Mesh> make_capsule(std::string name, int cap_rings, int segments) {
+  auto m = make(std::move(name));
+  std::vector<glm::vec2> profile;
+  std::vector<glm::vec2> normals;
+  const auto rings = static_cast<float>(cap_rings);
+  for (int i = 0; i <= cap_rings; ++i) {  // lower cap
+    const float a = kPi / 2.0f * static_cast<float>(i) / rings - kPi / 2.0f;
+    profile.push_back({0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)});
+    normals.push_back({std::cos(a), std::sin(a)});
+  }
+  for (int i = 0; i <= cap_rings; ++i) {  // upper cap
+    const float a = kPi / 2.0f * static_cast<float>(i) / rings;
+    profile.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    normals.push_back({std::cos(a), std::sin(a)});
+  }
+  lathe(*m, profile, normals, segments, 2.0f);
+  return m;
+}
+
+}  // namespace
+
 MeshPtr sphere() {
-  static const MeshPtr shared = [] {
-    auto m = make("sphere");
-    std::vector<glm::vec2> profile;
-    std::vector<glm::vec2> normals;
-    for (int i = 0; i <= 12; ++i) {
-      const float a = kPi * static_cast<float>(i) / 12.0f - kPi / 2.0f;
-      profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
-      normals.push_back({std::cos(a), std::sin(a)});
-    }
-    lathe(*m, profile, normals, 20);
-    return m;
-  }();
+  static const MeshPtr shared = make_sphere("sphere", 12, 20);
   return shared;
 }
 
 MeshPtr capsule() {
-  static const MeshPtr shared = [] {
-    auto m = make("capsule");
-    std::vector<glm::vec2> profile;
-    std::vector<glm::vec2> normals;
-    for (int i = 0; i <= 6; ++i) {  // lower cap
-      const float a = kPi / 2.0f * static_cast<float>(i) / 6.0f - kPi / 2.0f;
-      profile.push_back({0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a)});
-      normals.push_back({std::cos(a), std::sin(a)});
-    }
-    for (int i = 0; i <= 6; ++i) {  // upper cap
-      const float a = kPi / 2.0f * static_cast<float>(i) / 6.0f;
-      profile.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-      normals.push_back({std::cos(a), std::sin(a)});
-    }
-    lathe(*m, profile, normals, 18);
-    return m;
-  }();
+  static const MeshPtr shared = make_capsule("capsule", 6, 18);
+  return shared;
+}
+
+MeshPtr low_sphere() {
+  static const MeshPtr shared = make_sphere("low_sphere", 6, 9);
+  return shared;
+}
+
+MeshPtr low_capsule() {
+  static const MeshPtr shared = make_capsule("low_capsule", 3, 8);
   return shared;
 }
 

@@ -25,4 +25,16 @@ GlName make_texture() {
   return {id, [](GLuint i) { glDeleteTextures(1, &i); }};
 }
 
+GlName make_framebuffer() {
+  GLuint id = 0;
+  glGenFramebuffers(1, &id);
+  return {id, [](GLuint i) { glDeleteFramebuffers(1, &i); }};
+}
+
+GlName make_renderbuffer() {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  return {id, [](GLuint i) { glDeleteRenderbuffers(1, &i); }};
+}
+
 }  // namespace engine

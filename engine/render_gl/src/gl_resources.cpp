@@ -32,6 +32,8 @@ GpuMesh& MeshCache::get(const MeshPtr& m) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, ao)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.id());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
                m->indices.data(), GL_STATIC_DRAW);
@@ -61,7 +63,8 @@ GLuint TextureCache::get(const TexturePtr& t, GLuint fallback) {
     it = textures_.insert_or_assign(t.get(), std::move(g)).first;
   }
   GpuTexture& g = it->second;
-  if (g.version != t->version) {
+  t->ensure_pixels();
+  if (g.version != t->version && t->rgba.size() >= static_cast<std::size_t>(t->width * t->height * 4)) {
     glBindTexture(GL_TEXTURE_2D, g.name.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -74,6 +77,57 @@ GLuint TextureCache::get(const TexturePtr& t, GLuint fallback) {
 
 void TextureCache::forget_expired() {
   std::erase_if(textures_, [](const auto& e) { return e.second.owner.expired(); });
+}
+
+// ---------------------------------------------------------------- shadow map and scene target
+
+bool ShadowMap::ensure(int wanted) {
+  if (wanted == size && framebuffer.id() != 0) return true;
+  texture = make_texture();
+  framebuffer = make_framebuffer();
+  size = wanted;
+  glBindTexture(GL_TEXTURE_2D, texture.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Linear filtering of a compared depth gives each lookup a 2 x 2 blend: soft edges cheaply.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture.id(), 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) size = 0;
+  return complete;
+}
+
+bool SceneTarget::ensure(int w, int h) {
+  if (w == width && h == height && framebuffer.id() != 0) return true;
+  framebuffer = make_framebuffer();
+  color = make_renderbuffer();
+  depth = make_renderbuffer();
+  width = w;
+  height = h;
+  glBindRenderbuffer(GL_RENDERBUFFER, color.id());
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth.id());
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.id());
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) width = height = 0;
+  return complete;
 }
 
 // ---------------------------------------------------------------- flat stream
@@ -141,6 +195,10 @@ Result<Resources> Resources::create(const Font& font) {
   if (!mesh_program) return mesh_program.error();
   auto flat_program = FlatProgram::create();
   if (!flat_program) return flat_program.error();
+  auto depth_program = DepthProgram::create();
+  if (!depth_program) return depth_program.error();
+  auto sky_program = SkyProgram::create();
+  if (!sky_program) return sky_program.error();
   if (font.atlas_size() <= 0 ||
       font.atlas_rgba().size() != static_cast<std::size_t>(font.atlas_size() * font.atlas_size() * 4)) {
     return Error{"the font has no atlas to upload"};
@@ -148,6 +206,9 @@ Result<Resources> Resources::create(const Font& font) {
   Resources r;
   r.mesh_program = std::move(mesh_program.value());
   r.flat_program = std::move(flat_program.value());
+  r.depth_program = std::move(depth_program.value());
+  r.sky_program = std::move(sky_program.value());
+  r.empty_vertex_array = make_vertex_array();
   const std::uint8_t white_pixel[4] = {255, 255, 255, 255};
   r.white = fixed_texture(1, 1, white_pixel, GL_NEAREST);
   constexpr int kDot = 64;

@@ -79,9 +79,34 @@ class FlatStream {
   GlName indices_;
 };
 
+// A depth texture the sun's view is drawn into, with its framebuffer.
+struct ShadowMap {
+  GlName texture;
+  GlName framebuffer;
+  int size = 0;
+  // Makes (or remakes) the map `size` texels a side; false when the framebuffer is incomplete.
+  bool ensure(int size);
+};
+
+// An offscreen colour and depth target for the 3D picture at a reduced resolution.
+struct SceneTarget {
+  GlName framebuffer;
+  GlName color;
+  GlName depth;
+  int width = 0;
+  int height = 0;
+  // Makes (or remakes) the target at this size; false when the framebuffer is incomplete.
+  bool ensure(int width, int height);
+};
+
 struct Resources {
   MeshProgram mesh_program;
   FlatProgram flat_program;
+  DepthProgram depth_program;
+  SkyProgram sky_program;
+  ShadowMap shadow_map;
+  SceneTarget scene_target;
+  GlName empty_vertex_array;  // for draws whose vertices come from gl_VertexID (the sky)
   MeshCache meshes;
   TextureCache textures;
   GlName white;

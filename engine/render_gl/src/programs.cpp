@@ -21,11 +21,15 @@ layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
 layout(location = 6) in vec4 i_m3;
 layout(location = 7) in vec4 i_color;
+layout(location = 8) in float a_ao;
 uniform mat4 u_view_proj;
+uniform mat4 u_shadow_matrix;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out vec4 v_shadow;
+out float v_ao;
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 w = m * vec4(a_position, 1.0);
@@ -33,7 +37,26 @@ void main() {
   v_normal = transpose(inverse(mat3(m))) * a_normal;
   v_uv = a_uv;
   v_color = i_color;
+  v_shadow = u_shadow_matrix * w;
+  v_ao = a_ao;
   gl_Position = u_view_proj * w;
+}
+)";
+
+// The picture's grade, shared by the mesh and sky shaders.
+constexpr const char* kGrade = R"(
+uniform int u_tone_mapping;
+uniform float u_exposure;
+uniform float u_saturation;
+uniform vec3 u_tint;
+vec3 grade(vec3 c) {
+  if (u_tone_mapping == 1) {
+    c *= u_exposure;
+    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);  // a filmic curve
+    float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(l), c, u_saturation) * u_tint;
+  }
+  return clamp(c, 0.0, 1.0);
 }
 )";
 
@@ -42,6 +65,8 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+in vec4 v_shadow;
+in float v_ao;
 uniform vec3 u_camera;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
@@ -55,15 +80,43 @@ uniform vec2 u_fog_range;
 uniform int u_fog;
 uniform int u_unlit;
 uniform int u_textured;
+uniform float u_world_uv;
 uniform float u_emission;
+uniform int u_shadows;
+uniform float u_shadow_texel;
 uniform sampler2D u_texture;
+uniform highp sampler2DShadow u_shadow_map;
 out vec4 frag;
+// The share of sunlight that reaches this point: four bilinear comparisons, for soft edges.
+float sunlit(vec3 n) {
+  if (u_shadows == 0) return 1.0;
+  vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float slope = 1.0 - clamp(dot(n, -u_sun_direction), 0.0, 1.0);
+  float z = p.z - u_shadow_texel * (1.5 + 3.0 * slope);
+  float d = u_shadow_texel * 0.75;
+  float s = texture(u_shadow_map, vec3(p.xy + vec2(-d, -d), z));
+  s += texture(u_shadow_map, vec3(p.xy + vec2(d, -d), z));
+  s += texture(u_shadow_map, vec3(p.xy + vec2(-d, d), z));
+  s += texture(u_shadow_map, vec3(p.xy + vec2(d, d), z));
+  return s * 0.25;
+}
 void main() {
   vec4 base = v_color;
-  if (u_textured == 1) base *= texture(u_texture, v_uv);
-  if (u_unlit == 1) { frag = base; return; }
   vec3 n = normalize(v_normal);
-  vec3 light = u_ambient + u_sun_color * max(dot(n, -u_sun_direction), 0.0);
+  if (u_textured == 1) {
+    vec2 uv = v_uv;
+    if (u_world_uv > 0.0) {
+      vec3 a = abs(n);
+      uv = (a.y >= a.x && a.y >= a.z ? v_world.xz : (a.x >= a.z ? v_world.zy : v_world.xy)) * u_world_uv;
+      uv.y = -uv.y;
+    }
+    base *= texture(u_texture, uv);
+  }
+  if (u_unlit == 1) { frag = base; return; }
+  // Sky light from above, less of it bounced from the ground below.
+  vec3 light = u_ambient * (0.72 + 0.38 * n.y) * v_ao;
+  light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sunlit(n) * (0.55 + 0.45 * v_ao);
   for (int i = 0; i < u_point_count; ++i) {
     vec3 to_light = u_point_position[i] - v_world;
     float d = length(to_light);
@@ -73,9 +126,67 @@ void main() {
   vec3 c = base.rgb * light + base.rgb * u_emission;
   if (u_fog == 1) {
     float f = clamp((length(v_world - u_camera) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
-    c = mix(c, u_fog_color, f);
+    c = mix(c, u_fog_color, f * f * (3.0 - 2.0 * f));
   }
-  frag = vec4(c, base.a);
+  frag = vec4(grade(c), base.a);
+}
+)";
+
+// Depth only, from the sun: the shadow casters.
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+uniform mat4 u_view_proj;
+void main() { gl_Position = u_view_proj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_position, 1.0)); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+out vec4 frag;
+void main() { frag = vec4(1.0); }
+)";
+
+// The sky: one triangle over the frame, at the far plane; each pixel looks along its ray.
+constexpr const char* kSkyVertex = R"(
+uniform mat4 u_inverse_view_proj;
+out vec3 v_ray;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 near = u_inverse_view_proj * vec4(p, -1.0, 1.0);
+  vec4 far = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec3 v_ray;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
+uniform vec3 u_cloud_color;
+uniform float u_cloud_cover;
+uniform vec2 u_cloud_drift;
+uniform sampler2D u_texture;
+out vec4 frag;
+void main() {
+  vec3 d = normalize(v_ray);
+  float up = clamp(d.y, 0.0, 1.0);
+  vec3 c = mix(u_horizon, u_zenith, sqrt(up));
+  c = mix(c, u_horizon * 0.85, clamp(-d.y * 4.0, 0.0, 1.0));  // below the horizon: haze
+  float s = max(dot(d, -u_sun_direction), 0.0);
+  c += u_sun_color * (pow(s, 12.0) * 0.25 + pow(s, 200.0) * 0.6 + smoothstep(0.9985, 0.9993, s) * 2.0);
+  if (d.y > 0.01) {
+    vec2 uv = d.xz / (d.y + 0.12) * 0.18 + u_cloud_drift;
+    float cover = texture(u_texture, uv).r * 0.65 + texture(u_texture, uv * 2.7 + 0.3).r * 0.35;
+    float cloud = smoothstep(1.0 - u_cloud_cover, 1.3 - u_cloud_cover * 0.7, cover) * smoothstep(0.01, 0.25, d.y);
+    vec3 lit = u_cloud_color * (0.82 + 0.3 * pow(s, 4.0)) * mix(0.78, 1.0, cover);
+    c = mix(c, lit, cloud * 0.9);
+  }
+  frag = vec4(grade(c), 1.0);
 }
 )";
 
@@ -103,10 +214,10 @@ void main() { frag = v_color * texture(u_texture, v_uv); }
 
 // ---------------------------------------------------------------- compiling and linking
 
-Result<GLuint> compile(GLenum kind, const char* source) {
+Result<GLuint> compile(GLenum kind, const char* source, const char* library = "") {
   const GLuint shader = glCreateShader(kind);
-  const char* parts[] = {gl::kShaderPreamble, source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {gl::kShaderPreamble, library, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -119,10 +230,11 @@ Result<GLuint> compile(GLenum kind, const char* source) {
   return shader;
 }
 
-Result<GlName> link(const char* vertex, const char* fragment) {
+// `library` goes before the fragment shader's own source (functions it calls).
+Result<GlName> link(const char* vertex, const char* fragment, const char* library = "") {
   auto vs = compile(GL_VERTEX_SHADER, vertex);
   if (!vs) return vs.error();
-  auto fs = compile(GL_FRAGMENT_SHADER, fragment);
+  auto fs = compile(GL_FRAGMENT_SHADER, fragment, library);
   if (!fs) {
     glDeleteShader(vs.value());
     return fs.error();
@@ -155,8 +267,15 @@ void use_texture_unit_0(GLuint program) {
 
 // ---------------------------------------------------------------- programs
 
+static void grade_uniforms(GLuint id, GradeUniforms& g) {
+  g.tone_mapping = glGetUniformLocation(id, "u_tone_mapping");
+  g.exposure = glGetUniformLocation(id, "u_exposure");
+  g.saturation = glGetUniformLocation(id, "u_saturation");
+  g.tint = glGetUniformLocation(id, "u_tint");
+}
+
 Result<MeshProgram> MeshProgram::create() {
-  auto linked = link(kMeshVertex, kMeshFragment);
+  auto linked = link(kMeshVertex, kMeshFragment, kGrade);
   if (!linked) return linked.error();
   MeshProgram p;
   p.program = std::move(linked.value());
@@ -181,6 +300,43 @@ Result<MeshProgram> MeshProgram::create() {
   p.unlit = at("u_unlit");
   p.textured = at("u_textured");
   p.emission = at("u_emission");
+  p.world_uv = at("u_world_uv");
+  p.shadow_matrix = at("u_shadow_matrix");
+  p.shadows = at("u_shadows");
+  p.shadow_texel = at("u_shadow_texel");
+  grade_uniforms(id, p.grade);
+  use_texture_unit_0(id);
+  glUseProgram(id);
+  glUniform1i(at("u_shadow_map"), 1);
+  glUseProgram(0);
+  return p;
+}
+
+Result<DepthProgram> DepthProgram::create() {
+  auto linked = link(kDepthVertex, kDepthFragment);
+  if (!linked) return linked.error();
+  DepthProgram p;
+  p.program = std::move(linked.value());
+  p.view_proj = glGetUniformLocation(p.program.id(), "u_view_proj");
+  return p;
+}
+
+Result<SkyProgram> SkyProgram::create() {
+  auto linked = link(kSkyVertex, kSkyFragment, kGrade);
+  if (!linked) return linked.error();
+  SkyProgram p;
+  p.program = std::move(linked.value());
+  const GLuint id = p.program.id();
+  auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+  p.inverse_view_proj = at("u_inverse_view_proj");
+  p.zenith = at("u_zenith");
+  p.horizon = at("u_horizon");
+  p.sun_direction = at("u_sun_direction");
+  p.sun_color = at("u_sun_color");
+  p.cloud_color = at("u_cloud_color");
+  p.cloud_cover = at("u_cloud_cover");
+  p.cloud_drift = at("u_cloud_drift");
+  grade_uniforms(id, p.grade);
   use_texture_unit_0(id);
   return p;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's two shader programs, with every uniform location looked up once, when the
+// The renderer's shader programs, with every uniform location looked up once, when the
 // program is linked; a draw only sets values.
 
 #include <array>
@@ -11,6 +11,14 @@
 namespace engine {
 
 inline constexpr int kMaxPointLights = 8;  // the nearest ones light a camera's view
+
+// The uniforms of the picture's grade (tone mapping, saturation, tint).
+struct GradeUniforms {
+  GLint tone_mapping = -1;
+  GLint exposure = -1;
+  GLint saturation = -1;
+  GLint tint = -1;
+};
 
 // The lit, instanced mesh shader and its uniforms.
 struct MeshProgram {
@@ -30,9 +38,38 @@ struct MeshProgram {
   GLint unlit = -1;
   GLint textured = -1;
   GLint emission = -1;
+  GLint world_uv = -1;
+  GLint shadow_matrix = -1;
+  GLint shadows = -1;
+  GLint shadow_texel = -1;
+  GradeUniforms grade;
 
-  // Compiles, links and looks the uniforms up; its sampler reads texture unit 0.
+  // Compiles, links and looks the uniforms up; its texture reads unit 0, the shadow map unit 1.
   static Result<MeshProgram> create();
+};
+
+// Depth from the sun: the shadow casters, instanced like the meshes.
+struct DepthProgram {
+  GlName program;
+  GLint view_proj = -1;
+
+  static Result<DepthProgram> create();
+};
+
+// The sky behind the scene: gradient, sun and clouds (the cloud texture on unit 0).
+struct SkyProgram {
+  GlName program;
+  GLint inverse_view_proj = -1;
+  GLint zenith = -1;
+  GLint horizon = -1;
+  GLint sun_direction = -1;
+  GLint sun_color = -1;
+  GLint cloud_color = -1;
+  GLint cloud_cover = -1;
+  GLint cloud_drift = -1;
+  GradeUniforms grade;
+
+  static Result<SkyProgram> create();
 };
 
 // The flat shader of UI lists and particles: vertex colour times texture.

@@ -5,6 +5,7 @@
 // screen canvases and the overlay go on top.
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
@@ -46,24 +47,40 @@ Result<std::unique_ptr<Renderer>> Renderer::create() {
   if (!font) return font.error();
   auto resources = Resources::create(font.value());
   if (!resources) return resources.error();
-  return std::unique_ptr<Renderer>(
-      new Renderer(std::make_unique<Parts>(std::move(font.value()), std::move(resources.value()))));
+  std::unique_ptr<Renderer> r(new Renderer(std::make_unique<Parts>(std::move(font.value()), std::move(resources.value()))));
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer_name = name != nullptr ? name : "";
+  r->software_ = renderer_name.find("llvmpipe") != std::string::npos ||
+                 renderer_name.find("softpipe") != std::string::npos;
+  r->quality_ = r->default_quality();
+  return r;
 }
 
 void Renderer::render(Scene& scene, int width, int height) {
   stats_ = {};
   Parts& p = *parts_;
   RenderWorld& world = RenderWorld::in(scene);
+  const QualitySettings q = settings_of(quality_);
   p.ui.build(scene, p.font);
-  p.scene.begin_frame(world);
+  p.scene.set_shadow_size(q.shadow_map_size);
+  p.scene.begin_frame(world, scene.engine().clock().time_seconds());
 
-  glViewport(0, 0, width, height);
+  // Below full resolution the 3D picture is drawn offscreen and stretched over the frame.
+  GLint frame_buffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame_buffer);
+  const float scale = std::clamp(q.resolution_scale, 0.5f, 1.0f);
+  const int scene_width = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
+  const int scene_height = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+  const bool reduced = scale < 1.0f && p.resources.scene_target.ensure(scene_width, scene_height);
+  if (reduced) glBindFramebuffer(GL_FRAMEBUFFER, p.resources.scene_target.framebuffer.id());
+  glViewport(0, 0, reduced ? scene_width : width, reduced ? scene_height : height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the Z mirror of the view turns outward-wound triangles clockwise
-  glClearColor(world.sky_color.r, world.sky_color.g, world.sky_color.b, 1.0f);
+  const glm::vec3 clear = world.sky_gradient ? world.horizon_color : world.sky_color;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
@@ -74,6 +91,13 @@ void Renderer::render(Scene& scene, int width, int height) {
     for (const CanvasDrawList& c : p.ui.world()) {
       p.draw_lists.draw_world(c.list, view_proj * c.object_to_world * c.canvas_to_object, stats_);
     }
+  }
+  if (reduced) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.resources.scene_target.framebuffer.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(frame_buffer));
+    glBlitFramebuffer(0, 0, scene_width, scene_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame_buffer));
+    glViewport(0, 0, width, height);
   }
 
   glDisable(GL_DEPTH_TEST);

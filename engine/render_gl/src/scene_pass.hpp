@@ -1,8 +1,9 @@
 #pragma once
-// The 3D part of a frame: for each active camera in depth order, the mesh renderers of its
-// layers (every copy of one mesh, texture and lighting mode in one instanced call; opaque
-// first, then blended), lit by the sun and the nearest point lights, fogged, and then the
-// particles as camera-facing quads.
+// The 3D part of a frame: the sun's shadow map once, then for each active camera in depth
+// order the mesh renderers of its layers (every copy of one mesh, texture and lighting mode
+// in one instanced call; opaque first, then the sky behind them, then blended), lit by the
+// sun and the nearest point lights, fogged and graded, and then the particles as
+// camera-facing quads.
 
 #include <map>
 #include <tuple>
@@ -27,8 +28,11 @@ class ScenePass {
  public:
   explicit ScenePass(Resources& resources) : resources_(&resources) {}
 
-  // Takes the frame's active cameras (in depth order) and lights from `world`.
-  void begin_frame(const RenderWorld& world);
+  // Takes the frame's active cameras (in depth order) and lights from `world`; the clouds
+  // drift with `time_seconds`.
+  void begin_frame(const RenderWorld& world, double time_seconds);
+  // The sun's shadow map size a side; 0: no shadows.
+  void set_shadow_size(int texels) { shadow_size_ = texels; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
   // Draws what `camera` sees into a `aspect`-shaped view; returns its view-projection.
   glm::mat4 draw(const Camera& camera, float aspect, RenderStats& stats);
@@ -41,9 +45,13 @@ class ScenePass {
     TexturePtr texture;
     std::vector<Instance> instances;
   };
-  // Mesh, texture, unlit, transparent, emission.
-  using BatchKey = std::tuple<const Mesh*, const Texture*, bool, bool, float>;
+  // Mesh, texture, unlit, transparent, emission, world uv.
+  using BatchKey = std::tuple<const Mesh*, const Texture*, bool, bool, float, float>;
 
+  void collect_batches(const Camera& camera);
+  void upload_instances(const Batch& batch, GpuMesh& gm);
+  void draw_shadow_map(const Camera& camera, RenderStats& stats);
+  void draw_sky(const glm::mat4& view_proj, RenderStats& stats);
   void draw_meshes(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
   void draw_particles(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
 
@@ -55,6 +63,11 @@ class ScenePass {
   std::vector<const Light*> points_;
   std::map<BatchKey, Batch> batches_;  // kept between frames: their instance storage is reused
   DrawList particles_;                 // scratch
+  double time_ = 0.0;
+  int shadow_size_ = 0;
+  bool shadows_ready_ = false;  // the map holds this frame's view from the sun
+  glm::mat4 shadow_matrix_{1.0f};
+  TexturePtr clouds_;
 };
 
 }  // namespace engine

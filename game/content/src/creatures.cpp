@@ -32,6 +32,34 @@ PartTrack swing(const char* part, glm::vec3 from, glm::vec3 to) {
   return PartTrack{part, {{0.0f, {}, from}, {0.5f, {}, to}, {1.0f, {}, from}}};
 }
 
+// A swing that also rises by `height` twice a cycle, at each passing step.
+PartTrack bob(const char* part, float height, glm::vec3 from, glm::vec3 to) {
+  const glm::vec3 mid = (from + to) * 0.5f;
+  return PartTrack{part, {{0.0f, {}, from}, {0.25f, {0, height, 0}, mid}, {0.5f, {}, to}, {0.75f, {0, height, 0}, mid},
+                          {1.0f, {}, from}}};
+}
+
+// Hides the creature's health bar once it is dying: a dead body carries no bar.
+class HideBarWhenDead : public engine::Component {
+ public:
+  engine::Handle<engine::Object> bar;
+
+ protected:
+  void late_update() override {
+    const enemycontroller* c = controller_.get();
+    if (c == nullptr) {
+      controller_ = engine::handle_to(object().get<enemycontroller>());
+      return;
+    }
+    if (!c->die) return;
+    if (engine::Object* b = bar.get()) b->set_active(false);
+    set_enabled(false);
+  }
+
+ private:
+  engine::Handle<enemycontroller> controller_;
+};
+
 // The six boolean parameters drive the states with the switchboard's priority.
 std::shared_ptr<const engine::AnimatorController> creature_controller() {
   static const auto controller = [] {
@@ -41,14 +69,16 @@ std::shared_ptr<const engine::AnimatorController> creature_controller() {
     c->states = {
         {.name = "Idle", .length_seconds = 2.0f, .loop = true,
          .pose = {swing("Body", {2, 0, 0}, {5, 0, 0}), swing("Head", {0, -8, 0}, {0, 8, 0})}},
+        // The walk reaches forward and sways; the run pumps and leans. Both bob, so that the
+        // gait reads from across the map.
         {.name = "Walk", .length_seconds = 1.1f, .loop = true,
-         .pose = {swing("ArmL", {30, 0, 0}, {-30, 0, 0}), swing("ArmR", {-30, 0, 0}, {30, 0, 0}),
-                  swing("LegL", {-25, 0, 0}, {25, 0, 0}), swing("LegR", {25, 0, 0}, {-25, 0, 0}),
-                  swing("Head", {5, -6, 0}, {5, 6, 0})}},
+         .pose = {swing("ArmL", {-75, 0, 8}, {-55, 0, 4}), swing("ArmR", {-55, 0, -4}, {-75, 0, -8}),
+                  swing("LegL", {-28, 0, 0}, {28, 0, 0}), swing("LegR", {28, 0, 0}, {-28, 0, 0}),
+                  bob("Body", 0.035f, {10, 0, -5}, {10, 0, 5}), swing("Head", {8, -10, 4}, {8, 10, -4})}},
         {.name = "Run", .length_seconds = 0.6f, .loop = true,
-         .pose = {swing("ArmL", {-80, 0, 0}, {-60, 0, 0}), swing("ArmR", {-60, 0, 0}, {-80, 0, 0}),
-                  swing("LegL", {-45, 0, 0}, {40, 0, 0}), swing("LegR", {40, 0, 0}, {-45, 0, 0}),
-                  swing("Body", {18, 0, 0}, {22, 0, 0})}},
+         .pose = {swing("ArmL", {-95, 0, 0}, {-35, 0, 0}), swing("ArmR", {-35, 0, 0}, {-95, 0, 0}),
+                  swing("LegL", {-55, 0, 0}, {45, 0, 0}), swing("LegR", {45, 0, 0}, {-55, 0, 0}),
+                  bob("Body", 0.06f, {22, 4, 0}, {22, -4, 0}), swing("Head", {-12, 0, 0}, {-8, 0, 0})}},
         {.name = "Attack", .length_seconds = 0.8f, .loop = true,
          .pose = {swing("ArmL", {-150, 0, 10}, {-40, 0, 0}), swing("ArmR", {-40, 0, -10}, {-150, 0, 0}),
                   swing("Body", {10, 15, 0}, {15, -15, 0})}},
@@ -157,6 +187,7 @@ engine::Template make_creature(const Kind& kind) {
     fill_image.color = {0.85f, 0.15f, 0.12f, 1};
     fill_image.fill = engine::Image::Fill::horizontal;
     health.powerBar = engine::Handle<engine::Image>(fill_image);
+    root.add<HideBarWhenDead>().bar = bar.handle();
   }};
 }
 

@@ -1,7 +1,11 @@
 #include "level_variants.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -11,6 +15,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/render/surface_textures.hpp"
 #include "game/Cleared.hpp"
 #include "game/content/level_scene.hpp"
 #include "game/content/creatures.hpp"
@@ -70,7 +75,7 @@ const Theme kThemes[kLevelVariantCount] = {
     {"Frozen Camp", {0.78f, 0.84f, 0.92f}, {0.86f, 0.90f, 0.95f}, {0.48f, 0.50f, 0.55f}, {0.95f, 0.97f, 1.0f},
      {0.2f, -1.0f, 0.6f}, {0.90f, 0.92f, 0.95f, 1}, {0.84f, 0.87f, 0.91f, 1}, "Dirt", {0.30f, 0.40f, 0.32f, 1},
      {0.60f, 0.20f, 0.16f, 1}, 80},
-    {"Night Docks", {0.10f, 0.13f, 0.22f}, {0.12f, 0.15f, 0.24f}, {0.34f, 0.36f, 0.46f}, {0.70f, 0.76f, 0.95f},
+    {"Night Docks", {0.10f, 0.13f, 0.22f}, {0.12f, 0.15f, 0.24f}, {0.34f, 0.36f, 0.46f}, {0.40f, 0.45f, 0.64f},
      {0.4f, -1.0f, -0.3f}, {0.36f, 0.37f, 0.40f, 1}, {0.32f, 0.33f, 0.36f, 1}, "Metal", {0.45f, 0.40f, 0.36f, 1},
      {0.18f, 0.50f, 0.56f, 1}, 75},
     {"Red Canyon", {0.86f, 0.62f, 0.46f}, {0.80f, 0.58f, 0.44f}, {0.42f, 0.32f, 0.28f}, {1.0f, 0.82f, 0.62f},
@@ -78,23 +83,91 @@ const Theme kThemes[kLevelVariantCount] = {
      {0.40f, 0.20f, 0.12f, 1}, 120},
 };
 
-// Applies the variant's sky, fog and ambient light when it becomes the level being played.
+using engine::Surface;
+
+// How each theme's surfaces look and how its picture is graded.
+struct Look {
+  Surface ground;
+  Surface patch;      // the second surface laid as patches
+  Surface structure;  // buildings and the boundary
+  Surface accent;     // roofs and low walls
+  Surface crate;
+  glm::vec3 zenith;   // the sky overhead; the theme's sky colour is its horizon
+  float cloud_cover;
+  glm::vec3 cloud;
+  float exposure;
+  float saturation;
+  glm::vec3 tint;
+};
+
+const Look kLooks[kLevelVariantCount] = {
+    {Surface::grass, Surface::dirt, Surface::brick, Surface::wood, Surface::wood, {0.26f, 0.46f, 0.78f}, 0.45f,
+     {1.0f, 1.0f, 1.0f}, 1.05f, 1.0f, {1.02f, 1.0f, 0.96f}},
+    {Surface::dirt, Surface::sand, Surface::concrete, Surface::rust, Surface::wood, {0.42f, 0.52f, 0.66f}, 0.55f,
+     {0.98f, 0.94f, 0.88f}, 1.05f, 1.0f, {1.04f, 1.0f, 0.92f}},
+    {Surface::concrete, Surface::metal, Surface::brick, Surface::rust, Surface::metal, {0.34f, 0.42f, 0.55f}, 0.7f,
+     {0.9f, 0.92f, 0.95f}, 0.95f, 0.92f, {0.97f, 1.0f, 1.03f}},
+    {Surface::concrete, Surface::dirt, Surface::brick, Surface::wood, Surface::wood, {0.22f, 0.44f, 0.80f}, 0.35f,
+     {1.0f, 1.0f, 1.0f}, 1.08f, 1.1f, {1.02f, 1.0f, 0.97f}},
+    {Surface::concrete, Surface::metal, Surface::concrete, Surface::rust, Surface::rust, {0.30f, 0.26f, 0.40f}, 0.5f,
+     {0.95f, 0.62f, 0.45f}, 1.1f, 1.05f, {1.08f, 0.96f, 0.86f}},
+    {Surface::snow, Surface::dirt, Surface::wood, Surface::brick, Surface::wood, {0.48f, 0.60f, 0.80f}, 0.65f,
+     {0.96f, 0.97f, 1.0f}, 0.92f, 0.95f, {0.95f, 0.99f, 1.06f}},
+    {Surface::concrete, Surface::metal, Surface::wood, Surface::rust, Surface::metal, {0.02f, 0.03f, 0.08f}, 0.35f,
+     {0.16f, 0.18f, 0.26f}, 0.75f, 0.9f, {0.9f, 0.97f, 1.1f}},
+    {Surface::sand, Surface::dirt, Surface::sand, Surface::wood, Surface::wood, {0.36f, 0.50f, 0.72f}, 0.3f,
+     {1.0f, 0.92f, 0.84f}, 1.05f, 1.1f, {1.06f, 0.98f, 0.9f}},
+};
+
+// A texture's tint from a theme colour: mostly white, leaning a little towards the colour.
+glm::vec4 tint_of(glm::vec4 c) {
+  const float top = std::max({c.r, c.g, c.b, 0.05f});
+  return glm::vec4(glm::mix(glm::vec3(1.0f), glm::vec3(c) / top, 0.3f), 1.0f);
+}
+
+engine::MaterialPtr surface(Surface kind, glm::vec4 tint, float repeats_per_unit) {
+  auto m = engine::make_material(tint);
+  m->texture = engine::surface_texture(kind);
+  m->world_uv = repeats_per_unit;
+  return m;
+}
+
+// Applies the variant's sky, fog, ambient light and grade when it becomes the level played.
 class LevelAtmosphere : public engine::Component {
  public:
-  explicit LevelAtmosphere(const Theme& t) : theme_(t) {}
+  LevelAtmosphere(const Theme& t, const Look& l) : theme_(t), look_(l) {}
+  engine::Handle<engine::AudioSource> music;
+  engine::synth::Mood mood = engine::synth::Mood::level;
 
  protected:
+  // Only the variant played makes its music (the loop takes a moment to write).
+  void start() override {
+    if (engine::AudioSource* m = music.get()) {
+      m->clip = engine::synth::music(mood);
+      m->play();
+    }
+  }
+
   void awake() override {
     auto& w = engine::RenderWorld::in(scene());
-    w.sky_color = theme_.sky;
-    w.fog_color = theme_.fog;
+    w.sky_color = look_.zenith;
+    w.horizon_color = theme_.sky;
+    w.sky_gradient = true;
+    w.cloud_cover = look_.cloud_cover;
+    w.cloud_color = look_.cloud;
+    w.fog_color = glm::mix(theme_.sky, theme_.fog, 0.5f);  // the fog fades into the horizon
     w.ambient = theme_.ambient;
     w.fog_start = theme_.fog_end * 0.25f;
     w.fog_end = theme_.fog_end;
+    w.tone_mapping = true;
+    w.exposure = look_.exposure;
+    w.saturation = look_.saturation;
+    w.tint = look_.tint;
   }
 
  private:
   Theme theme_;
+  Look look_;
 };
 
 // Builds the navigation mesh from the variant's geometry before the level's first frame.
@@ -163,24 +236,41 @@ void healing_zone(Scene& s, Object& parent, glm::vec3 at) {
 void props_for(Scene& s, Object& parent, int level) {
   const auto board = engine::make_material({0.92f, 0.9f, 0.85f, 1});
   const auto ring = engine::make_material({0.8f, 0.12f, 0.1f, 1});
+  const auto wood = engine::make_material({0.62f, 0.5f, 0.4f, 1});
+  wood->texture = engine::surface_texture(engine::Surface::wood);
+  const auto black = engine::make_material({0.12f, 0.12f, 0.13f, 1});
+  const auto steel = engine::make_material({0.55f, 0.57f, 0.6f, 1});
+  auto look = [&](Object& parent_part, const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at,
+                  glm::vec3 size, glm::quat turn = glm::quat(1, 0, 0, 0)) -> Object& {
+    Object& o = s.create_object(name, &parent_part);
+    o.set_local_position(at);
+    o.set_local_rotation(turn);
+    o.set_local_scale(size);
+    o.add<engine::MeshRenderer>(std::move(mesh), m);
+    return o;
+  };
+  const glm::quat facing = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // a disc turned to face -Z
   for (int i = 0; i < 2; ++i) {
     Object& target = s.create_object("ShootingTarget", &parent);
     target.set_local_position({-6.0f + 12.0f * static_cast<float>(i), 0, -8.0f + static_cast<float>(level % 3)});
     target.set_tag("Target");
     target.add<engine::Collider>(engine::BoxShape{{0.9f, 0.9f, 0.08f}}).center = {0, 1.2f, 0};
     target.add<props::ShootingTarget>();
-    Object& post = s.create_object("Post", &target);
-    post.set_local_position({0, 0.4f, 0});
-    post.set_local_scale({0.08f, 0.8f, 0.08f});
-    post.add<engine::MeshRenderer>(engine::meshes::box(), engine::make_material({0.35f, 0.25f, 0.15f, 1}));
-    Object& face = s.create_object("Board", &target);
-    face.set_local_position({0, 1.2f, 0});
-    face.set_local_scale({0.9f, 0.9f, 0.06f});
-    face.add<engine::MeshRenderer>(engine::meshes::box(), board);
-    Object& bull = s.create_object("Bull", &target);
-    bull.set_local_position({0, 1.2f, -0.035f});
-    bull.set_local_scale({0.3f, 0.3f, 0.02f});
-    bull.add<engine::MeshRenderer>(engine::meshes::box(), ring);
+    // A stand of two legs and a brace, a round face with rings round the bull.
+    for (float side : {-1.0f, 1.0f}) {
+      look(target, "Post", engine::meshes::box(), wood, {0.32f * side, 0.55f, 0.04f}, {0.07f, 1.1f, 0.07f},
+           glm::angleAxis(glm::radians(-6.0f * side), glm::vec3(0, 0, 1)));
+    }
+    look(target, "Brace", engine::meshes::box(), wood, {0, 0.62f, 0.06f}, {0.7f, 0.07f, 0.05f});
+    look(target, "Strut", engine::meshes::box(), wood, {0, 0.5f, 0.3f}, {0.06f, 1.05f, 0.06f},
+         glm::angleAxis(glm::radians(-28.0f), glm::vec3(1, 0, 0)));
+    look(target, "Board", engine::meshes::box(), wood, {0, 1.2f, 0.01f}, {0.9f, 0.9f, 0.05f});
+    look(target, "Face", engine::meshes::cylinder(), board, {0, 1.2f, -0.025f}, {0.82f, 0.01f, 0.82f}, facing);
+    const float rings[] = {0.66f, 0.5f, 0.34f, 0.18f};
+    for (int r = 0; r < 4; ++r) {
+      look(target, r == 3 ? "Bull" : "Ring", engine::meshes::cylinder(), r % 2 == 0 ? ring : board,
+           {0, 1.2f, -0.031f - 0.002f * static_cast<float>(r)}, {rings[r], 0.01f, rings[r]}, facing);
+    }
   }
   auto burst_look = [&](Object& o) {
     auto& fire = o.add<engine::ParticleSystem>();
@@ -203,18 +293,33 @@ void props_for(Scene& s, Object& parent, int level) {
     barrel.set_local_position({-10.0f + 20.0f * static_cast<float>(i), 0.6f, -2.0f});
     barrel.set_tag("ExplosiveBarrel");
     barrel.add<engine::Collider>(engine::BoxShape{{0.8f, 1.2f, 0.8f}});
-    Object& drum = s.create_object("Drum", &barrel);
-    drum.set_local_scale({0.8f, 1.2f, 0.8f});
-    drum.add<engine::MeshRenderer>(engine::meshes::cylinder(), engine::make_material({0.78f, 0.14f, 0.08f, 1}));
+    // A drum with rolled rims and two hoops, a hazard band and a bung on the lid.
+    const auto paint = engine::make_material({0.9f, 0.22f, 0.12f, 1});
+    paint->texture = engine::surface_texture(engine::Surface::rust);
+    look(barrel, "Drum", engine::meshes::cylinder(), paint, {0, 0, 0}, {0.76f, 1.16f, 0.76f});
+    for (float y : {-0.57f, -0.2f, 0.2f, 0.57f}) {
+      look(barrel, "Rim", engine::meshes::cylinder(), std::abs(y) > 0.5f ? steel : paint, {0, y, 0},
+           {0.8f, 0.05f, 0.8f});
+    }
+    look(barrel, "Band", engine::meshes::cylinder(), engine::make_material({0.95f, 0.8f, 0.15f, 1}), {0, 0.0f, 0},
+         {0.77f, 0.16f, 0.77f});
+    look(barrel, "Bung", engine::meshes::cylinder(), steel, {0.2f, 0.59f, 0.1f}, {0.1f, 0.04f, 0.1f});
     barrel.add<props::ExplosiveBarrel>().burst = burst_look(barrel);
   }
   Object& tank = s.create_object("GasTank", &parent);
   tank.set_local_position({4.0f, 0.5f, -14.0f});
   tank.set_tag("GasTank");
   tank.add<engine::Collider>(engine::BoxShape{{0.5f, 1.0f, 0.5f}});
-  Object& bottle = s.create_object("Bottle", &tank);
-  bottle.set_local_scale({0.5f, 0.5f, 0.5f});
-  bottle.add<engine::MeshRenderer>(engine::meshes::capsule(), engine::make_material({0.95f, 0.8f, 0.15f, 1}));
+  // A bottle with a collar, a valve and its wheel, and a warning band.
+  const auto yellow = engine::make_material({0.95f, 0.78f, 0.15f, 1});
+  look(tank, "Bottle", engine::meshes::capsule(), yellow, {0, -0.05f, 0}, {0.46f, 0.42f, 0.46f});
+  look(tank, "Band", engine::meshes::cylinder(), engine::make_material({0.15f, 0.35f, 0.7f, 1}), {0, 0.05f, 0},
+       {0.47f, 0.1f, 0.47f});
+  look(tank, "Collar", engine::meshes::cylinder(), steel, {0, 0.42f, 0}, {0.2f, 0.08f, 0.2f});
+  look(tank, "Valve", engine::meshes::cylinder(), steel, {0, 0.5f, 0}, {0.08f, 0.14f, 0.08f});
+  look(tank, "Outlet", engine::meshes::cylinder(), steel, {0.07f, 0.5f, 0}, {0.05f, 0.1f, 0.05f},
+       glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+  look(tank, "Wheel", engine::meshes::cylinder(), black, {0, 0.59f, 0}, {0.16f, 0.025f, 0.16f});
   tank.add<props::GasTank>().burst = burst_look(tank);
 }
 
@@ -222,11 +327,20 @@ void props_for(Scene& s, Object& parent, int level) {
 
 Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   const Theme& theme = kThemes[level % kLevelVariantCount];
+  const Look& look = kLooks[level % kLevelVariantCount];
   Object& root = s.create_object("Level " + std::to_string(level) + " - " + theme.name);
   root.set_active(false);  // the level flow manager activates the chosen one
-  root.add<LevelAtmosphere>(theme);
+  auto& atmosphere = root.add<LevelAtmosphere>(theme, look);
   root.add<LevelNavigation>();
   root.add<Cleared>().finalcount = kill_target(level);
+
+  // The level's music, started with the variant; from level 4 on (the boss levels) it drives.
+  Object& music = s.create_object("Music", &root);
+  auto& loop = music.add<engine::AudioSource>();
+  loop.loop = true;
+  loop.volume = 0.22f;  // under the effects: shots and strikes cut through it
+  atmosphere.music = engine::Handle<engine::AudioSource>(loop);
+  atmosphere.mood = level >= 4 ? engine::synth::Mood::boss : engine::synth::Mood::level;
 
   Object& sun = s.create_object("Sun", &root);
   sun.set_local_rotation(engine::look_rotation(theme.sun_direction));
@@ -234,13 +348,12 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   light.kind = engine::Light::Kind::directional;
   light.color = theme.sun_color;
 
-  auto ground = engine::make_material({1, 1, 1, 1});
-  ground->texture = engine::checker_texture(256, 16, theme.ground_a, theme.ground_b);
+  const auto ground = surface(look.ground, glm::mix(glm::vec4(1), tint_of(theme.ground_a), 0.4f), 0.22f);
   solid(s, root, "Ground", {0, -0.5f, 0}, {64, 1, 64}, ground, "floor");
-  const auto structure = engine::make_material(theme.structure);
-  const auto accent = engine::make_material(theme.accent);
-  const auto patch = engine::make_material(glm::mix(theme.ground_a, theme.accent, 0.45f));
-  const auto metal = engine::make_material({0.45f, 0.50f, 0.55f, 1});
+  const auto structure = surface(look.structure, tint_of(theme.structure), 0.3f);
+  const auto accent = surface(look.accent, tint_of(theme.accent), 0.4f);
+  const auto patch = surface(look.patch, glm::vec4(1), 0.3f);
+  const auto metal = surface(look.crate, glm::vec4(1), 0.0f);  // the crate's own faces: one picture each
   // The boundary: walls the creatures and the player cannot leave through.
   for (int side = 0; side < 4; ++side) {
     const float along = side < 2 ? 0.0f : (side == 2 ? -32.0f : 32.0f);

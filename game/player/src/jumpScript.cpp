@@ -32,6 +32,9 @@ void jumpScript::footstep(const engine::ClipPtr& clip) {
   if (!_isGrounded || !_rigidbody) return;
   if (_rigidbody->squared_speed() > 0.1f) {
     if (engine::AudioSource* s = Is_AudioSource1.get()) {
+      // A step still sounding is left to finish: steps then come at the clip's own rate,
+      // not one restart per frame.
+      if (s->is_playing()) return;
       s->clip = clip;
       s->play();
     }

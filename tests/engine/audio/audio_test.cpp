@@ -139,7 +139,9 @@ TEST(Audio, TheMasterVolumeScalesTheWholeMixAndStaysInRange) {
 TEST(Audio, TheGamesSoundsAreDistinct) {
   const ClipPtr clips[] = {engine::synth::shot(),    engine::synth::click(),  engine::synth::footstep(),
                            engine::synth::reload(),  engine::synth::growl(),  engine::synth::cleared_jingle(),
-                           engine::synth::failed_sting(), engine::synth::explosion()};
+                           engine::synth::failed_sting(), engine::synth::explosion(), engine::synth::shot_heavy(),
+                           engine::synth::shot_light(), engine::synth::rocket_launch(), engine::synth::strike(),
+                           engine::synth::hurt(),    engine::synth::kill()};
   for (const ClipPtr& c : clips) {
     SCOPED_TRACE(c->name);
     ASSERT_FALSE(c->samples.empty());
@@ -157,6 +159,36 @@ TEST(Audio, TheGamesSoundsAreDistinct) {
     for (std::size_t j = i + 1; j < std::size(clips); ++j) {
       EXPECT_NE(clips[i]->samples.size(), clips[j]->samples.size()) << clips[i]->name << " vs " << clips[j]->name;
     }
+}
+
+// Each mood's music loops on the mixer with no gap and no click where its end meets its
+// start: the wrap is as smooth as the music itself and never falls silent.
+TEST(Audio, EachMusicLoopRunsIntoItsStartWithoutAGap) {
+  using engine::synth::Mood;
+  for (Mood mood : {Mood::menu, Mood::level, Mood::boss}) {
+    Fixture f;
+    const ClipPtr music = engine::synth::music(mood);
+    SCOPED_TRACE(music->name);
+    EXPECT_EQ(engine::synth::music(mood), music) << "made once";
+    const std::vector<float>& m = music->samples;
+    ASSERT_GT(m.size(), static_cast<std::size_t>(engine::kAudioSampleRate)) << "a loop of some length";
+    float steepest = 0.0f;
+    for (std::size_t i = 1; i < m.size(); ++i) steepest = std::max(steepest, std::abs(m[i] - m[i - 1]));
+    EXPECT_LE(std::abs(m.front() - m.back()), steepest) << "no click at the wrap";
+
+    f.source->clip = music;
+    f.source->loop = true;
+    f.source->play();
+    const int length = static_cast<int>(m.size());
+    f.mix(length - 2205);  // up to 50 ms before the end
+    const auto across = f.mix(4410);  // the 100 ms around the wrap
+    double before = 0.0;
+    double after = 0.0;
+    for (std::size_t i = 0; i < across.size() / 2; ++i) (i < 2205 ? before : after) += std::abs(across[2 * i]);
+    EXPECT_GT(after, 0.2 * before) << "the loop carries on at its start";
+    EXPECT_TRUE(f.source->is_playing());
+    EXPECT_EQ(f.t.mixer.plays().size(), 1u) << "one play, looping";
+  }
 }
 
 }  // namespace

@@ -196,3 +196,123 @@ TEST(RenderSmoke, AMaskCutsTheUiAtItsRectOnScreen) {
 }
 
 }  // namespace
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/quality.hpp"
+
+namespace {
+
+// Where a world point lands in the picture of a camera with the renderer's projection.
+glm::ivec2 project(const Object& camera, float fov, glm::vec3 p) {
+  const glm::mat4 world = glm::translate(glm::mat4(1.0f), camera.position()) * glm::mat4_cast(camera.rotation());
+  const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
+  const glm::vec4 clip = glm::perspective(glm::radians(fov), float(kWidth) / float(kHeight), 0.05f, 400.0f) * view *
+                         glm::vec4(p, 1.0f);
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+}
+
+float brightness(const std::vector<std::uint8_t>& rgba, glm::ivec2 at) {
+  const glm::vec3 c = pixel(rgba, at.x, at.y);
+  return (c.r + c.g + c.b) / 3.0f;
+}
+
+// A box hangs over a white floor under a high sun: from medium quality up its shadow lies
+// on the floor under it, soft-edged; at low there are no shadows at all.
+TEST(RenderSmoke, TheSunsShadowFallsUnderABoxFromMediumQualityUp) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  Object* camera = nullptr;
+  t.load([&](Scene& s) {
+    engine::RenderWorld::in(s).fog = false;
+    camera = &s.create_object("camera");
+    camera->set_local_position({0, 8, -8});
+    camera->set_local_rotation(engine::look_rotation({0, -8, 8}));
+    camera->add<engine::Camera>().main = true;
+    Object& sun = s.create_object("sun");
+    sun.set_local_rotation(engine::look_rotation({0.05f, -1.0f, 0.02f}));
+    sun.add<engine::Light>().kind = engine::Light::Kind::directional;
+    Object& floor = s.create_object("floor");
+    floor.set_local_scale({40, 1, 40});
+    floor.add<engine::MeshRenderer>(engine::meshes::plane(), engine::make_material({0.8f, 0.8f, 0.8f, 1.0f}));
+    Object& box = s.create_object("box");
+    box.set_local_position({3, 2, 0});
+    box.set_local_scale({1.5f, 0.5f, 1.5f});
+    box.add<engine::MeshRenderer>(engine::meshes::box(), engine::make_material({0.2f, 0.2f, 0.8f, 1.0f}));
+  });
+  t.frame();
+  const glm::ivec2 under = project(*camera, 60.0f, {3.1f, 0, 0.05f});
+  const glm::ivec2 open = project(*camera, 60.0f, {-3.0f, 0, 0});
+  const glm::ivec2 edge_out = project(*camera, 60.0f, {3.1f + 1.3f, 0, 0.05f});
+  for (auto q : {engine::GraphicsQuality::low, engine::GraphicsQuality::medium, engine::GraphicsQuality::high}) {
+    SCOPED_TRACE(static_cast<int>(q));
+    renderer.value()->set_quality(q);
+    renderer.value()->render(t.scene(), kWidth, kHeight);
+    const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+    const float shade = brightness(rgba, under);
+    const float lit = brightness(rgba, open);
+    if (q == engine::GraphicsQuality::low) {
+      EXPECT_NEAR(shade, lit, 0.05f) << "no shadows at low";
+    } else {
+      EXPECT_LT(shade, 0.6f * lit) << "the shadow under the box";
+      EXPECT_NEAR(brightness(rgba, edge_out), lit, 0.05f) << "and none beside it";
+    }
+  }
+}
+
+// With a sky gradient the top of the picture takes the overhead colour and the horizon its
+// own; the grade's tone mapping keeps the colours in range.
+TEST(RenderSmoke, TheSkyRunsFromTheHorizonColourUpToTheOverheadColour) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([](Scene& s) {
+    auto& world = engine::RenderWorld::in(s);
+    world.sky_gradient = true;
+    world.sky_color = {0.1f, 0.2f, 0.8f};
+    world.horizon_color = {0.9f, 0.6f, 0.3f};
+    world.cloud_cover = 0.0f;
+    Object& camera = s.create_object("camera");
+    camera.set_local_rotation(engine::look_rotation({0, 0.55f, 1}));  // the horizon near the bottom edge
+    camera.add<engine::Camera>().main = true;
+  });
+  t.frame();
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto rgba = renderer.value()->read_pixels(kWidth, kHeight);
+  const glm::vec3 top = pixel(rgba, kWidth / 2, 2);
+  const glm::vec3 low = pixel(rgba, kWidth / 2, kHeight - 3);
+  EXPECT_GT(top.b, top.r) << "overhead: the blue";
+  EXPECT_GT(low.r, low.b) << "towards the horizon: the warm colour";
+  EXPECT_GT(low.r, top.r + 0.2f);
+}
+
+TEST(RenderSmoke, AStoredQualityReadsAsItsLevelAndAnythingElseAsTheDefault) {
+  using Q = engine::GraphicsQuality;
+  const struct {
+    int stored;
+    Q read;
+  } cases[] = {{0, Q::medium}, {1, Q::low}, {2, Q::medium}, {3, Q::high}, {4, Q::medium}, {-1, Q::medium}};
+  for (const auto& c : cases) EXPECT_EQ(engine::quality_from_stored(c.stored, Q::medium), c.read) << c.stored;
+  for (Q q : {Q::low, Q::medium, Q::high}) EXPECT_EQ(engine::quality_from_stored(engine::stored_value_of(q), Q::high), q);
+  EXPECT_EQ(engine::settings_of(Q::low).shadow_map_size, 0) << "low draws no shadows";
+  EXPECT_GT(engine::settings_of(Q::high).shadow_map_size, engine::settings_of(Q::medium).shadow_map_size);
+
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  EXPECT_EQ(renderer.value()->quality(), renderer.value()->default_quality());
+  if (renderer.value()->software_rasteriser()) {
+    EXPECT_EQ(renderer.value()->default_quality(), Q::low);
+  }
+}
+
+}  // namespace

@@ -31,17 +31,27 @@ void mix_into(std::vector<float>& a, const std::vector<float>& b, float at_secon
 void scale(std::vector<float>& a, float gain);
 
 // The game's sound set; each sounds different from the others. Each is made on first use and
-// shared afterwards.
-ClipPtr shot();
+// shared afterwards. Effects leave at full level; the mix sets how loud each plays.
+ClipPtr shot();          // a rifle's: crack, body, thump and an echo
+ClipPtr shot_heavy();    // a sniper's or bolt-action's: louder, with a long echo
+ClipPtr shot_light();    // a pistol's or machine pistol's: short and bright
+ClipPtr rocket_launch();
 ClipPtr silenced_shot();
 ClipPtr click();
 ClipPtr footstep();
 ClipPtr reload();
 ClipPtr growl();
 ClipPtr strike();
-ClipPtr explosion();
+ClipPtr explosion();     // a blast, a boom and a rumbling tail
+ClipPtr hurt();          // the player struck
+ClipPtr kill();          // a creature killed
 ClipPtr cleared_jingle();
 ClipPtr failed_sting();
+
+// Music: a loop per mood, its end running into its start (play it looping). Made on first
+// use and shared afterwards.
+enum class Mood { menu, level, boss };
+ClipPtr music(Mood mood);
 
 }  // namespace synth
 }  // namespace engine

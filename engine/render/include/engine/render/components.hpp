@@ -83,6 +83,18 @@ class RenderWorld final : public SceneSystem {
   float fog_start = 30.0f;  // [Units: wu]
   float fog_end = 160.0f;   // [Units: wu]
   bool fog = true;
+  // A sky drawn behind everything: a gradient from sky_color overhead to horizon_color, with
+  // the sun's disc and glow and a cover of clouds. Off: a flat sky_color.
+  bool sky_gradient = false;
+  glm::vec3 horizon_color{0.75f, 0.80f, 0.86f};
+  glm::vec3 cloud_color{1.0f};
+  float cloud_cover = 0.45f;  // [Limit: 0 clear .. 1 overcast]
+  // The grade of the lit picture: filmic tone mapping after an exposure, then saturation
+  // and a tint. Off: lit colours go out as they are (clamped).
+  bool tone_mapping = false;
+  float exposure = 1.0f;
+  float saturation = 1.0f;
+  glm::vec3 tint{1.0f};
 
   std::vector<MeshRenderer*> renderers;
   std::vector<Camera*> cameras;

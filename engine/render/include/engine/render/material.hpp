@@ -3,6 +3,7 @@
 // shared by the renderers that use it; changing its colour (a scope fading in) shows on all.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,17 @@ struct Texture {
   int height = 0;
   std::vector<std::uint8_t> rgba;
   std::uint64_t version = 0;
+  // A procedural texture may leave its pixels to be made when first drawn (only the level
+  // being played pays for its surfaces): this makes them, once.
+  std::function<void(Texture&)> make_pixels;
+
+  // Makes the pixels now if they are still to be made. Main thread.
+  void ensure_pixels() {
+    if (!make_pixels) return;
+    auto make = std::move(make_pixels);
+    make_pixels = nullptr;
+    make(*this);
+  }
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
@@ -26,6 +38,9 @@ struct Material {
   bool unlit = false;        // ignores lights and fog (muzzle flashes, scope overlays)
   bool transparent = false;  // blended, drawn after the opaque surfaces (so is any colour with alpha < 1)
   float emission = 0.0f;     // adds colour * emission regardless of light
+  // Above 0: the texture is laid in world space, this many repeats per world unit, on the
+  // plane the surface faces most (level geometry of any size keeps one texel density).
+  float world_uv = 0.0f;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

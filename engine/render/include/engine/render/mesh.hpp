@@ -17,6 +17,7 @@ struct Vertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
+  float ao = 1.0f;  // ambient occlusion baked into the shape: 1 open, lower in creases and at the base
 };
 
 struct Mesh {
@@ -35,6 +36,9 @@ MeshPtr box();
 MeshPtr sphere();
 // A capsule 1 unit wide and 2 tall, upright along Y.
 MeshPtr capsule();
+// The same shapes with fewer faces, for the many small parts of bodies seen across a map.
+MeshPtr low_sphere();
+MeshPtr low_capsule();
 // A cylinder of diameter 1 and height 1, upright along Y.
 MeshPtr cylinder();
 // A 1 x 1 plane in X-Z facing up.

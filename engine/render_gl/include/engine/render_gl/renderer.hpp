@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/result.hpp"
+#include "engine/render/quality.hpp"
 
 namespace engine {
 
@@ -32,6 +33,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // What it draws at (shadows, resolution of the 3D picture); starts at default_quality().
+  void set_quality(GraphicsQuality quality) { quality_ = quality; }
+  GraphicsQuality quality() const { return quality_; }
+  // Low on a software rasteriser (found by the GL renderer's name), medium on a GPU.
+  GraphicsQuality default_quality() const { return software_ ? GraphicsQuality::low : GraphicsQuality::medium; }
+  bool software_rasteriser() const { return software_; }
+
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(Scene& scene, int width, int height);
   const RenderStats& stats() const { return stats_; }
@@ -47,6 +55,8 @@ class Renderer {
   std::unique_ptr<Parts> parts_;
   RenderStats stats_;
   std::string overlay_text_;
+  bool software_ = false;
+  GraphicsQuality quality_ = GraphicsQuality::medium;
 };
 
 // Writes RGBA pixels (rows from the top) to a PNG file.
