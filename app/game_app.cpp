@@ -167,15 +167,29 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (!options.screenshot.empty()) {
     engine.load_scene(first_scene);
-    add_app_hooks(driver, mixer, true, trace.get());
-    if (auto shot = render_screenshot(driver, options.frames, options.width, options.height, options.screenshot);
-        !shot) {
-      return fail(shot.error().message);
+    // A scripted or bot play, looked at frame by frame: the same hooks as a headless run.
+    ScriptPlayer player(std::move(script_actions));
+    if (!options.input.empty()) {
+      driver.before_frame([&player, &input](engine::Engine& e, double seconds) {
+        player.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, input);
+      });
     }
+    add_app_hooks(driver, mixer, true, trace.get());
+    AutoPilot pilot;
+    ScreenshotRun run{options.frames, options.width, options.height, options.screenshot, options.screenshot_at, {}};
+    if (options.autoplay) {
+      run.before_frame = [&] {
+        pilot.before_frame(engine, input);
+        return !pilot.finished();
+      };
+    }
+    if (auto shot = render_screenshots(driver, run); !shot) return fail(shot.error().message);
     return with_saves_checked(0, *prefs.value(), err);
   }
   DesktopShell shell;
-  ShellSettings settings{name, options.width, options.height, options.fullscreen, options.fps_cap, data_dir.value()};
+  // The fullscreen choice of the last run, unless the command line makes one.
+  const bool fullscreen = options.window_mode_given ? options.fullscreen : store->read_int(kFullscreenKey) == 1;
+  ShellSettings settings{name, options.width, options.height, fullscreen, options.fps_cap, data_dir.value()};
   if (auto opened = shell.open(settings); !opened) return fail(opened.error().message);
   std::unique_ptr<engine::SdlAudioDevice> audio_device;
   if (!options.mute) {
