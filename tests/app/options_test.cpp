@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop_shell.hpp"
 #include "options.hpp"
 
 namespace {
@@ -45,6 +46,22 @@ TEST(Options, ASoakRunsHeadlessWithAFrameBudgetPerLevel) {
   EXPECT_EQ(parse({"--headless", "--frames", "5"}).value().soak, 0);
 }
 
+TEST(Options, ScreenshotsGoWithAScriptOrTheBotAndNameTheirFrames) {
+  auto at = parse({"--screenshot", "shot.png", "--screenshot-at", "1,60,120", "--input", "play.txt"});
+  ASSERT_TRUE(at) << at.error().message;
+  EXPECT_EQ(at.value().screenshot_at, (std::vector<int>{1, 60, 120}));
+  EXPECT_EQ(at.value().frames, 120) << "--frames defaults to the last frame named";
+  auto bot = parse({"--screenshot", "shot.png", "--frames", "300", "--screenshot-at", "100", "--autoplay"});
+  ASSERT_TRUE(bot) << bot.error().message;
+  EXPECT_EQ(bot.value().frames, 300);
+  EXPECT_TRUE(bot.value().autoplay);
+  EXPECT_EQ(app::numbered_file("out/shot.png", 120), (std::filesystem::path("out") / "shot-0120.png").string());
+  EXPECT_EQ(app::numbered_file("frame", 7), "frame-0007");
+  // The window's mode: given on the command line, or the stored choice.
+  EXPECT_FALSE(parse({}).value().window_mode_given);
+  EXPECT_TRUE(parse({"--windowed"}).value().window_mode_given);
+}
+
 TEST(Options, MistakesGetAnErrorThatNamesThem) {
   struct Case {
     std::vector<std::string_view> args;
@@ -74,6 +91,16 @@ TEST(Options, MistakesGetAnErrorThatNamesThem) {
       {{"--soak", "3", "--autoplay"}, "--soak plays by itself"},
       {{"--soak", "3", "--input", "play.txt"}, "--soak plays by itself"},
       {{"--soak", "3", "--screenshot", "a.png"}, "--soak plays by itself"},
+      {{"--screenshot-at", "10"}, "--screenshot-at goes with --screenshot FILE"},
+      {{"--screenshot", "a.png", "--screenshot-at"}, "--screenshot-at needs frame numbers"},
+      {{"--screenshot", "a.png", "--screenshot-at", "20,10"}, "ascending frame numbers from 1 up"},
+      {{"--screenshot", "a.png", "--screenshot-at", "0,10"}, "not '0,10'"},
+      {{"--screenshot", "a.png", "--screenshot-at", "5,,9"}, "not '5,,9'"},
+      {{"--screenshot", "a.png", "--screenshot-at", "5,x"}, "not '5,x'"},
+      {{"--screenshot", "a.png", "--screenshot-at", "5,90", "--frames", "60"}, "names frame 90, after the last of --frames 60"},
+      {{"--input", "p.txt"}, "--input goes with --headless or --screenshot"},
+      {{"--autoplay"}, "--autoplay goes with --headless or --screenshot"},
+      {{"--screenshot", "a.png", "--frames", "9", "--autoplay", "--input", "p.txt"}, "without --input"},
   };
   for (const Case& c : cases) {
     auto o = parse(c.args);
