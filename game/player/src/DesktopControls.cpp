@@ -82,7 +82,7 @@ void DesktopControls::show_hint() {
   engine::Object* screen = root != nullptr ? root->parent() : nullptr;
   if (screen == nullptr) return;
   engine::Object& panel = scene().create_object("DesktopHint", screen);
-  panel.add<engine::RectTransform>().place({0.5f, 0.0f}, {0.0f, 110.0f}, {820.0f, 64.0f}, {0.5f, 0.0f});
+  panel.add<engine::RectTransform>().place({0.5f, 0.0f}, {0.0f, 110.0f}, {700.0f, 60.0f}, {0.5f, 0.0f});
   auto& back = panel.add<engine::Image>();
   back.color = {0.05f, 0.06f, 0.08f, 0.78f};
   back.raycast_target = false;  // a click through it still captures the mouse
@@ -90,7 +90,7 @@ void DesktopControls::show_hint() {
   label.add<engine::RectTransform>().stretch();
   auto& text = label.add<engine::Text>();
   text.text = kHintText;
-  text.font_size = 30.0f;
+  text.font_size = 28.0f;
   text.color = {1.0f, 0.86f, 0.35f, 1.0f};
   hint_ = panel.handle();
   hint_left_ = kHintSeconds;
