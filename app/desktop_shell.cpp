@@ -197,14 +197,21 @@ void DesktopShell::set_fullscreen(bool on) {
   play_->driver.engine().prefs().write_int(kFullscreenKey, stored_fullscreen_);
 }
 
+glm::vec2 points_to_drawable(glm::vec2 at, glm::ivec2 window_points, glm::ivec2 drawable_pixels) {
+  const float sx = window_points.x > 0 ? static_cast<float>(drawable_pixels.x) / static_cast<float>(window_points.x) : 1.0f;
+  const float sy = window_points.y > 0 ? static_cast<float>(drawable_pixels.y) / static_cast<float>(window_points.y) : 1.0f;
+  return {at.x * sx, at.y * sy};
+}
+
+bool starts_fullscreen(bool given, bool fullscreen_given, const engine::PrefsStore& store) {
+  return given ? fullscreen_given : store.read_int(kFullscreenKey) == 1;
+}
+
 glm::vec2 DesktopShell::to_drawable(int x, int y) const {
   // Mouse events come in window points; the game lays out in drawable pixels.
-  int points_w = 0;
-  int points_h = 0;
-  SDL_GetWindowSize(window_->sdl_window(), &points_w, &points_h);
-  const float sx = points_w > 0 ? static_cast<float>(window_->width()) / static_cast<float>(points_w) : 1.0f;
-  const float sy = points_h > 0 ? static_cast<float>(window_->height()) / static_cast<float>(points_h) : 1.0f;
-  return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+  glm::ivec2 points(0);
+  SDL_GetWindowSize(window_->sdl_window(), &points.x, &points.y);
+  return points_to_drawable({static_cast<float>(x), static_cast<float>(y)}, points, {window_->width(), window_->height()});
 }
 
 void DesktopShell::notice(const std::string& text) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/ext/vector_int2.hpp>
 
 #include "engine/core/result.hpp"
 #include "engine/input/input.hpp"
@@ -33,6 +34,7 @@ class GlWindow;
 class Input;
 class Mixer;
 class Platform;
+class PrefsStore;
 class Renderer;
 class SdlAudioDevice;
 }  // namespace engine
@@ -149,6 +151,10 @@ struct ScreenshotRun {
   std::function<bool()> before_frame;
 };
 engine::Status render_screenshots(engine::FrameDriver& driver, const ScreenshotRun& run);
+// A position in window points as drawable pixels: a high-DPI screen has more pixels than points.
+glm::vec2 points_to_drawable(glm::vec2 at, glm::ivec2 window_points, glm::ivec2 drawable_pixels);
+// Whether the window opens fullscreen: as the command line says, else as the store remembers.
+bool starts_fullscreen(bool given, bool fullscreen_given, const engine::PrefsStore& store);
 // The file a frame of --screenshot-at goes to.
 std::string numbered_file(const std::string& file, int frame);
 

@@ -188,7 +188,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   }
   DesktopShell shell;
   // The fullscreen choice of the last run, unless the command line makes one.
-  const bool fullscreen = options.window_mode_given ? options.fullscreen : store->read_int(kFullscreenKey) == 1;
+  const bool fullscreen = starts_fullscreen(options.window_mode_given, options.fullscreen, *store);
   ShellSettings settings{name, options.width, options.height, fullscreen, options.fps_cap, data_dir.value()};
   if (auto opened = shell.open(settings); !opened) return fail(opened.error().message);
   std::unique_ptr<engine::SdlAudioDevice> audio_device;

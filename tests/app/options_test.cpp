@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_shell.hpp"
+#include "engine/prefs/memory_prefs.hpp"
 #include "options.hpp"
 
 namespace {
@@ -57,9 +58,25 @@ TEST(Options, ScreenshotsGoWithAScriptOrTheBotAndNameTheirFrames) {
   EXPECT_TRUE(bot.value().autoplay);
   EXPECT_EQ(app::numbered_file("out/shot.png", 120), (std::filesystem::path("out") / "shot-0120.png").string());
   EXPECT_EQ(app::numbered_file("frame", 7), "frame-0007");
-  // The window's mode: given on the command line, or the stored choice.
-  EXPECT_FALSE(parse({}).value().window_mode_given);
-  EXPECT_TRUE(parse({"--windowed"}).value().window_mode_given);
+}
+
+TEST(Options, TheWindowOpensAsTheCommandLineSaysElseAsTheStoreRemembers) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int stored;  // the store's "Fullscreen"
+    bool fullscreen;
+  };
+  const Case cases[] = {{{}, 0, false}, {{}, 1, true}, {{"--windowed"}, 1, false}, {{"--fullscreen"}, 0, true}};
+  for (const Case& c : cases) {
+    engine::MemoryPrefs store;
+    store.write_int(app::kFullscreenKey, c.stored);
+    const app::Options o = parse(c.args).value();
+    EXPECT_EQ(app::starts_fullscreen(o.window_mode_given, o.fullscreen, store), c.fullscreen) << c.stored;
+  }
+  // The mouse on a high-DPI screen: a point of the window is two drawable pixels.
+  EXPECT_EQ(app::points_to_drawable({100, 50}, {640, 360}, {1280, 720}), glm::vec2(200, 100));
+  EXPECT_EQ(app::points_to_drawable({100, 50}, {1280, 720}, {1280, 720}), glm::vec2(100, 50));
+  EXPECT_EQ(app::points_to_drawable({100, 50}, {0, 0}, {1280, 720}), glm::vec2(100, 50)) << "a window being made";
 }
 
 TEST(Options, MistakesGetAnErrorThatNamesThem) {

@@ -155,6 +155,18 @@ TEST(DesktopMouse, RelativeLookHonoursTheStoredSensitivityAndInvertY) {
   }
 }
 
+TEST(DesktopWindow, AResizedWindowLaysTheHudOutAgain) {
+  Level l;
+  l.frames(2);
+  const glm::vec2 wide = centre_of(l, "Fire");
+  l.t.engine.set_screen_size(900, 1000);  // the window dragged narrow and tall
+  l.frames(1);
+  const glm::vec2 tall = centre_of(l, "Fire");
+  EXPECT_LT(tall.x, 900.0f) << "the fire button is still on the screen";
+  EXPECT_GT(tall.y, wide.y) << "it keeps to the bottom corner";
+  EXPECT_LT(tall.y, 1000.0f);
+}
+
 // --- the first-play hint ---
 
 TEST(DesktopHint, ShowsOnceOnTheDesktopAndIsKeptInTheStore) {
