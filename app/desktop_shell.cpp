@@ -91,12 +91,13 @@ engine::Status DesktopShell::open(const ShellSettings& settings) {
   settings_ = settings;
   const std::string advice = "; run with --headless --frames N to play without one";
   const bool driver_chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!driver_chosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (!settings.offscreen && !driver_chosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
     return engine::Error{"no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)" + advice};
   }
   auto window = engine::GlWindow::open(settings.title, settings.width, settings.height,
-                                       settings.fullscreen ? engine::GlWindow::Mode::fullscreen
-                                                           : engine::GlWindow::Mode::windowed);
+                                       settings.offscreen    ? engine::GlWindow::Mode::offscreen
+                                       : settings.fullscreen ? engine::GlWindow::Mode::fullscreen
+                                                             : engine::GlWindow::Mode::windowed);
   if (!window) return engine::Error{window.error().message + advice};
   window_ = std::move(window.value());
   window_->set_swap_interval(1);
@@ -131,11 +132,9 @@ void DesktopShell::begin(const Play& play) {
   running_ = true;
   paused_ = false;
   last_counter_ = SDL_GetPerformanceCounter();
-  // The window opened as the command line or the store said; the store follows it from now.
-  stored_fullscreen_ = window_->fullscreen() ? 1 : 0;
-  if (play_->driver.engine().prefs().read_int(kFullscreenKey) != stored_fullscreen_) {
-    play_->driver.engine().prefs().write_int(kFullscreenKey, stored_fullscreen_);
-  }
+  // The store's choice as it is now: a --windowed or --fullscreen of this run is not kept;
+  // F11 and the settings screen change it.
+  stored_fullscreen_ = play_->driver.engine().prefs().read_int(kFullscreenKey) == 1 ? 1 : 0;
   play_->driver.engine().set_render_callback(
       [this](engine::Scene& scene) { renderer_->render(scene, window_->width(), window_->height()); });
 }
@@ -182,6 +181,7 @@ void DesktopShell::pause(bool on) {
   if (paused_ == on) return;
   paused_ = on;
   play_->input.release_all();
+  for (Given& given : given_) given = Given{};  // let go of with the rest
   if (play_->audio != nullptr) play_->audio->set_paused(on);
   if (on) {
     play_->input.set_pointer_locked(false);  // the mouse is let go with the focus

@@ -55,6 +55,7 @@ struct ShellSettings {
   bool fullscreen = false;
   int fps_cap = 60;
   std::filesystem::path screenshot_dir;  // where F12 writes
+  bool offscreen = false;                // tests: an offscreen window, which needs no display
 };
 
 class DesktopShell {
