@@ -245,6 +245,7 @@ void DesktopShell::key_event(engine::Key pressed, bool down) {
     give(source, engine::Key::Count, engine::PointerButton::Count, false);
     return;
   }
+  play_->input.pressed_by_position(pressed);
   // Through the player's bindings: the game reads each action by its default input.
   const auto bindings = game::KeyBindings::load(play_->driver.engine().prefs());
   const auto to = bindings.translate(game::Binding::of(pressed));
@@ -258,6 +259,7 @@ void DesktopShell::mouse_button_event(engine::PointerButton pressed, bool down) 
     give(source, engine::Key::Count, engine::PointerButton::Count, false);
     return;
   }
+  play_->input.pressed_by_position(pressed);
   // A free pointer clicks the menus as it is; the bindings work while the mouse turns the view.
   std::optional<game::Binding> to = game::Binding::of(pressed);
   if (relative_mouse_) to = game::KeyBindings::load(play_->driver.engine().prefs()).translate(*to);

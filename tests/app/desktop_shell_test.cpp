@@ -57,6 +57,7 @@ TEST(DesktopShell, KeysReachTheGameThroughTheBindingsAndLetGoOfWhatTheyPressed) 
   s.step();
   EXPECT_TRUE(s.t.input.held(Key::Space)) << "J is the jump now: the game reads Space";
   EXPECT_FALSE(s.t.input.held(Key::J));
+  EXPECT_EQ(game::pressed_by_position(s.t.input), game::Binding::of(Key::J)) << "the settings screen sees the J itself";
   // The bindings change while J is held (the settings screen): J still lets go of Space.
   ASSERT_TRUE(game::reset_bindings(s.t.prefs));
   push_key(SDL_SCANCODE_J, false);

@@ -110,6 +110,16 @@ void Input::wheel_turned(float notches) {
   last_kind_ = InputKind::keyboard_mouse;
 }
 
+void Input::pressed_by_position(Key key) {
+  pending_position_key_ = key;
+  pending_position_button_ = PointerButton::Count;
+}
+
+void Input::pressed_by_position(PointerButton button) {
+  pending_position_button_ = button;
+  pending_position_key_ = Key::Count;
+}
+
 void Input::set_pads_connected(int count) { pads_connected_ = std::max(count, 0); }
 
 void Input::pad_button(PadButton button, bool down) {
@@ -194,6 +204,10 @@ void Input::begin_frame() {
   pending_pointer_delta_ = glm::vec2(0.0f);
   frame_wheel_ = pending_wheel_;
   pending_wheel_ = 0.0f;
+  frame_position_key_ = pending_position_key_;
+  frame_position_button_ = pending_position_button_;
+  pending_position_key_ = Key::Count;
+  pending_position_button_ = PointerButton::Count;
   pad_claimed_ = false;
 
   touches_.clear();

@@ -139,6 +139,12 @@ std::optional<Binding> KeyBindings::translate(Binding pressed) const {
   return pressed;
 }
 
+std::optional<Binding> pressed_by_position(const engine::Input& input) {
+  if (input.key_pressed_by_position() != Key::Count) return Binding::of(input.key_pressed_by_position());
+  if (input.button_pressed_by_position() != PointerButton::Count) return Binding::of(input.button_pressed_by_position());
+  return std::nullopt;
+}
+
 bool rebind(engine::PrefsStore& prefs, Action action, Binding binding) {
   KeyBindings b = KeyBindings::load(prefs);
   if (!b.set(action, binding)) return false;

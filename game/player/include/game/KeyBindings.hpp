@@ -83,6 +83,10 @@ class KeyBindings {
   std::array<Binding, static_cast<std::size_t>(Action::Count)> bound_{};
 };
 
+// What the player pressed in this frame by its place (a key or a mouse button), before the
+// bindings: what the settings screen binds when it waits for a key. nullopt: nothing.
+std::optional<Binding> pressed_by_position(const engine::Input& input);
+
 // What the settings screen calls: each reads the store, changes it and writes it back at
 // once (one commit). False when the binding was refused or could not be saved.
 bool rebind(engine::PrefsStore& prefs, Action action, Binding binding);

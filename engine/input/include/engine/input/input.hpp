@@ -84,6 +84,11 @@ class Input {
   float wheel() const { return frame_wheel_; }
   // What the player used last (any event, not only this frame's).
   InputKind last_kind() const { return last_kind_; }
+  // The key or mouse button pressed in this frame by its place, before the desktop's key
+  // bindings turned it into what the game reads (a settings screen's "press a key"); the
+  // last one when several were; Key::Count / PointerButton::Count: none.
+  Key key_pressed_by_position() const { return frame_position_key_; }
+  PointerButton button_pressed_by_position() const { return frame_position_button_; }
 
   // --- the game controllers (all connected pads read as one) ---
   bool pad_connected() const { return pads_connected_ > 0; }
@@ -105,6 +110,9 @@ class Input {
   void touch_move(int id, glm::vec2 position);
   void touch_up(int id, glm::vec2 position);
   void wheel_turned(float notches);
+  // What the player pressed, by its place (the shell, before the bindings; see above).
+  void pressed_by_position(Key key);
+  void pressed_by_position(PointerButton button);
   void set_pads_connected(int count);
   // A pad button. Start also gives Escape (the pause); the d-pad, A and B also give the arrow
   // keys, Return and Escape for the menus' keyboard focus, unless the play claimed the pad in
@@ -168,6 +176,10 @@ class Input {
   std::vector<PendingTouch> fingers_;  // fingers as the events left them
   std::vector<Touch> touches_;         // this frame's view
   bool pointer_locked_ = false;
+  Key pending_position_key_ = Key::Count;
+  Key frame_position_key_ = Key::Count;
+  PointerButton pending_position_button_ = PointerButton::Count;
+  PointerButton frame_position_button_ = PointerButton::Count;
   float pending_wheel_ = 0.0f;
   float frame_wheel_ = 0.0f;
   InputKind last_kind_ = InputKind::none;
