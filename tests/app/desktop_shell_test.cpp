@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "desktop_shell.hpp"
 #include "engine/core/frame_driver.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -31,6 +33,9 @@ struct Shell {
   test::TestEngine t;
   engine::FrameDriver driver{t.engine};
   app::DesktopShell shell;
+  // One folder a test: the tests run side by side.
+  std::filesystem::path shots = std::filesystem::temp_directory_path() /
+                                (std::string("waveshooter-shell-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   Shell() {
     game::reset_statics();
     game::register_scenes(t.engine);
@@ -39,12 +44,16 @@ struct Shell {
     settings.width = 320;
     settings.height = 180;
     settings.offscreen = true;
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directories(shots);
+    settings.screenshot_dir = shots;
     auto opened = shell.open(settings);
     EXPECT_TRUE(opened) << (opened ? "" : opened.error().message);
     shell.begin(app::DesktopShell::Play{driver, t.input, t.platform});
   }
   ~Shell() {
     shell.end();
+    std::filesystem::remove_all(shots);
     game::reset_statics();
   }
   void step() { shell.step(); }
@@ -96,6 +105,18 @@ TEST(DesktopShell, TheWheelAndTheControllerEventsReachTheInput) {
   EXPECT_FLOAT_EQ(s.t.input.wheel(), 1.0f);
   EXPECT_TRUE(s.t.input.pad_held(engine::PadButton::X));
   EXPECT_FLOAT_EQ(s.t.input.pad_axis(engine::PadAxis::LeftTrigger), 1.0f);
+}
+
+TEST(DesktopShell, F12WritesAScreenshotIntoTheDataFolder) {
+  Shell s;
+  push_key(SDL_SCANCODE_F12, true);
+  push_key(SDL_SCANCODE_F12, false);
+  s.step();
+  int pngs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(s.shots)) {
+    pngs += entry.path().extension() == ".png" && entry.path().filename().string().rfind("screenshot-", 0) == 0;
+  }
+  EXPECT_EQ(pngs, 1);
 }
 
 }  // namespace
