@@ -167,6 +167,17 @@ TEST(DesktopWindow, AResizedWindowLaysTheHudOutAgain) {
   EXPECT_LT(tall.y, 1000.0f);
 }
 
+TEST(DesktopKeys, AKeyTappedInsideOneFrameLetsGoOfItsControlInTheNext) {
+  Level l;
+  l.seconds(1.0);
+  l.t.input.key_down(Key::LeftShift);
+  l.t.input.key_up(Key::LeftShift);
+  l.frames(1);
+  EXPECT_EQ(stick(l).axis_speed("Vertical"), 5.0f) << "the tap ran for its frame";
+  l.frames(1);
+  EXPECT_EQ(stick(l).axis_speed("Vertical"), 3.0f) << "and the run button is not left held";
+}
+
 // --- the first-play hint ---
 
 TEST(DesktopHint, ShowsOnceOnTheDesktopAndIsKeptInTheStore) {
