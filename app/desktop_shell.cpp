@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -13,8 +14,11 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/prefs/prefs_store.hpp"
 #include "engine/render_gl/gl_window.hpp"
 #include "engine/render_gl/renderer.hpp"
+#include "game/KeyBindings.hpp"
+#include "gamepads.hpp"
 #include "input_script.hpp"
 #include "options.hpp"
 
@@ -69,15 +73,18 @@ std::string timestamp() {
 
 std::string xy(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
 
-std::string button_name(Uint8 b) {
-  return b == SDL_BUTTON_RIGHT ? "right" : b == SDL_BUTTON_MIDDLE ? "middle" : "left";
+std::string button_name(engine::PointerButton b) {
+  return b == engine::PointerButton::Right ? "right" : b == engine::PointerButton::Middle ? "middle" : "left";
 }
+
+constexpr double kNoticeSeconds = 3.0;  // how long a notice of the shell stays on the screen
 
 }  // namespace
 
 DesktopShell::DesktopShell() = default;
 
 DesktopShell::~DesktopShell() {
+  pads_.reset();
   renderer_.reset();  // GL objects before their context
   window_.reset();
 }
@@ -86,18 +93,20 @@ engine::Status DesktopShell::open(const ShellSettings& settings) {
   settings_ = settings;
   const std::string advice = "; run with --headless --frames N to play without one";
   const bool driver_chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!driver_chosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (!settings.offscreen && !driver_chosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
     return engine::Error{"no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)" + advice};
   }
   auto window = engine::GlWindow::open(settings.title, settings.width, settings.height,
-                                       settings.fullscreen ? engine::GlWindow::Mode::fullscreen
-                                                           : engine::GlWindow::Mode::windowed);
+                                       settings.offscreen    ? engine::GlWindow::Mode::offscreen
+                                       : settings.fullscreen ? engine::GlWindow::Mode::fullscreen
+                                                             : engine::GlWindow::Mode::windowed);
   if (!window) return engine::Error{window.error().message + advice};
   window_ = std::move(window.value());
   window_->set_swap_interval(1);
   auto renderer = engine::Renderer::create();
   if (!renderer) return renderer.error();
   renderer_ = std::move(renderer.value());
+  pads_ = std::make_unique<Gamepads>();
   return engine::Ok{};
 }
 
@@ -128,6 +137,9 @@ void DesktopShell::begin(const Play& play) {
   // The player's graphics quality, else the device's default (low on a software rasteriser).
   renderer_->set_quality(engine::quality_from_stored(
       play_->driver.engine().prefs().read_int(engine::kGraphicsQualityKey), renderer_->default_quality()));
+  // The store's choice as it is now: a --windowed or --fullscreen of this run is not kept;
+  // F11 and the settings screen change it.
+  stored_fullscreen_ = play_->driver.engine().prefs().read_int(kFullscreenKey) == 1 ? 1 : 0;
   play_->driver.engine().set_render_callback(
       [this](engine::Scene& scene) { renderer_->render(scene, window_->width(), window_->height()); });
 }
@@ -153,6 +165,12 @@ DesktopShell::Pass DesktopShell::step() {
   play_->driver.engine().set_screen_size(window_->width(), window_->height());
   play_->driver.step(frame_seconds);
   sync_pointer_lock();
+  if (pads_) pads_->play_rumble(play_->input);
+  // The settings screen writes the fullscreen choice; the window follows it.
+  if (const int stored = play_->driver.engine().prefs().read_int(kFullscreenKey) == 1 ? 1 : 0;
+      stored != stored_fullscreen_) {
+    set_fullscreen(stored == 1);
+  }
   after_frame(frame_seconds);
   return Pass::stepped;
 }
@@ -168,6 +186,7 @@ void DesktopShell::pause(bool on) {
   if (paused_ == on) return;
   paused_ = on;
   play_->input.release_all();
+  for (Given& given : given_) given = Given{};  // let go of with the rest
   if (play_->audio != nullptr) play_->audio->set_paused(on);
   if (on) {
     play_->input.set_pointer_locked(false);  // the mouse is let go with the focus
@@ -175,6 +194,81 @@ void DesktopShell::pause(bool on) {
   } else {
     last_counter_ = SDL_GetPerformanceCounter();  // the pause does not count as frame time
   }
+}
+
+void DesktopShell::set_fullscreen(bool on) {
+  window_->set_fullscreen(on);
+  stored_fullscreen_ = window_->fullscreen() ? 1 : 0;
+  play_->driver.engine().prefs().write_int(kFullscreenKey, stored_fullscreen_);
+}
+
+glm::vec2 points_to_drawable(glm::vec2 at, glm::ivec2 window_points, glm::ivec2 drawable_pixels) {
+  const float sx = window_points.x > 0 ? static_cast<float>(drawable_pixels.x) / static_cast<float>(window_points.x) : 1.0f;
+  const float sy = window_points.y > 0 ? static_cast<float>(drawable_pixels.y) / static_cast<float>(window_points.y) : 1.0f;
+  return {at.x * sx, at.y * sy};
+}
+
+bool starts_fullscreen(bool given, bool fullscreen_given, const engine::PrefsStore& store) {
+  return given ? fullscreen_given : store.read_int(kFullscreenKey) == 1;
+}
+
+glm::vec2 DesktopShell::to_drawable(int x, int y) const {
+  // Mouse events come in window points; the game lays out in drawable pixels.
+  glm::ivec2 points(0);
+  SDL_GetWindowSize(window_->sdl_window(), &points.x, &points.y);
+  return points_to_drawable({static_cast<float>(x), static_cast<float>(y)}, points, {window_->width(), window_->height()});
+}
+
+void DesktopShell::notice(const std::string& text) {
+  notice_text_ = text;
+  notice_left_ = kNoticeSeconds;
+}
+
+void DesktopShell::give(int source, engine::Key key, engine::PointerButton mouse, bool down) {
+  engine::Input& input = play_->input;
+  Given& given = given_[source];
+  if (!down) {
+    key = given.key;
+    mouse = given.mouse;
+    given = Given{};
+  } else {
+    if (given.key != engine::Key::Count || given.mouse != engine::PointerButton::Count) return;  // still down
+    given = Given{key, mouse};
+  }
+  if (key != engine::Key::Count) {
+    down ? input.key_down(key) : input.key_up(key);
+    record(std::string(down ? "key_down " : "key_up ") + std::string(engine::key_name(key)));
+  } else if (mouse != engine::PointerButton::Count) {
+    input.pointer_button(mouse, down);
+    record(std::string(down ? "mouse_down " : "mouse_up ") + button_name(mouse));
+  }
+}
+
+void DesktopShell::key_event(engine::Key pressed, bool down) {
+  const int source = static_cast<int>(pressed);
+  if (!down) {
+    give(source, engine::Key::Count, engine::PointerButton::Count, false);
+    return;
+  }
+  play_->input.pressed_by_position(pressed);
+  // Through the player's bindings: the game reads each action by its default input.
+  const auto bindings = game::KeyBindings::load(play_->driver.engine().prefs());
+  const auto to = bindings.translate(game::Binding::of(pressed));
+  if (to) give(source, to->key, to->mouse, true);
+}
+
+void DesktopShell::mouse_button_event(engine::PointerButton pressed, bool down) {
+  if (pressed == engine::PointerButton::Count) return;
+  const int source = static_cast<int>(engine::Key::Count) + static_cast<int>(pressed);
+  if (!down) {
+    give(source, engine::Key::Count, engine::PointerButton::Count, false);
+    return;
+  }
+  play_->input.pressed_by_position(pressed);
+  // A free pointer clicks the menus as it is; the bindings work while the mouse turns the view.
+  std::optional<game::Binding> to = game::Binding::of(pressed);
+  if (relative_mouse_) to = game::KeyBindings::load(play_->driver.engine().prefs()).translate(*to);
+  if (to) give(source, to->key, to->mouse, true);
 }
 
 void DesktopShell::sync_pointer_lock() {
@@ -193,45 +287,60 @@ void DesktopShell::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause(true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pause(false);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        // The HUD and menus lay themselves out for the new size from the next frame on.
+        play_->driver.engine().set_screen_size(window_->width(), window_->height());
+      }
       break;
     case SDL_KEYDOWN:
       if (event.key.repeat != 0) break;
       if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
-        window_->set_fullscreen(!window_->fullscreen());
+        set_fullscreen(!window_->fullscreen());
       } else if (event.key.keysym.scancode == SDL_SCANCODE_F3) {
         show_fps_ = !show_fps_;
-        if (!show_fps_) renderer_->set_overlay_text("");
+        fps_text_.clear();
       } else if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
         screenshot_requested_ = true;
       }
       if (const engine::Key k = key_from_scancode(event.key.keysym.scancode); k != engine::Key::Count) {
-        input.key_down(k);
-        record("key_down " + std::string(engine::key_name(k)));
+        key_event(k, true);
       }
       break;
     case SDL_KEYUP:
       if (const engine::Key k = key_from_scancode(event.key.keysym.scancode); k != engine::Key::Count) {
-        input.key_up(k);
-        record("key_up " + std::string(engine::key_name(k)));
+        key_event(k, false);
       }
       break;
     case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, which comes as a touch too
       if (relative_mouse_) {
         input.pointer_delta({static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)});
         record("mouse_delta " + xy(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)));
       } else {
-        input.pointer_move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-        record("mouse_move " + xy(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        const glm::vec2 at = to_drawable(event.motion.x, event.motion.y);
+        input.pointer_move(at);
+        record("mouse_move " + xy(at.x, at.y));
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      input.pointer_button(pointer_button_from_sdl(event.button.button), true);
-      record("mouse_down " + button_name(event.button.button));
-      break;
     case SDL_MOUSEBUTTONUP:
-      input.pointer_button(pointer_button_from_sdl(event.button.button), false);
-      record("mouse_up " + button_name(event.button.button));
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      if (!relative_mouse_) {
+        // The press lands where the pointer is, which a hover may not have said yet.
+        const glm::vec2 at = to_drawable(event.button.x, event.button.y);
+        if (at != input.pointer_position()) {
+          input.pointer_move(at);
+          record("mouse_move " + xy(at.x, at.y));
+        }
+      }
+      mouse_button_event(pointer_button_from_sdl(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
       break;
+    case SDL_MOUSEWHEEL: {
+      const float notches = static_cast<float>(event.wheel.y) *
+                            (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+      if (notches != 0.0f) input.wheel_turned(notches);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -245,7 +354,9 @@ void DesktopShell::handle(const SDL_Event& event) {
       record(std::string(verb) + " " + std::to_string(id) + " " + xy(at.x, at.y));
       break;
     }
-    default: break;
+    default:
+      if (pads_) pads_->handle(event, input);
+      break;
   }
 }
 
@@ -256,18 +367,26 @@ void DesktopShell::after_frame(double frame_seconds) {
     char text[96];
     std::snprintf(text, sizeof text, "%.0f fps  %.1f ms  %d draws", fps_window_frames_ / fps_window_seconds_,
                   1000.0 * fps_window_seconds_ / fps_window_frames_, renderer_->stats().draw_calls);
-    renderer_->set_overlay_text(text);
+    fps_text_ = text;
     fps_window_seconds_ = 0.0;
     fps_window_frames_ = 0;
   }
+  if (notice_left_ > 0.0) {
+    notice_left_ -= frame_seconds;
+    if (notice_left_ <= 0.0) notice_text_.clear();
+  }
+  const std::string shown = show_fps_ ? fps_text_ : std::string();
+  renderer_->set_overlay_text(notice_text_.empty() ? shown : shown.empty() ? notice_text_ : shown + "\n" + notice_text_);
   if (screenshot_requested_) {
     screenshot_requested_ = false;
     const auto file = settings_.screenshot_dir / ("screenshot-" + timestamp() + ".png");
     const auto pixels = renderer_->read_pixels(window_->width(), window_->height());
     if (auto written = engine::write_png(file.string(), window_->width(), window_->height(), pixels); written) {
       engine::log::info("screenshot saved to '" + file.string() + "'");
+      notice("Screenshot saved to " + file.string());
     } else {
       engine::log::warning(written.error().message);
+      notice("Screenshot not saved: " + written.error().message);
     }
   }
   window_->swap();
@@ -275,23 +394,58 @@ void DesktopShell::after_frame(double frame_seconds) {
 
 engine::Status render_screenshot(engine::FrameDriver& driver, int frames, int width, int height,
                                  const std::string& file) {
-  auto window = engine::GlWindow::open("screenshot", width, height, engine::GlWindow::Mode::offscreen);
+  return render_screenshots(driver, ScreenshotRun{frames, width, height, file, {}, {}});
+}
+
+std::string numbered_file(const std::string& file, int frame) {
+  char number[16];
+  std::snprintf(number, sizeof number, "-%04d", frame);
+  const std::filesystem::path path(file);
+  const std::string stem = path.stem().string();
+  const std::filesystem::path named = path.parent_path() / (stem + number + path.extension().string());
+  return named.string();
+}
+
+engine::Status render_screenshots(engine::FrameDriver& driver, const ScreenshotRun& run) {
+  auto window = engine::GlWindow::open("screenshot", run.width, run.height, engine::GlWindow::Mode::offscreen);
   if (!window) return window.error();
   auto renderer = engine::Renderer::create();
   if (!renderer) return renderer.error();
   engine::Engine& engine = driver.engine();
-  engine.set_screen_size(width, height);
+  engine.set_screen_size(run.width, run.height);
   engine::Renderer& r = *renderer.value();
   // A screenshot is a picture to look at, not a frame to hold a budget: high unless chosen.
   r.set_quality(engine::quality_from_stored(engine.prefs().read_int(engine::kGraphicsQualityKey),
                                             engine::GraphicsQuality::high));
-  for (int i = 0; i < frames; ++i) {
-    // Only the last frame is drawn: the frames before it only have to run.
-    if (i == frames - 1) engine.set_render_callback([&](engine::Scene& scene) { r.render(scene, width, height); });
+  auto named = [&](int frame) { return std::find(run.at.begin(), run.at.end(), frame) != run.at.end(); };
+  int stepped = 0;
+  bool last_drawn = false;
+  for (int frame = 1; frame <= run.frames; ++frame) {
+    if (run.before_frame && !run.before_frame()) break;
+    // Only the frames written are drawn: the others only have to run.
+    const bool draw = run.at.empty() ? frame == run.frames : named(frame);
+    if (draw) engine.set_render_callback([&](engine::Scene& scene) { r.render(scene, run.width, run.height); });
     driver.step(kHeadlessFrameSeconds);
+    engine.set_render_callback({});
+    stepped = frame;
+    last_drawn = draw;
+    if (draw && !run.at.empty()) {
+      const std::string file = numbered_file(run.file, frame);
+      if (auto written = engine::write_png(file, run.width, run.height, r.read_pixels(run.width, run.height)); !written) {
+        return written;
+      }
+      engine::log::info("frame " + std::to_string(frame) + " written to '" + file + "'");
+    }
   }
-  engine.set_render_callback({});
-  return engine::write_png(file, width, height, r.read_pixels(width, height));
+  if (!run.at.empty()) return engine::Ok{};
+  if (!last_drawn) {
+    // The run ended early (the bot finished): the last frame stepped is drawn again as it was.
+    engine.set_render_callback([&](engine::Scene& scene) { r.render(scene, run.width, run.height); });
+    if (stepped == 0) driver.step(kHeadlessFrameSeconds);
+    else if (engine::Scene* scene = engine.scene()) r.render(*scene, run.width, run.height);
+    engine.set_render_callback({});
+  }
+  return engine::write_png(run.file, run.width, run.height, r.read_pixels(run.width, run.height));
 }
 
 }  // namespace app

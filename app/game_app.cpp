@@ -185,20 +185,33 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (!options.screenshot.empty()) {
     engine.load_scene(first_scene);
-    add_app_hooks(driver, mixer, true, trace.get());
-    if (auto shot = render_screenshot(driver, options.frames, options.width, options.height, options.screenshot);
-        !shot) {
-      return fail(shot.error().message);
+    // A scripted or bot play, looked at frame by frame: the same hooks as a headless run.
+    ScriptPlayer player(std::move(script_actions));
+    if (!options.input.empty()) {
+      driver.before_frame([&player, &input](engine::Engine& e, double seconds) {
+        player.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, input);
+      });
     }
+    add_app_hooks(driver, mixer, true, trace.get());
+    AutoPilot pilot;
+    ScreenshotRun run{options.frames, options.width, options.height, options.screenshot, options.screenshot_at, {}};
+    if (options.autoplay) {
+      run.before_frame = [&] {
+        pilot.before_frame(engine, input);
+        return !pilot.finished();
+      };
+    }
+    if (auto shot = render_screenshots(driver, run); !shot) return fail(shot.error().message);
     return with_saves_checked(0, *prefs.value(), err);
   }
   DesktopShell shell;
   // The settings screen's window choices, unless the command line asked otherwise.
   const game::settings::Values stored = game::settings::read(*store);
+  const bool fullscreen = starts_fullscreen(options.window_mode_given, options.fullscreen, *store);
   ShellSettings settings{name,
                          options.width,
                          options.height,
-                         options.fullscreen || stored.fullscreen,
+                         fullscreen,
                          options.fps_cap == 60 ? stored.frame_cap : options.fps_cap,
                          data_dir.value()};
   if (auto opened = shell.open(settings); !opened) return fail(opened.error().message);

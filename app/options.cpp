@@ -35,19 +35,25 @@ std::string usage_text() {
          "                         'slow', 'flaky', or items like 'fill=0.5,latency=2,show_fail=0.2'\n"
          "  --mute                 play no sound\n"
          "  --screenshot FILE      with --frames N: render offscreen, write the last frame as PNG\n"
+         "  --screenshot-at F1,F2,...\n"
+         "                         with --screenshot FILE: write frames F1, F2, ... instead, each to\n"
+         "                         FILE with its number (shot.png: shot-0120.png); --frames defaults\n"
+         "                         to the last one\n"
          "  --windowed             play in a window (default)\n"
-         "  --fullscreen           play fullscreen (F11 toggles)\n"
+         "  --fullscreen           play fullscreen (F11 toggles; the choice is remembered)\n"
          "  --size WxH             window or screenshot size in pixels (default 1280x720)\n"
          "  --fps 30|60            frame-rate cap (default 60)\n"
          "  --safe-area P          keep P percent (0 to 10) of the width clear on both long sides,\n"
          "                         as for a phone's notch and rounded corners (default 0)\n"
          "  --level N              start level N (0 to 7), as the level list would\n"
          "  --weapon N             equip weapon N (0 to 10), as the shop would; it stays equipped\n"
-         "  --input FILE           with --headless: play the timed actions of FILE (see README)\n"
+         "  --input FILE           with --headless or --screenshot: play the timed actions of FILE\n"
+         "                         (see README)\n"
          "  --record FILE          record your play in the window as such a file\n"
          "  --trace FILE           write one JSON line per game event to FILE\n"
-         "  --autoplay             with --headless: a bot plays the level until it is cleared or lost;\n"
-         "                         with --input, it plays every level the script starts\n"
+         "  --autoplay             with --headless or --screenshot: a bot plays the level until it is\n"
+         "                         cleared or lost; with --headless --input, it plays every level the\n"
+         "                         script starts\n"
          "  --soak N               headless: the bot plays N levels in one process, cycling the maps\n"
          "                         and restarting each; prints levels, frames and memory at the start\n"
          "                         and the end. --frames F caps each level (default " +
@@ -71,10 +77,28 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       auto v = next_value();
       if (!v || v->empty()) return engine::Error{"--screenshot needs a file name"};
       options.screenshot = std::string(*v);
+    } else if (arg == "--screenshot-at") {
+      auto v = next_value();
+      if (!v || v->empty()) return engine::Error{"--screenshot-at needs frame numbers, as 60,120,180"};
+      std::string_view rest = *v;
+      options.screenshot_at.clear();
+      while (true) {
+        const auto comma = rest.find(',');
+        const auto n = parse_number<int>(rest.substr(0, comma));
+        if (!n || *n < 1 || (!options.screenshot_at.empty() && *n <= options.screenshot_at.back())) {
+          return engine::Error{"--screenshot-at takes ascending frame numbers from 1 up, separated by commas, not '" +
+                               std::string(*v) + "'"};
+        }
+        options.screenshot_at.push_back(*n);
+        if (comma == std::string_view::npos) break;
+        rest = rest.substr(comma + 1);
+      }
     } else if (arg == "--windowed") {
       options.fullscreen = false;
+      options.window_mode_given = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+      options.window_mode_given = true;
     } else if (arg == "--size") {
       auto v = next_value();
       if (!v) return engine::Error{"--size needs WIDTHxHEIGHT"};
@@ -175,11 +199,25 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
   if (options.headless && !options.screenshot.empty()) {
     return engine::Error{"--screenshot renders by itself; leave out --headless"};
   }
+  if (!options.screenshot_at.empty()) {
+    if (options.screenshot.empty()) return engine::Error{"--screenshot-at goes with --screenshot FILE"};
+    if (!frames_given) {
+      options.frames = options.screenshot_at.back();
+      frames_given = true;
+    } else if (options.screenshot_at.back() > options.frames) {
+      return engine::Error{"--screenshot-at names frame " + std::to_string(options.screenshot_at.back()) +
+                           ", after the last of --frames " + std::to_string(options.frames)};
+    }
+  }
   if ((options.headless || !options.screenshot.empty()) && !frames_given) {
     return engine::Error{std::string(options.headless ? "--headless" : "--screenshot") + " needs --frames N"};
   }
-  if (!options.input.empty() && !options.headless) return engine::Error{"--input goes with --headless"};
-  if (options.autoplay && !options.headless) return engine::Error{"--autoplay goes with --headless"};
+  const bool offscreen = options.headless || !options.screenshot.empty();
+  if (!options.input.empty() && !offscreen) return engine::Error{"--input goes with --headless or --screenshot"};
+  if (options.autoplay && !offscreen) return engine::Error{"--autoplay goes with --headless or --screenshot"};
+  if (options.autoplay && !options.input.empty() && !options.headless) {
+    return engine::Error{"--autoplay with --screenshot plays without --input (the bot and a script play together only with --headless)"};
+  }
   if (!options.record.empty() && (options.headless || !options.screenshot.empty())) {
     return engine::Error{"--record records play in the window; leave out --headless and --screenshot"};
   }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/result.hpp"
 #include "ads/profile.hpp"
@@ -27,6 +28,8 @@ struct Options {
   std::optional<std::uint64_t> seed;
   bool mute = false;
   std::string screenshot;          // with --frames: render offscreen and write the last frame here
+  std::vector<int> screenshot_at;  // with --screenshot: write these frames instead (ascending, from 1)
+  bool window_mode_given = false;  // --windowed or --fullscreen was given: the stored choice is not read
   bool fullscreen = false;
   int width = 1280;                // window or screenshot size [Units: px]
   int height = 720;
@@ -34,10 +37,10 @@ struct Options {
   int safe_area_percent = 0;       // of the width, kept clear on each long side [Limit: 0..10]
   std::optional<int> level;        // start this level, as the menu's level list would
   std::optional<int> weapon;       // equip this weapon, as the shop would
-  std::filesystem::path input;     // headless: play this script
+  std::filesystem::path input;     // headless or screenshot: play this script
   std::filesystem::path record;    // windowed: record the play as a script
   std::filesystem::path trace;     // write one JSON line per game event
-  bool autoplay = false;           // headless: the bot plays the level
+  bool autoplay = false;           // headless or screenshot: the bot plays the level
   int soak = 0;                    // levels of a soak run (headless, the bot); 0: none
   engine::PlatformKind platform = engine::PlatformKind::other;
   ads::NetworkProfile ads = ads::default_profile();  // how both simulated ad networks answer

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop_shell.hpp"
+#include "engine/prefs/memory_prefs.hpp"
 #include "options.hpp"
 
 namespace {
@@ -54,6 +56,38 @@ TEST(Options, TheBotCanPlayTheLevelsOfAScript) {
   EXPECT_EQ(o.value().input, "loop.txt");
 }
 
+TEST(Options, ScreenshotsGoWithAScriptOrTheBotAndNameTheirFrames) {
+  auto at = parse({"--screenshot", "shot.png", "--screenshot-at", "1,60,120", "--input", "play.txt"});
+  ASSERT_TRUE(at) << at.error().message;
+  EXPECT_EQ(at.value().screenshot_at, (std::vector<int>{1, 60, 120}));
+  EXPECT_EQ(at.value().frames, 120) << "--frames defaults to the last frame named";
+  auto bot = parse({"--screenshot", "shot.png", "--frames", "300", "--screenshot-at", "100", "--autoplay"});
+  ASSERT_TRUE(bot) << bot.error().message;
+  EXPECT_EQ(bot.value().frames, 300);
+  EXPECT_TRUE(bot.value().autoplay);
+  EXPECT_EQ(app::numbered_file("out/shot.png", 120), (std::filesystem::path("out") / "shot-0120.png").string());
+  EXPECT_EQ(app::numbered_file("frame", 7), "frame-0007");
+}
+
+TEST(Options, TheWindowOpensAsTheCommandLineSaysElseAsTheStoreRemembers) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int stored;  // the store's "Fullscreen"
+    bool fullscreen;
+  };
+  const Case cases[] = {{{}, 0, false}, {{}, 1, true}, {{"--windowed"}, 1, false}, {{"--fullscreen"}, 0, true}};
+  for (const Case& c : cases) {
+    engine::MemoryPrefs store;
+    store.write_int(app::kFullscreenKey, c.stored);
+    const app::Options o = parse(c.args).value();
+    EXPECT_EQ(app::starts_fullscreen(o.window_mode_given, o.fullscreen, store), c.fullscreen) << c.stored;
+  }
+  // The mouse on a high-DPI screen: a point of the window is two drawable pixels.
+  EXPECT_EQ(app::points_to_drawable({100, 50}, {640, 360}, {1280, 720}), glm::vec2(200, 100));
+  EXPECT_EQ(app::points_to_drawable({100, 50}, {1280, 720}, {1280, 720}), glm::vec2(100, 50));
+  EXPECT_EQ(app::points_to_drawable({100, 50}, {0, 0}, {1280, 720}), glm::vec2(100, 50)) << "a window being made";
+}
+
 TEST(Options, MistakesGetAnErrorThatNamesThem) {
   struct Case {
     std::vector<std::string_view> args;
@@ -61,7 +95,6 @@ TEST(Options, MistakesGetAnErrorThatNamesThem) {
   };
   const Case cases[] = {
       {{"--fly"}, "unknown option '--fly'"},
-      {{"--autoplay", "--screenshot", "a.png", "--frames", "3"}, "--autoplay goes with --headless"},
       {{"--headless"}, "--headless needs --frames N"},
       {{"--frames", "10"}, "--frames only goes with --headless"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N"},
@@ -87,6 +120,16 @@ TEST(Options, MistakesGetAnErrorThatNamesThem) {
       {{"--soak", "3", "--autoplay"}, "--soak plays by itself"},
       {{"--soak", "3", "--input", "play.txt"}, "--soak plays by itself"},
       {{"--soak", "3", "--screenshot", "a.png"}, "--soak plays by itself"},
+      {{"--screenshot-at", "10"}, "--screenshot-at goes with --screenshot FILE"},
+      {{"--screenshot", "a.png", "--screenshot-at"}, "--screenshot-at needs frame numbers"},
+      {{"--screenshot", "a.png", "--screenshot-at", "20,10"}, "ascending frame numbers from 1 up"},
+      {{"--screenshot", "a.png", "--screenshot-at", "0,10"}, "not '0,10'"},
+      {{"--screenshot", "a.png", "--screenshot-at", "5,,9"}, "not '5,,9'"},
+      {{"--screenshot", "a.png", "--screenshot-at", "5,x"}, "not '5,x'"},
+      {{"--screenshot", "a.png", "--screenshot-at", "5,90", "--frames", "60"}, "names frame 90, after the last of --frames 60"},
+      {{"--input", "p.txt"}, "--input goes with --headless or --screenshot"},
+      {{"--autoplay"}, "--autoplay goes with --headless or --screenshot"},
+      {{"--screenshot", "a.png", "--frames", "9", "--autoplay", "--input", "p.txt"}, "without --input"},
   };
   for (const Case& c : cases) {
     auto o = parse(c.args);

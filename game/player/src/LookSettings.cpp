@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "game/DesktopControls.hpp"
 #include "packages/touch_controls.hpp"
 
 namespace {
@@ -19,9 +20,12 @@ float percent(engine::PrefsStore& prefs, const char* key, int fallback) {
 }  // namespace
 
 void LookSettings::start() {
+  engine::PrefsStore& prefs = engine().prefs();
+  for (DesktopControls* desktop : scene().find_all<DesktopControls>()) {
+    desktop->pad_sensitivity = percent(prefs, kPadLookSensitivity, 100);
+  }
   touch::LookPad* pad = scene().find_first<touch::LookPad>();
   if (pad == nullptr) return;
-  engine::PrefsStore& prefs = engine().prefs();
   const float look = percent(prefs, kLookSensitivity, 100);
   pad->touch_sensitivity *= look;
   pad->mouse_sensitivity *= look;

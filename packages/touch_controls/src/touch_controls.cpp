@@ -54,6 +54,11 @@ float Joystick::axis(std::string_view name) const {
   return 0.0f;
 }
 
+void Joystick::steer(glm::vec2 deflection) {
+  steer_ = deflection;
+  steered_frame_ = engine().clock().frame_count();
+}
+
 void Joystick::update() {
   const engine::Input& input = engine().input();
   const auto* zone = object().get<engine::RectTransform>();
@@ -88,13 +93,13 @@ void Joystick::update() {
     const float length = glm::length(d);
     deflection_ = length > 1.0f ? d / length : d;
   } else {
-    deflection_ = glm::vec2(0.0f);
+    deflection_ = steered_frame_ + 1 >= frame ? steer_ : glm::vec2(0.0f);
     if (keyboard) {
-      deflection_.x = input.axis("Horizontal");
-      deflection_.y = input.axis("Vertical");
-      const float length = glm::length(deflection_);
-      if (length > 1.0f) deflection_ /= length;
+      deflection_.x += input.axis("Horizontal");
+      deflection_.y += input.axis("Vertical");
     }
+    const float length = glm::length(deflection_);
+    if (length > 1.0f) deflection_ /= length;
   }
   // Visuals: the base sits under the thumb's landing point, the knob under the thumb.
   if (base_object != nullptr) {
@@ -136,6 +141,8 @@ void LookPad::update() {
     }
   }
   if (mouse) delta_ += glm::vec2(input.axis("Mouse X"), input.axis("Mouse Y")) * mouse_sensitivity * factor;
+  delta_ += pending_turn_ * factor;
+  pending_turn_ = glm::vec2(0.0f);
   if (invert_y) delta_.y = -delta_.y;
 }
 
@@ -171,6 +178,12 @@ void FirstPersonLook::update() {
   pitch_ = std::clamp(pitch_ - d.y, min_pitch, max_pitch);  // looking up is a negative pitch about +X
   if (engine::Object* y = yaw.get()) y->set_local_rotation(glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)));
   if (engine::Object* p = pitch.get()) p->set_local_rotation(glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0)));
+}
+
+void set_controls_drawn(engine::Object& root, bool drawn) {
+  if (auto* image = root.get<engine::Image>()) image->set_enabled(drawn);
+  if (auto* text = root.get<engine::Text>()) text->set_enabled(drawn);
+  for (std::size_t i = 0; i < root.child_count(); ++i) set_controls_drawn(root.child(i), drawn);
 }
 
 }  // namespace touch

@@ -124,3 +124,64 @@ TEST(ScriptedInput, DeliversEachEventBeforeTheFirstFrameAtOrPastItsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::InputKind;
+using engine::PadAxis;
+using engine::PadButton;
+
+TEST(InputPad, TheDeadZoneCutsTheCentreAndRescalesTheRest) {
+  struct Case {
+    glm::vec2 stick;
+    glm::vec2 expect;
+  };
+  const Case cases[] = {{{0.1f, 0.1f}, {0.0f, 0.0f}},  // inside
+                        {{0.2f, 0.0f}, {0.0f, 0.0f}},  // on the edge: no jump
+                        {{0.6f, 0.0f}, {0.5f, 0.0f}},  // half way out
+                        {{0.0f, -1.0f}, {0.0f, -1.0f}},
+                        {{1.0f, 1.0f}, {0.70710678f, 0.70710678f}}};  // beyond full: the unit circle
+  for (const Case& c : cases) {
+    const glm::vec2 got = engine::apply_dead_zone(c.stick, 0.2f);
+    EXPECT_NEAR(got.x, c.expect.x, 1e-5f);
+    EXPECT_NEAR(got.y, c.expect.y, 1e-5f);
+  }
+}
+
+TEST(InputPad, AButtonHeldWhenThePlayClaimsThePadStillLetsGoOfTheKeyItGave) {
+  Input input;
+  input.pad_button(PadButton::DpadDown, true);  // in a menu: Down
+  input.begin_frame();
+  EXPECT_TRUE(input.pressed(Key::Down));
+  input.claim_pad();  // the play starts under the held button
+  input.pad_button(PadButton::DpadDown, false);
+  input.begin_frame();
+  EXPECT_TRUE(input.released(Key::Down));
+  EXPECT_FALSE(input.held(Key::Down));
+  input.claim_pad();
+  input.pad_button(PadButton::B, true);
+  input.begin_frame();
+  EXPECT_FALSE(input.held(Key::Escape)) << "B in play gives no Escape";
+  EXPECT_TRUE(input.pad_held(PadButton::B));
+}
+
+TEST(InputPad, TheLastKindOfInputFollowsWhatThePlayerTouches) {
+  Input input;
+  EXPECT_EQ(input.last_kind(), InputKind::none);
+  input.touch_down(1, {5, 5});
+  EXPECT_EQ(input.last_kind(), InputKind::touch);
+  input.pad_axis_moved(PadAxis::LeftX, 0.2f);  // a stick resting off-centre is no use
+  EXPECT_EQ(input.last_kind(), InputKind::touch);
+  input.pad_axis_moved(PadAxis::LeftX, 0.9f);
+  EXPECT_EQ(input.last_kind(), InputKind::gamepad);
+  input.pointer_move({0, 0});  // where it was: no movement
+  EXPECT_EQ(input.last_kind(), InputKind::gamepad);
+  input.wheel_turned(1.0f);
+  EXPECT_EQ(input.last_kind(), InputKind::keyboard_mouse);
+  input.begin_frame();
+  EXPECT_FLOAT_EQ(input.wheel(), 1.0f);
+  input.begin_frame();
+  EXPECT_FLOAT_EQ(input.wheel(), 0.0f) << "the wheel counts in the frame it turned";
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The player's look settings, kept in the preferences store beside the saved progress:
 // "LookSensitivity" and "ScopedLookSensitivity" in percent (missing: 100 and 45), and
-// "InvertY" (1: inverted). Applied to the scene's look pad when the level starts.
+// "InvertY" (1: inverted), and the game controller's own "PadLookSensitivity" in percent
+// (missing: 100). Applied to the scene's look pad and desktop controls when the level starts.
 
 #include "engine/core/component.hpp"
 
@@ -10,6 +11,7 @@ class LookSettings : public engine::Component {
   static constexpr const char* kLookSensitivity = "LookSensitivity";
   static constexpr const char* kScopedLookSensitivity = "ScopedLookSensitivity";
   static constexpr const char* kInvertY = "InvertY";
+  static constexpr const char* kPadLookSensitivity = "PadLookSensitivity";
 
  protected:
   void start() override;

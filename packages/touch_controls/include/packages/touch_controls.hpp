@@ -40,6 +40,9 @@ class Joystick : public engine::Component {
   glm::vec2 deflection() const;
   // Deflection times the axis speed; unknown axes read 0.
   float axis(std::string_view name) const;
+  // Holds the stick at `deflection` (a game controller's stick, -1..1, y forward) for this
+  // frame and the next; a finger on the stick goes first, the keys add to it.
+  void steer(glm::vec2 deflection);
   // Where the thumb landed and where it is now, while held. [Units: canvas]
   bool held() const { return finger_ != kNoFinger; }
   glm::vec2 centre() const { return centre_; }
@@ -56,6 +59,8 @@ class Joystick : public engine::Component {
   bool rest_taken_ = false;
   int finger_ = kNoFinger;
   std::int64_t updated_frame_ = -2;  // the frame of the last update
+  glm::vec2 steer_{0.0f};
+  std::int64_t steered_frame_ = -2;
 };
 
 class LookPad : public engine::Component {
@@ -69,6 +74,9 @@ class LookPad : public engine::Component {
 
   // This frame's turn: x to the right, y upwards. [Units: degrees]
   glm::vec2 delta() const { return delta_; }
+  // Adds a turn (a game controller's stick) to the pad's next update, scoped and inverted as
+  // the mouse is. [Units: degrees]
+  void turn(glm::vec2 degrees) { pending_turn_ += degrees; }
 
  protected:
   void update() override;
@@ -76,6 +84,7 @@ class LookPad : public engine::Component {
  private:
   static constexpr int kNoFinger = -1000;
   glm::vec2 delta_{0.0f};
+  glm::vec2 pending_turn_{0.0f};
   glm::vec2 last_{0.0f};
   int finger_ = kNoFinger;
   std::int64_t updated_frame_ = -2;  // the frame of the last update
@@ -110,5 +119,10 @@ class FirstPersonLook : public engine::Component {
   float yaw_ = 0.0f;
   engine::Partner<LookPad> pad_;
 };
+
+// Shows or hides the drawing of the controls under `root` (their images and texts) without
+// deactivating anything: hidden buttons still work for keys and the pad, and come back as
+// they were. The desktop hides them while a pad or the mouse is in use.
+void set_controls_drawn(engine::Object& root, bool drawn);
 
 }  // namespace touch

@@ -34,6 +34,22 @@ Key key_from_name(std::string_view name);
 
 enum class PointerButton : std::uint8_t { Left, Right, Middle, Count };
 
+// A game controller's buttons and axes, in the order of SDL's game controller interface.
+enum class PadButton : std::uint8_t {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight,
+  Count
+};
+enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+// What the player used last: the on-screen touch controls show only for touch (and before
+// anything was used).
+enum class InputKind : std::uint8_t { none, touch, keyboard_mouse, gamepad };
+
+// A stick's deflection with a radial dead zone: nothing inside `dead_zone`, then rescaled so
+// that the edge of the dead zone reads 0 and full deflection 1 (no jump at the edge).
+glm::vec2 apply_dead_zone(glm::vec2 stick, float dead_zone);
+
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 
 struct Touch {
@@ -47,6 +63,8 @@ class Input {
  public:
   // Horizontal and vertical pointer movement per pixel, as the axes "Mouse X" and "Mouse Y".
   static constexpr float kPointerAxisPerPixel = 0.1f;
+
+  Input() { pad_keys_.fill(Key::Count); }
 
   // --- reading (game code) ---
   bool held(Key key) const { return keys_[index(key)].held; }
@@ -62,6 +80,23 @@ class Input {
   bool pointer_released(PointerButton b) const { return buttons_[index(b)].released; }
   // Fingers on the screen in this frame, Ended ones included for the frame they lifted in.
   const std::vector<Touch>& touches() const { return touches_; }
+  // The mouse wheel's turn in this frame, in notches (away from the player is positive).
+  float wheel() const { return frame_wheel_; }
+  // What the player used last (any event, not only this frame's).
+  InputKind last_kind() const { return last_kind_; }
+  // The key or mouse button pressed in this frame by its place, before the desktop's key
+  // bindings turned it into what the game reads (a settings screen's "press a key"); the
+  // last one when several were; Key::Count / PointerButton::Count: none.
+  Key key_pressed_by_position() const { return frame_position_key_; }
+  PointerButton button_pressed_by_position() const { return frame_position_button_; }
+
+  // --- the game controllers (all connected pads read as one) ---
+  bool pad_connected() const { return pads_connected_ > 0; }
+  bool pad_held(PadButton b) const { return pad_buttons_[index(b)].held; }
+  bool pad_pressed(PadButton b) const { return pad_buttons_[index(b)].pressed; }
+  bool pad_released(PadButton b) const { return pad_buttons_[index(b)].released; }
+  // Sticks -1..1 (x right, y down, as the controller reports them), triggers 0..1; no dead zone.
+  float pad_axis(PadAxis a) const { return pad_axes_[index(a)]; }
 
   // --- feeding (shell, on-screen controls, scripts) ---
   void key_down(Key key);
@@ -74,11 +109,38 @@ class Input {
   void touch_down(int id, glm::vec2 position);
   void touch_move(int id, glm::vec2 position);
   void touch_up(int id, glm::vec2 position);
+  void wheel_turned(float notches);
+  // What the player pressed, by its place (the shell, before the bindings; see above).
+  void pressed_by_position(Key key);
+  void pressed_by_position(PointerButton button);
+  void set_pads_connected(int count);
+  // A pad button. Start also gives Escape (the pause); the d-pad, A and B also give the arrow
+  // keys, Return and Escape for the menus' keyboard focus, unless the play claimed the pad in
+  // the last frame (claim_pad).
+  void pad_button(PadButton button, bool down);
+  void pad_axis_moved(PadAxis axis, float value);
   // Lets go of every key, button and finger (focus lost, a scene switch of the shell).
   void release_all();
 
   // Latches the events since the last call into this frame's state.
   void begin_frame();
+
+  // --- the pad between play and menus ---
+  // The play controls read the pad's buttons themselves in this frame: until the next frame
+  // the d-pad, A and B give no keys. Cleared by begin_frame().
+  void claim_pad() { pad_claimed_ = true; }
+  bool pad_claimed() const { return pad_claimed_; }
+
+  // --- rumble (a pad that can) ---
+  struct Rumble {
+    float low = 0.0f;   // the low-frequency motor, 0..1
+    float high = 0.0f;  // the high-frequency motor, 0..1
+    int milliseconds = 0;
+  };
+  // Asks for a rumble; a stronger or longer request of the same frame wins.
+  void rumble(Rumble request);
+  // The rumble asked for since the last call (milliseconds 0: none); the shell plays it.
+  Rumble take_rumble();
 
   // --- the pointer lock (the desktop's captured mouse, a browser's pointer lock) ---
   // The game asks for the pointer to turn the view; the shell hides the cursor and feeds
@@ -97,6 +159,8 @@ class Input {
   };
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
   static std::size_t index(PointerButton b) { return static_cast<std::size_t>(b); }
+  static std::size_t index(PadButton b) { return static_cast<std::size_t>(b); }
+  static std::size_t index(PadAxis a) { return static_cast<std::size_t>(a); }
   static void latch(ButtonState& s);
   static void event(ButtonState& s, bool down);
 
@@ -112,6 +176,19 @@ class Input {
   std::vector<PendingTouch> fingers_;  // fingers as the events left them
   std::vector<Touch> touches_;         // this frame's view
   bool pointer_locked_ = false;
+  Key pending_position_key_ = Key::Count;
+  Key frame_position_key_ = Key::Count;
+  PointerButton pending_position_button_ = PointerButton::Count;
+  PointerButton frame_position_button_ = PointerButton::Count;
+  float pending_wheel_ = 0.0f;
+  float frame_wheel_ = 0.0f;
+  InputKind last_kind_ = InputKind::none;
+  int pads_connected_ = 0;
+  std::array<ButtonState, static_cast<std::size_t>(PadButton::Count)> pad_buttons_{};
+  std::array<Key, static_cast<std::size_t>(PadButton::Count)> pad_keys_{};  // the key each held button gave
+  std::array<float, static_cast<std::size_t>(PadAxis::Count)> pad_axes_{};
+  bool pad_claimed_ = false;
+  Rumble rumble_{};
 };
 
 // Latches the lent input at the start of every engine frame (phase 2 of Engine::run_frame).
