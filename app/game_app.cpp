@@ -174,6 +174,13 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (!options.screenshot.empty()) {
     engine.load_scene(first_scene);
+    // A script may pose the scene first (aim, reload, fire): the picture is its last frame.
+    ScriptPlayer poser(std::move(script_actions));
+    if (!options.input.empty()) {
+      driver.before_frame([&poser, &input](engine::Engine& e, double seconds) {
+        poser.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, input);
+      });
+    }
     add_app_hooks(driver, mixer, true, trace.get());
     if (auto shot = render_screenshot(driver, options.frames, options.width, options.height, options.screenshot);
         !shot) {

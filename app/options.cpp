@@ -39,7 +39,7 @@ std::string usage_text() {
          "  --fps 30|60            frame-rate cap (default 60)\n"
          "  --level N              start level N (0 to 7), as the level list would\n"
          "  --weapon N             equip weapon N (0 to 10), as the shop would; it stays equipped\n"
-         "  --input FILE           with --headless: play the timed actions of FILE (see README)\n"
+         "  --input FILE           with --headless or --screenshot: play the timed actions of FILE (see README)\n"
          "  --record FILE          record your play in the window as such a file\n"
          "  --trace FILE           write one JSON line per game event to FILE\n"
          "  --autoplay             with --headless: a bot plays the level until it is cleared or lost;\n"
@@ -161,7 +161,9 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
   if ((options.headless || !options.screenshot.empty()) && !frames_given) {
     return engine::Error{std::string(options.headless ? "--headless" : "--screenshot") + " needs --frames N"};
   }
-  if (!options.input.empty() && !options.headless) return engine::Error{"--input goes with --headless"};
+  if (!options.input.empty() && !options.headless && options.screenshot.empty()) {
+    return engine::Error{"--input goes with --headless or --screenshot"};
+  }
   if (options.autoplay && !options.headless) return engine::Error{"--autoplay goes with --headless"};
   if (!options.record.empty() && (options.headless || !options.screenshot.empty())) {
     return engine::Error{"--record records play in the window; leave out --headless and --screenshot"};

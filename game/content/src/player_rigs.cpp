@@ -11,7 +11,9 @@
 #include "game/CrosshairAim.hpp"
 #include "game/ScopedLook.hpp"
 #include "game/BoltActionSniperScriptKTSR.hpp"
+#include "game/KnifeBlade.hpp"
 #include "game/RocketLauncherScriptKTSR.hpp"
+#include "game/ScopeOverlay.hpp"
 #include "game/SniperScriptKTSR.hpp"
 #include "game/content/weapon_content.hpp"
 #include "engine/core/object.hpp"
@@ -30,8 +32,10 @@ namespace {
 using engine::Object;
 
 // The scope's view: dark all round, a clear circle with a reticle in the middle.
-engine::TexturePtr scope_texture() {
-  static const engine::TexturePtr texture = [] {
+// The sniper rifles' reticle is a thin cross; the bolt-action rifles' a duplex: heavy posts
+// that thin out toward a centre dot.
+engine::TexturePtr make_scope_texture(bool duplex) {
+  {
     auto t = std::make_shared<engine::Texture>();
     constexpr int kW = 512;
     constexpr int kH = 288;
@@ -44,7 +48,9 @@ engine::TexturePtr scope_texture() {
         const float dy = (static_cast<float>(y) - kH * 0.5f) / (kH * 0.5f);
         const float r = std::sqrt(dx * dx + dy * dy);
         float alpha = std::clamp((r - 0.86f) / 0.04f, 0.0f, 1.0f);  // black outside the lens
-        if ((std::abs(dx) < 0.006f || std::abs(dy) < 0.006f) && r < 0.86f) alpha = 1.0f;  // reticle
+        const float line = duplex && r > 0.3f ? 0.02f : 0.006f;
+        if ((std::abs(dx) < line || std::abs(dy) < line) && r < 0.86f) alpha = 1.0f;  // reticle
+        if (duplex && r < 0.018f) alpha = 1.0f;  // centre dot
         auto* px = &t->rgba[static_cast<std::size_t>((y * kW + x) * 4)];
         px[0] = px[1] = px[2] = 8;
         px[3] = static_cast<std::uint8_t>(alpha * 255.0f);
@@ -52,8 +58,13 @@ engine::TexturePtr scope_texture() {
     }
     t->version = 1;
     return t;
-  }();
-  return texture;
+  }
+}
+
+engine::TexturePtr scope_texture(WeaponClass kind) {
+  static const engine::TexturePtr thin = make_scope_texture(false);
+  static const engine::TexturePtr duplex = make_scope_texture(true);
+  return kind == WeaponClass::bolt_action ? duplex : thin;
 }
 
 // Keeps the main camera's view in step with the gun camera's zoom.
@@ -121,10 +132,14 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
                      {0.045f, 0.18f, 0.045f}, along_z);
     if (spec.silencer) muzzle_z += 0.18f;
   }
-  Object& knife = s.create_object("Knife", &pivot);
-  knife.set_local_position({-0.12f, -0.12f, 0.05f});
-  part(knife, "Blade", engine::meshes::box(), engine::make_material({0.75f, 0.78f, 0.8f, 1}), {0, 0, 0.1f},
-       {0.01f, 0.03f, 0.2f});
+  // The knife is in the left hand, apart from the rifle, which drops away as it swings.
+  Object& knife = s.create_object("Knife", &holder);
+  knife.set_local_position({-0.2f, -0.05f, 0.1f});
+  knife.set_local_scale(glm::vec3(0.6f));
+  engine::MeshRenderer& blade = part(knife, "Blade", engine::meshes::box(), engine::make_material({0.78f, 0.8f, 0.84f, 1}),
+                                     {0, 0, 0.12f}, {0.012f, 0.04f, 0.24f});
+  part(knife, "Handle", engine::meshes::box(), engine::make_material({0.12f, 0.1f, 0.08f, 1}), {0, 0, -0.03f},
+       {0.025f, 0.05f, 0.1f});
 
   Object& muzzle = s.create_object("Muzzle", &pivot);
   muzzle.set_local_position({0, 0.01f, muzzle_z});
@@ -150,11 +165,14 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   Object& hand = s.create_object("GrenadeHand", &eye);
   hand.set_local_position({0.1f, -0.1f, 0.7f});
 
-  // The scope: a picture over the gun camera's view that fades in while aiming.
+  // The rifles' scope: a picture over the gun camera's view that fades in while aiming; the
+  // launchers aim over their sight with a plain zoom.
   auto scope_material = engine::make_material({0, 0, 0, 0}, true);
-  scope_material->texture = scope_texture();
+  scope_material->texture = scope_texture(spec.weapon_class);
   scope_material->transparent = true;
+  const bool scoped = spec.weapon_class != WeaponClass::rocket_launcher;
   Object& scope = s.create_object("ScopeView", &gun_camera.object());
+  scope.set_active(scoped);
   scope.set_local_position({0, 0, 0.05f});
   scope.set_local_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
   // Sized to fill the gun camera's view at the aiming field of view (16:9).
@@ -282,6 +300,15 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
     }
   }
   holder.add<ScopedLook>();
+  if (scoped) {
+    auto& overlay = holder.add<ScopeOverlay>();
+    overlay.scopeMaterial = scope_material;
+    overlay.weaponModel = pivot.handle();
+    overlay.crosshair = wiring.crosshair;
+  }
+  auto& knife_show = holder.add<KnifeBlade>();
+  knife_show.rig = engine::Handle<engine::Animator>(*holder.get<engine::Animator>());
+  knife_show.blade = engine::Handle<engine::MeshRenderer>(blade);
 }
 
 }  // namespace

@@ -229,14 +229,14 @@ const std::array<WeaponSpec, keys::kWeaponCount>& weapon_specs() {
        .body_color = {0.30f, 0.18f, 0.12f, 1}, .trim_color = {0.60f, 0.40f, 0.22f, 1}, .barrel_length = 0.54f},
       // Rocket launchers: no fire interval (their rate is that of a load and its reload, for the
       // shop), an automatic reload, a blast.
-      {.name = "ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 0.7f, .magazine = 1, .bullet_force = 26.0f,
-       .aim_fov = 30.0f, .reload_seconds = 1.4f, .body_color = {0.25f, 0.32f, 0.20f, 1},
+      {.name = "ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 0.8f, .magazine = 1, .bullet_force = 40.0f,
+       .aim_fov = 30.0f, .reload_seconds = 1.0f, .body_color = {0.25f, 0.32f, 0.20f, 1},
        .trim_color = {0.70f, 0.20f, 0.15f, 1}, .blast_radius = 4.0f},
-      {.name = "TWIN ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.5f, .magazine = 2,
-       .bullet_force = 30.0f, .aim_fov = 28.0f, .reload_seconds = 1.3f, .body_color = {0.35f, 0.30f, 0.22f, 1},
+      {.name = "TWIN ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.7f, .magazine = 2,
+       .bullet_force = 45.0f, .aim_fov = 28.0f, .reload_seconds = 0.9f, .body_color = {0.35f, 0.30f, 0.22f, 1},
        .trim_color = {0.15f, 0.15f, 0.15f, 1}, .blast_radius = 5.0f},
-      {.name = "STORM ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 2.5f, .magazine = 3,
-       .bullet_force = 34.0f, .aim_fov = 26.0f, .reload_seconds = 1.2f, .random_muzzle_flash = true,
+      {.name = "STORM ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 2.7f, .magazine = 3,
+       .bullet_force = 50.0f, .aim_fov = 26.0f, .reload_seconds = 0.8f, .random_muzzle_flash = true,
        .body_color = {0.16f, 0.16f, 0.18f, 1}, .trim_color = {0.85f, 0.65f, 0.10f, 1}, .blast_radius = 6.0f},
   }};
   return specs;
