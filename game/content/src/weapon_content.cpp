@@ -357,8 +357,8 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
     case WeaponClass::rocket_launcher:
       c->states.push_back({.name = "Reload", .length_seconds = spec.reload_seconds,
                            .pose = {PartTrack{.part = "Pivot",
-                                              .keys = {{0.0f, {}, {}}, {0.3f, {0.02f, -0.12f, 0}, {25, 0, -15}},
-                                                       {0.75f, {0.02f, -0.12f, 0}, {25, 0, -15}}, {1.0f, {}, {}}}}}});
+                                              .keys = {{0.0f, {}, {}}, {0.3f, {-0.04f, -0.04f, 0}, {10, 0, -12}},
+                                                       {0.75f, {-0.04f, -0.04f, 0}, {10, 0, -12}}, {1.0f, {}, {}}}}}});
       reloads = {"Reload"};
       break;
   }
