@@ -1,8 +1,8 @@
 #include "game/hits.hpp"
 
 #include <algorithm>
-#include <map>
 #include <string_view>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -112,10 +112,11 @@ int blast_at(engine::Scene& scene, const glm::vec3& center, const Blast& blast) 
   // Per creature, the zone nearest the centre; a body zone before the head, so that a blast
   // raises no headshot banner unless the head alone is in reach.
   struct Nearest {
+    const EnemyPower* owner = nullptr;
     engine::Object* zone = nullptr;
     float distance = 0.0f;
   };
-  std::map<const EnemyPower*, Nearest> creatures;
+  std::vector<Nearest> creatures;  // in the order the query found them: the same every run
   std::vector<engine::Object*> props_hit;
   engine::Object* player = nullptr;
   for (engine::Collider* c : world.overlap_sphere(center, blast.radius, ~0u, true)) {
@@ -124,10 +125,14 @@ int blast_at(engine::Scene& scene, const glm::vec3& center, const Blast& blast) 
       const EnemyPower* owner = zone.get_in_parent<EnemyPower>();
       if (owner == nullptr) continue;
       const float d = glm::length(zone.position() - center);
-      Nearest& n = creatures[owner];
-      const bool better = n.zone == nullptr || (n.zone->has_tag("Headshot") && !zone.has_tag("Headshot")) ||
-                          (n.zone->has_tag("Headshot") == zone.has_tag("Headshot") && d < n.distance);
-      if (better) n = {&zone, d};
+      auto it = std::find_if(creatures.begin(), creatures.end(), [owner](const Nearest& n) { return n.owner == owner; });
+      if (it == creatures.end()) {
+        creatures.push_back({owner, &zone, d});
+        continue;
+      }
+      const bool head = zone.has_tag("Headshot");
+      const bool had_head = it->zone->has_tag("Headshot");
+      if ((had_head && !head) || (had_head == head && d < it->distance)) *it = {owner, &zone, d};
       continue;
     }
     engine::Object& struck = struck_object(*c);
@@ -135,7 +140,7 @@ int blast_at(engine::Scene& scene, const glm::vec3& center, const Blast& blast) 
     if (struck.has_tag("Player")) player = &struck;
   }
   int hit = 0;
-  for (const auto& [owner, n] : creatures) {
+  for (const Nearest& n : creatures) {
     if (!in_the_open(world, center, *n.zone)) continue;
     const float t = std::clamp(n.distance / blast.radius, 0.0f, 1.0f);
     hit_creature(*n.zone, blast.gun_index, 1.0f + (blast.edge_share - 1.0f) * t);
