@@ -319,3 +319,56 @@ TEST(Blast, SetsOffABarrelInReach) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Blast, AGrenadeAndABarrelHurtTheCreaturesNearThem) {
+  Range r(0);
+  // A grenade dropped by a creature, its fuse about to run out.
+  const glm::vec3 base = r.scene().find_with_tag("Player")->position() + glm::vec3(0, 30, 0);
+  Object& c = r.creature(base);
+  c.get<engine::RigidBody>()->use_gravity = false;
+  Object& grenade = r.scene().instantiate(game::weapon_templates().grenade, base + glm::vec3(1.5f, 1.0f, 0),
+                                          glm::quat(1, 0, 0, 0));
+  grenade.get<engine::RigidBody>()->use_gravity = false;
+  r.frames(1);
+  grenade.get<engine::RigidBody>()->set_velocity({0, 0, 0});  // held where it was thrown
+  r.seconds(3.0);
+  EXPECT_LT(Range::health(c), 1.0f) << "the grenade's burst";
+  // A barrel set off next to a creature.
+  props::ExplosiveBarrel* barrel = r.scene().find_first<props::ExplosiveBarrel>();
+  ASSERT_NE(barrel, nullptr);
+  Object& near_barrel = r.creature(barrel->object().position() + glm::vec3(0, -0.6f, 2.0f));
+  r.frames(1);
+  const float before = Range::health(near_barrel);
+  barrel->explode = true;
+  r.frames(2);
+  EXPECT_LT(Range::health(near_barrel), before) << "the barrel's burst";
+}
+
+TEST(Scope, TheReticleHidesTheRifleAndTheCrosshairAndTheKnifeShowsOnlyInItsSwing) {
+  Range r(kOldBolt);
+  Object* cross = r.scene().find_object("CrossH");
+  ASSERT_NE(cross, nullptr);
+  auto* receiver = r.gun().object().find_child("Pivot")->find_child("Receiver")->get<engine::MeshRenderer>();
+  ASSERT_NE(receiver, nullptr);
+  auto* blade = r.gun().object().find_child("Knife")->find_child("Blade")->get<engine::MeshRenderer>();
+  EXPECT_TRUE(cross->active_self());
+  EXPECT_EQ(receiver->layer, engine::kLayerWeapon);
+  EXPECT_FALSE(blade->enabled()) << "the knife is put away";
+  gunHandler::zoom = true;
+  r.seconds(1.0);
+  EXPECT_FALSE(cross->active_self()) << "the reticle is the aim";
+  EXPECT_EQ(receiver->layer, 0u) << "no camera draws the rifle inside the scope";
+  gunHandler::zoom = false;
+  r.seconds(1.0);
+  EXPECT_TRUE(cross->active_self());
+  EXPECT_EQ(receiver->layer, engine::kLayerWeapon);
+  gunHandler::lftknife = true;
+  r.frames(2);
+  EXPECT_TRUE(blade->enabled()) << "in the hand as it swings";
+  r.seconds(1.0);
+  EXPECT_FALSE(blade->enabled());
+}
+
+}  // namespace
