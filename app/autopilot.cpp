@@ -93,6 +93,7 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
   if (const GamEPlaY* flow = scene->find_first<GamEPlaY>()) {
     if (flow->screenNo != GamEPlaY::kPlayScreen) {
       finished_ = flow->screenNo == GamEPlaY::kClearedScreen || flow->screenNo == GamEPlaY::kFailedScreen;
+      cleared_ = flow->screenNo == GamEPlaY::kClearedScreen;
       if (firing_) input.pointer_button(engine::PointerButton::Left, false);
       firing_ = false;
       return;

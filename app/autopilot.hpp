@@ -27,6 +27,8 @@ class AutoPilot {
   void before_frame(engine::Engine& engine, engine::Input& input);
   // True once the level is cleared or lost.
   bool finished() const { return finished_; }
+  // The level ended on its cleared screen (not the failed one).
+  bool cleared() const { return cleared_; }
   // Lets go of every key and button it holds and starts afresh, for the next level.
   void restart(engine::Input& input);
 
@@ -44,6 +46,7 @@ class AutoPilot {
   int escape_ = 0;  // the way it backs off (see roomiest_escape)
   int frames_ = 0;
   bool finished_ = false;
+  bool cleared_ = false;
   engine::Handle<engine::Object> target_;
   std::vector<glm::vec3> path_;  // corners towards the creature it goes looking for
 };

@@ -178,7 +178,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
         run_headless(driver, *platform, input, options.autoplay ? &pilot : nullptr, !options.input.empty(), options.frames);
     if (options.autoplay && options.input.empty()) {
       out << "autoplay: level " << menucode::level_no << " "
-          << (pilot.finished() ? "finished" : "still running") << " after " << engine.clock().time_seconds()
+          << (pilot.finished() ? (pilot.cleared() ? "finished (cleared)" : "finished (failed)") : "still running") << " after " << engine.clock().time_seconds()
           << " s of game time\n";
     }
     return with_saves_checked(status, *prefs.value(), err);

@@ -17,6 +17,7 @@
 #include "engine/render/components.hpp"
 #include "game/BL_RandomBot.hpp"
 #include "game/BulletScript.hpp"
+#include "game/CrosshairAim.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
@@ -59,7 +60,7 @@ struct Range : test::Level {
 
   Object& player() { return *scene().find_with_tag("Player"); }
   Object& eye() { return engine::Camera::main_of(scene())->object(); }
-  Object& muzzle() { return *weapon().Spawnpoints.bulletSpawnPoint.get(); }
+  Object& muzzle() { return *scene().find_first<CrosshairAim>()->spawnPoint.get(); }
 
   // A level direction from the eye with nothing in the way for 27 units, and floor under it.
   glm::vec3 clear_direction() {
@@ -111,9 +112,9 @@ struct Range : test::Level {
 
   // Fires one shot at the aim point of `c` as soon as the weapon lets it, and lets it land.
   void shoot(Object& c, Aim aim) {
-    const int before = weapon().current_ammo();
+    const int before = gun().current_ammo();
     int waited = 0;
-    while (weapon().current_ammo() == before && waited < 600) {
+    while (gun().current_ammo() == before && waited < 600) {
       aim_at(point_of(c, aim));
       gunHandler::fire = true;  // a press inside the fire interval is spent: press again each frame
       frames(1);
@@ -193,11 +194,11 @@ TEST(Hits, BodyAndHeadShotsStrikeOnlyTheirZoneOnceAtEveryFrameLength) {
   }
 }
 
-// 21 aimed shots with every weapon, 4 to 25 units away, at the head, chest and belly; the
-// weapons take turns at the three frame lengths.
+// 21 aimed shots with every rifle (the launchers fire rockets), 4 to 25 units away, at the
+// head, chest and belly; the weapons take turns at the three frame lengths.
 class HitProbe : public testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Weapons, HitProbe, testing::Range(0, 11));
+INSTANTIATE_TEST_SUITE_P(Weapons, HitProbe, testing::Range(0, 8));
 
 TEST_P(HitProbe, EveryAimedShotStrikesExactlyItsZone) {
   const int weapon = GetParam();

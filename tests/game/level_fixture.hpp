@@ -47,8 +47,10 @@ struct Level {
   gunHandler& handlers() { return *scene().find_first<gunHandler>(); }
   engine::Image& power() { return *flow().powerbar.get(); }
   SniperScriptKTSR& weapon() { return *scene().find_first<SniperScriptKTSR>(); }
+  // The weapon in hand, whatever its controller.
+  WeaponCommon& gun() { return *scene().find_first<WeaponCommon>(); }
   // Keeps the weapon from acting on the control flags, to watch the flags themselves.
-  void hold_weapon() { weapon().set_enabled(false); }
+  void hold_weapon() { gun().set_enabled(false); }
   void frames(int n) { t.frames(n, frame); }
   // Whole frames that hold at least `n` physics steps (0.02 s each) however long a frame is.
   void steps(int n) { t.frames(static_cast<int>(std::ceil(n * kFrame / frame - 1e-9)), frame); }

@@ -12,7 +12,9 @@
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
 #include "game/BL_RandomBot.hpp"
+#include "game/BoltActionSniperScriptKTSR.hpp"
 #include "game/BulletScript.hpp"
+#include "game/RocketLauncherScriptKTSR.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
@@ -495,20 +497,51 @@ TEST(Weapons, EveryRigIsBuiltFromItsRowOfTheTable) {
     const game::WeaponSpec& spec = game::weapon_spec(weapon);
     SCOPED_TRACE(spec.name);
     Range r(weapon);
-    SniperScriptKTSR& w = r.weapon();
+    WeaponCommon& w = r.gun();
     EXPECT_EQ(w.weaponName, spec.name);
     EXPECT_EQ(w.currentWeaponText->text, spec.name);
     EXPECT_EQ(w.ammo, spec.magazine);
     EXPECT_EQ(w.current_ammo(), spec.magazine);
-    EXPECT_EQ(w.fireRate, spec.fire_rate);
-    EXPECT_EQ(w.bulletForce, spec.bullet_force);
-    EXPECT_EQ(w.aimFOV, spec.aim_fov);
-    EXPECT_EQ(w.silencer, spec.silencer);
     EXPECT_EQ(w.randomMuzzleflash, spec.random_muzzle_flash);
     const auto& controller = *w.object().get<engine::Animator>()->controller;
-    EXPECT_EQ(controller.find_state("Reload Ammo Left")->length_seconds, spec.reload_seconds);
-    EXPECT_EQ(controller.find_state("Reload Out Of Ammo")->length_seconds, spec.empty_reload_seconds);
     EXPECT_TRUE(controller.problems().empty());
+    switch (spec.weapon_class) {
+      case game::WeaponClass::sniper: {
+        auto* sniper = dynamic_cast<SniperScriptKTSR*>(&w);
+        ASSERT_NE(sniper, nullptr);
+        EXPECT_EQ(sniper->fireRate, spec.fire_rate);
+        EXPECT_EQ(sniper->bulletForce, spec.bullet_force);
+        EXPECT_EQ(sniper->aimFOV, spec.aim_fov);
+        EXPECT_EQ(sniper->silencer, spec.silencer);
+        EXPECT_EQ(controller.find_state("Reload Ammo Left")->length_seconds, spec.reload_seconds);
+        EXPECT_EQ(controller.find_state("Reload Out Of Ammo")->length_seconds, spec.empty_reload_seconds);
+        break;
+      }
+      case game::WeaponClass::bolt_action: {
+        auto* bolt = dynamic_cast<BoltActionSniperScriptKTSR*>(&w);
+        ASSERT_NE(bolt, nullptr);
+        EXPECT_EQ(bolt->fireRate, spec.fire_rate);
+        EXPECT_EQ(bolt->bulletForce, spec.bullet_force);
+        EXPECT_EQ(bolt->aimFOV, spec.aim_fov);
+        EXPECT_EQ(bolt->silencer, spec.silencer);
+        float reload = 0.0f;
+        for (const char* state : {"Reload Open", "Inser Shell", "Reload Close"}) {
+          ASSERT_NE(controller.find_state(state), nullptr) << state;
+          reload += controller.find_state(state)->length_seconds;
+        }
+        EXPECT_FLOAT_EQ(reload, spec.reload_seconds);
+        EXPECT_EQ(controller.find_state("Reload Ammo Left"), nullptr);
+        break;
+      }
+      case game::WeaponClass::rocket_launcher: {
+        auto* launcher = dynamic_cast<RocketLauncherScriptKTSR*>(&w);
+        ASSERT_NE(launcher, nullptr);
+        EXPECT_EQ(launcher->aimFov, spec.aim_fov);
+        EXPECT_GT(spec.blast_radius, 0.0f);
+        EXPECT_EQ(controller.find_state("Reload")->length_seconds, spec.reload_seconds);
+        break;
+      }
+    }
   }
   EXPECT_EQ(&game::weapon_spec(99), &game::weapon_spec(game::keys::kWeaponCount - 1)) << "out of range: the nearest";
   EXPECT_EQ(&game::weapon_spec(-3), &game::weapon_spec(0));

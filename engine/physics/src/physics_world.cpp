@@ -667,4 +667,57 @@ std::optional<RayHit> PhysicsWorld::ray_cast(const glm::vec3& origin, const glm:
   return hit;
 }
 
+// ---------------------------------------------------------------- overlap queries
+
+namespace {
+
+// Every collider that a sphere touches or overlaps, with the child of a compound it met.
+struct SphereOverlap : btCollisionWorld::ContactResultCallback {
+  SphereOverlap(const btCollisionObject* probe, bool hit_triggers) : probe_(probe), hit_triggers_(hit_triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == probe_) return false;
+    if (!hit_triggers_ && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) return false;
+    return !on_its_way_out(object);
+  }
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int index_a,
+                           const btCollisionObjectWrapper* b, int, int index_b) override {
+    // The probe may be either side.
+    if (a->getCollisionObject() == probe_) {
+      met.emplace_back(b->getCollisionObject(), index_b);
+    } else {
+      met.emplace_back(a->getCollisionObject(), index_a);
+    }
+    return 0;
+  }
+  const btCollisionObject* probe_;
+  bool hit_triggers_;
+  std::vector<std::pair<const btCollisionObject*, int>> met;
+};
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& center, float radius, std::uint32_t mask,
+                                                    bool hit_triggers) const {
+  std::vector<Collider*> found;
+  if (!(radius > 0.0f)) return found;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  btTransform at = btTransform::getIdentity();
+  at.setOrigin(bt::to_bt(center));
+  probe.setWorldTransform(at);
+  SphereOverlap callback(&probe, hit_triggers);
+  bt_->world.contactTest(&probe, callback);
+  for (const auto& [object, child] : callback.met) {
+    Collider* c = collider_of(object, child);
+    if (c == nullptr || !takes_part(*c) || (c->layers & mask) == 0) continue;
+    if (!hit_triggers && c->is_trigger) continue;
+    found.push_back(c);
+  }
+  std::sort(found.begin(), found.end(), [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
-#include "game/SniperScriptKTSR.hpp"
+#include "game/WeaponCommon.hpp"
 #include "game/content/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
@@ -55,7 +55,7 @@ void PauseOverlay::open() {
   // The weapon and the desktop keys rest while paused: a click on the panel fires no shot
   // and the time-scale keys cannot start the clock again.
   held_.clear();
-  for (SniperScriptKTSR* w : scene().find_all<SniperScriptKTSR>()) {
+  for (WeaponCommon* w : scene().find_all<WeaponCommon>()) {
     if (w->enabled()) held_.push_back(w->handle());
   }
   for (DesktopControls* d : scene().find_all<DesktopControls>()) {

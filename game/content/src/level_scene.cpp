@@ -41,9 +41,11 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   auto& handlers = controls.add<gunHandler>();
 
   const LevelUi ui = build_level_ui(s, engine::Handle<GamEPlaY>(flow), engine::Handle<gunHandler>(handlers));
-  const std::vector<engine::Template> rigs =
-      build_player_rigs(RigWiring{ui.main_remote, ui.death_remote, settings, ui.weapon_name, ui.ammo, ui.total_ammo,
-                                  ui.time_scale});
+  RigWiring wiring{ui.main_remote, ui.death_remote, settings, ui.weapon_name, ui.ammo, ui.total_ammo, ui.time_scale, {}};
+  for (const char* part : {"CrossH", "CrossV"}) {  // the HUD's crosshair, which a scope's reticle replaces
+    if (engine::Object* o = s.find_object(part)) wiring.crosshair.push_back(o->handle());
+  }
+  const std::vector<engine::Template> rigs = build_player_rigs(wiring);
   for (int level = 0; level < kLevelVariantCount; ++level) {
     flow.levels.push_back(build_level_variant(s, level, VariantWiring{rigs, ui.wave_counter}).handle());
   }

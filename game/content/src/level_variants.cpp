@@ -17,6 +17,8 @@
 #include "engine/render/particles.hpp"
 #include "engine/render/surface_textures.hpp"
 #include "game/Cleared.hpp"
+#include "game/hits.hpp"
+#include "game/signals.hpp"
 #include "game/content/level_scene.hpp"
 #include "game/content/creatures.hpp"
 #include "engine/ui/canvas.hpp"
@@ -286,6 +288,10 @@ void props_for(Scene& s, Object& parent, int level) {
     props::Burst b;
     b.fire = engine::Handle<engine::ParticleSystem>(fire);
     b.sound = engine::synth::explosion();
+    b.blast = [](engine::Component& prop) {
+      game::blast_at(prop.scene(), prop.object().position() + glm::vec3(0, 0.3f, 0),
+                     {.radius = 4.5f, .gun_index = game::signals::menucode::Weapon_num});
+    };
     return b;
   };
   for (int i = 0; i < 2; ++i) {

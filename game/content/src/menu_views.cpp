@@ -67,7 +67,7 @@ void ShopView::late_update() {
   for (const WeaponSpec& o : weapon_specs()) {
     best_rate = std::max(best_rate, o.fire_rate);
     best_ammo = std::max(best_ammo, o.magazine);
-    best_force = std::max(best_force, o.bullet_force);
+    best_force = std::max(best_force, o.bullet_speed());
   }
   const bool scoped = w <= 4;
   auto set = [&](int i, float fraction, const std::string& text) {
@@ -78,7 +78,7 @@ void ShopView::late_update() {
   std::snprintf(rate, sizeof rate, "%.1f/s", static_cast<double>(v.fire_rate));
   set(0, best_rate > 0 ? v.fire_rate / best_rate : 0.0f, rate);
   set(1, best_ammo > 0 ? static_cast<float>(v.magazine) / static_cast<float>(best_ammo) : 0.0f, std::to_string(v.magazine));
-  set(2, best_force > 0 ? v.bullet_force / best_force : 0.0f, std::to_string(static_cast<int>(v.bullet_force + 0.5f)));
+  set(2, best_force > 0 ? v.bullet_speed() / best_force : 0.0f, std::to_string(static_cast<int>(v.bullet_speed() + 0.5f)));
   set(3, scoped ? 1.0f : 0.0f, scoped ? "YES" : "NO");
   if (engine::Text* t = name.get()) t->text = v.name;
   if (engine::Text* t = kind.get()) {

@@ -10,6 +10,10 @@
 #include "engine/render/particles.hpp"
 #include "game/CrosshairAim.hpp"
 #include "game/ScopedLook.hpp"
+#include "game/BoltActionSniperScriptKTSR.hpp"
+#include "game/KnifeBlade.hpp"
+#include "game/RocketLauncherScriptKTSR.hpp"
+#include "game/ScopeOverlay.hpp"
 #include "game/SniperScriptKTSR.hpp"
 #include "game/content/weapon_content.hpp"
 #include "engine/core/object.hpp"
@@ -28,8 +32,10 @@ namespace {
 using engine::Object;
 
 // The scope's view: dark all round, a clear circle with a reticle in the middle.
-engine::TexturePtr scope_texture() {
-  static const engine::TexturePtr texture = [] {
+// The sniper rifles' reticle is a thin cross; the bolt-action rifles' a duplex: heavy posts
+// that thin out toward a centre dot.
+engine::TexturePtr make_scope_texture(bool duplex) {
+  {
     auto t = std::make_shared<engine::Texture>();
     constexpr int kW = 512;
     constexpr int kH = 288;
@@ -42,7 +48,9 @@ engine::TexturePtr scope_texture() {
         const float dy = (static_cast<float>(y) - kH * 0.5f) / (kH * 0.5f);
         const float r = std::sqrt(dx * dx + dy * dy);
         float alpha = std::clamp((r - 0.86f) / 0.04f, 0.0f, 1.0f);  // black outside the lens
-        if ((std::abs(dx) < 0.006f || std::abs(dy) < 0.006f) && r < 0.86f) alpha = 1.0f;  // reticle
+        const float line = duplex && r > 0.3f ? 0.02f : 0.006f;
+        if ((std::abs(dx) < line || std::abs(dy) < line) && r < 0.86f) alpha = 1.0f;  // reticle
+        if (duplex && r < 0.018f) alpha = 1.0f;  // centre dot
         auto* px = &t->rgba[static_cast<std::size_t>((y * kW + x) * 4)];
         px[0] = px[1] = px[2] = 8;
         px[3] = static_cast<std::uint8_t>(alpha * 255.0f);
@@ -50,8 +58,13 @@ engine::TexturePtr scope_texture() {
     }
     t->version = 1;
     return t;
-  }();
-  return texture;
+  }
+}
+
+engine::TexturePtr scope_texture(WeaponClass kind) {
+  static const engine::TexturePtr thin = make_scope_texture(false);
+  static const engine::TexturePtr duplex = make_scope_texture(true);
+  return kind == WeaponClass::bolt_action ? duplex : thin;
 }
 
 // Keeps the main camera's view in step with the gun camera's zoom.
@@ -93,9 +106,10 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   float muzzle_z = 0.2f + spec.barrel_length + 0.02f;
   engine::MeshRenderer* silencer = nullptr;
   engine::MeshRenderer* cartridge = nullptr;
+  engine::MeshRenderer* loaded_rocket = nullptr;
   if (spec.weapon_class == WeaponClass::rocket_launcher) {
     part(pivot, "Tube", engine::meshes::cylinder(), body, {0, 0.02f, 0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
-    part(pivot, "Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.62f}, {0.11f, 0.11f, 0.16f});
+    loaded_rocket = &part(pivot, "Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.62f}, {0.11f, 0.11f, 0.16f});
     part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.11f, 0.0f}, {0.05f, 0.14f, 0.06f});
     part(pivot, "Sight", engine::meshes::box(), trim, {-0.07f, 0.1f, 0.15f}, {0.03f, 0.06f, 0.08f});
     muzzle_z = 0.7f;
@@ -118,10 +132,14 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
                      {0.045f, 0.18f, 0.045f}, along_z);
     if (spec.silencer) muzzle_z += 0.18f;
   }
-  Object& knife = s.create_object("Knife", &pivot);
-  knife.set_local_position({-0.12f, -0.12f, 0.05f});
-  part(knife, "Blade", engine::meshes::box(), engine::make_material({0.75f, 0.78f, 0.8f, 1}), {0, 0, 0.1f},
-       {0.01f, 0.03f, 0.2f});
+  // The knife is in the left hand, apart from the rifle, which drops away as it swings.
+  Object& knife = s.create_object("Knife", &holder);
+  knife.set_local_position({-0.2f, -0.05f, 0.1f});
+  knife.set_local_scale(glm::vec3(0.6f));
+  engine::MeshRenderer& blade = part(knife, "Blade", engine::meshes::box(), engine::make_material({0.78f, 0.8f, 0.84f, 1}),
+                                     {0, 0, 0.12f}, {0.012f, 0.04f, 0.24f});
+  part(knife, "Handle", engine::meshes::box(), engine::make_material({0.12f, 0.1f, 0.08f, 1}), {0, 0, -0.03f},
+       {0.025f, 0.05f, 0.1f});
 
   Object& muzzle = s.create_object("Muzzle", &pivot);
   muzzle.set_local_position({0, 0.01f, muzzle_z});
@@ -147,11 +165,14 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   Object& hand = s.create_object("GrenadeHand", &eye);
   hand.set_local_position({0.1f, -0.1f, 0.7f});
 
-  // The scope: a picture over the gun camera's view that fades in while aiming.
+  // The rifles' scope: a picture over the gun camera's view that fades in while aiming; the
+  // launchers aim over their sight with a plain zoom.
   auto scope_material = engine::make_material({0, 0, 0, 0}, true);
-  scope_material->texture = scope_texture();
+  scope_material->texture = scope_texture(spec.weapon_class);
   scope_material->transparent = true;
+  const bool scoped = spec.weapon_class != WeaponClass::rocket_launcher;
   Object& scope = s.create_object("ScopeView", &gun_camera.object());
+  scope.set_active(scoped);
   scope.set_local_position({0, 0, 0.05f});
   scope.set_local_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
   // Sized to fill the gun camera's view at the aiming field of view (16:9).
@@ -164,57 +185,130 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   auto& aim = holder.add<CrosshairAim>();
   aim.eye = eye.handle();
   aim.spawnPoint = bullet_spawn.handle();
-  auto& sniper = holder.add<SniperScriptKTSR>();
-  holder.add<ScopedLook>();
-  sniper.gunCamera = engine::Handle<engine::Camera>(gun_camera);
-  sniper.aimFOV = spec.aim_fov;
-  sniper.weaponName = spec.name;
-  sniper.silencer = spec.silencer;
-  if (silencer != nullptr) sniper.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
-  sniper.weaponSway = true;
-  sniper.fireRate = spec.fire_rate;
-  sniper.ammo = spec.magazine;
-  sniper.bulletForce = spec.bullet_force;
-  sniper.autoReload = false;
-  sniper.showBulletInMagDelay = spec.bullet_in_mag_delay;
-  if (cartridge != nullptr) sniper.bulletInMagRenderer = engine::Handle<engine::MeshRenderer>(*cartridge);
-  sniper.grenadeSpawnDelay = 0.35f;
-  sniper.scopeRenderMaterial = scope_material;
-  sniper.fadeColor = {1, 1, 1, 0};
-  sniper.defaultColor = {1, 1, 1, 1};
-  sniper.enableMuzzleFlash = true;
-  sniper.randomMuzzleflash = spec.random_muzzle_flash;
-  sniper.enableSparks = true;
-  sniper.muzzleParticles = engine::Handle<engine::ParticleSystem>(flash);
-  sniper.sparkParticles = engine::Handle<engine::ParticleSystem>(sparks);
-  sniper.muzzleFlashLight = engine::Handle<engine::Light>(light);
-  sniper.lightDuration = 0.05f;
-  sniper.mainAudioSource = engine::Handle<engine::AudioSource>(main_source);
-  sniper.shootAudioSource = engine::Handle<engine::AudioSource>(shoot_source);
-  sniper.timescaleText = wiring.time_scale;
-  sniper.currentWeaponText = wiring.weapon_name;
-  sniper.currentAmmoText = wiring.ammo;
-  sniper.totalAmmoText = wiring.total_ammo;
   const WeaponTemplates& spawned = weapon_templates();
-  sniper.Templates = {
-      .bulletTemplate = spec.weapon_class == WeaponClass::rocket_launcher ? spawned.rocket : spawned.bullet,
-      .casingTemplate = spawned.casing,
-      .grenadeTemplate = spawned.grenade,
+  // What every controller takes alike.
+  auto common = [&](WeaponCommon& w) {
+    w.gunCamera = engine::Handle<engine::Camera>(gun_camera);
+    w.weaponName = spec.name;
+    w.weaponSway = true;
+    w.ammo = spec.magazine;
+    w.enableMuzzleFlash = true;
+    w.randomMuzzleflash = spec.random_muzzle_flash;
+    w.enableSparks = true;
+    w.muzzleParticles = engine::Handle<engine::ParticleSystem>(flash);
+    w.sparkParticles = engine::Handle<engine::ParticleSystem>(sparks);
+    w.muzzleFlashLight = engine::Handle<engine::Light>(light);
+    w.lightDuration = 0.05f;
+    w.mainAudioSource = engine::Handle<engine::AudioSource>(main_source);
+    w.shootAudioSource = engine::Handle<engine::AudioSource>(shoot_source);
+    w.timescaleText = wiring.time_scale;
+    w.currentWeaponText = wiring.weapon_name;
+    w.currentAmmoText = wiring.ammo;
+    w.totalAmmoText = wiring.total_ammo;
   };
-  sniper.Spawnpoints = {
-      .casingSpawnPoint = port.handle(),
-      .bulletSpawnPoint = bullet_spawn.handle(),
-      .grenadeSpawnPoint = hand.handle(),
-  };
-  sniper.SoundClips = {
-      .shootSound = engine::synth::shot(),
-      .silencerShootSound = engine::synth::silenced_shot(),
-      .takeOutSound = engine::synth::click(),
-      .holsterSound = engine::synth::click(),
-      .reloadSoundOutOfAmmo = engine::synth::reload(),
-      .reloadSoundAmmoLeft = engine::synth::reload(),
-      .aimSound = engine::synth::click(),
-  };
+  switch (spec.weapon_class) {
+    case WeaponClass::sniper: {
+      auto& sniper = holder.add<SniperScriptKTSR>();
+      common(sniper);
+      sniper.aimFOV = spec.aim_fov;
+      sniper.silencer = spec.silencer;
+      if (silencer != nullptr) sniper.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
+      sniper.fireRate = spec.fire_rate;
+      sniper.bulletForce = spec.bullet_force;
+      sniper.autoReload = false;
+      sniper.showBulletInMagDelay = spec.bullet_in_mag_delay;
+      if (cartridge != nullptr) sniper.bulletInMagRenderer = engine::Handle<engine::MeshRenderer>(*cartridge);
+      sniper.grenadeSpawnDelay = 0.35f;
+      sniper.scopeRenderMaterial = scope_material;
+      sniper.fadeColor = {1, 1, 1, 0};
+      sniper.defaultColor = {1, 1, 1, 1};
+      sniper.Templates = {
+          .bulletTemplate = spawned.bullet,
+          .casingTemplate = spawned.casing,
+          .grenadeTemplate = spawned.grenade,
+      };
+      sniper.Spawnpoints = {
+          .casingSpawnPoint = port.handle(),
+          .bulletSpawnPoint = bullet_spawn.handle(),
+          .grenadeSpawnPoint = hand.handle(),
+      };
+      sniper.SoundClips = {
+          .shootSound = engine::synth::shot(),
+          .silencerShootSound = engine::synth::silenced_shot(),
+          .takeOutSound = engine::synth::click(),
+          .holsterSound = engine::synth::click(),
+          .reloadSoundOutOfAmmo = engine::synth::reload(),
+          .reloadSoundAmmoLeft = engine::synth::reload(),
+          .aimSound = engine::synth::click(),
+      };
+      break;
+    }
+    case WeaponClass::bolt_action: {
+      auto& bolt = holder.add<BoltActionSniperScriptKTSR>();
+      common(bolt);
+      bolt.aimFOV = spec.aim_fov;
+      bolt.silencer = spec.silencer;
+      bolt.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
+      bolt.fireRate = spec.fire_rate;
+      bolt.bulletForce = spec.bullet_force;
+      bolt.autoReload = false;
+      bolt.scopeRenderMaterial = scope_material;
+      bolt.fadeColor = {1, 1, 1, 0};
+      bolt.defaultColor = {1, 1, 1, 1};
+      bolt.Templates = {
+          .bulletTemplate = spawned.bullet,
+          .casingTemplate = spawned.casing,
+          .grenadeTemplate = spawned.grenade,
+      };
+      // The casing leaves as the bolt is worked, a moment after the shot.
+      bolt.Spawnpoints = {
+          .casingDelayTimer = 0.3f,
+          .casingSpawnPoint = port.handle(),
+          .bulletSpawnPoint = bullet_spawn.handle(),
+          .grenadeSpawnPoint = hand.handle(),
+      };
+      bolt.SoundClips = {
+          .shootSound = engine::synth::shot(),
+          .silencerShootSound = engine::synth::silenced_shot(),
+          .takeOutSound = engine::synth::click(),
+          .holsterSound = engine::synth::click(),
+          .aimSound = engine::synth::click(),
+      };
+      break;
+    }
+    case WeaponClass::rocket_launcher: {
+      auto& launcher = holder.add<RocketLauncherScriptKTSR>();
+      common(launcher);
+      launcher.aimFov = spec.aim_fov;
+      launcher.projectileRenderer = engine::Handle<engine::MeshRenderer>(*loaded_rocket);
+      launcher.swayAmount = 0.02f;
+      launcher.maxSwayAmount = 0.06f;
+      launcher.swaySmoothValue = 4.0f;
+      launcher.autoReloadDelay = 0.3f;
+      launcher.showProjectileDelay = 0.3f + spec.reload_seconds * 0.5f;  // the new rocket goes in mid-reload
+      launcher.grenadeSpawnDelay = 0.35f;
+      launcher.Templates = {.projectileTemplate = rocket_template(weapon), .grenadeTemplate = spawned.grenade};
+      launcher.Spawnpoints = {.bulletSpawnPoint = bullet_spawn.handle(), .grenadeSpawnPoint = hand.handle()};
+      launcher.SoundClips = {
+          .shootSound = engine::synth::explosion(),
+          .takeOutSound = engine::synth::click(),
+          .holsterSound = engine::synth::click(),
+          .reloadSound = engine::synth::reload(),
+          .aimSound = engine::synth::click(),
+      };
+      break;
+    }
+  }
+  holder.add<ScopedLook>();
+  if (scoped) {
+    auto& overlay = holder.add<ScopeOverlay>();
+    overlay.scopeMaterial = scope_material;
+    overlay.weaponModel = pivot.handle();
+    overlay.crosshair = wiring.crosshair;
+  }
+  auto& knife_show = holder.add<KnifeBlade>();
+  knife_show.rig = engine::Handle<engine::Animator>(*holder.get<engine::Animator>());
+  knife_show.blade = engine::Handle<engine::MeshRenderer>(blade);
 }
 
 }  // namespace

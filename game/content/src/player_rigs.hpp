@@ -22,6 +22,7 @@ struct RigWiring {
   engine::Handle<engine::Text> ammo;
   engine::Handle<engine::Text> total_ammo;
   engine::Handle<engine::Text> time_scale;
+  std::vector<engine::Handle<engine::Object>> crosshair;  // the HUD's crosshair parts, hidden in a scope
 };
 
 std::vector<engine::Template> build_player_rigs(const RigWiring& wiring);

@@ -5,7 +5,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/LookSettings.hpp"
-#include "game/SniperScriptKTSR.hpp"
+#include "game/WeaponCommon.hpp"
 
 namespace game::settings {
 namespace {
@@ -32,7 +32,7 @@ Values read(const engine::PrefsStore& prefs) {
 void StoredSettings::start() {
   const Values v = read(engine().prefs());
   if (engine::Mixer* mixer = engine().audio_or_null()) mixer->set_master_volume(static_cast<float>(v.volume_percent) / 100.0f);
-  for (SniperScriptKTSR* weapon : scene().find_all<SniperScriptKTSR>()) {
+  for (WeaponCommon* weapon : scene().find_all<WeaponCommon>()) {
     weapon->defaultFov = static_cast<float>(v.field_of_view) / kMainOverGunView;
   }
 }

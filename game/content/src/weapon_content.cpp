@@ -14,6 +14,7 @@
 #include "engine/render/particles.hpp"
 #include "game/BulletScript.hpp"
 #include "game/PlaySoundScript.hpp"
+#include "game/Rocket.hpp"
 #include "game/effects.hpp"
 #include "game/saved_progress.hpp"
 
@@ -97,13 +98,85 @@ engine::Template projectile(const char* name, float radius, glm::vec3 tracer_siz
           }};
 }
 
+engine::Template explosion_template() {
+  return {"Explosion", [](Object& root) {
+            auto& fire = root.add<engine::ParticleSystem>();
+            fire.color = {1.0f, 0.75f, 0.3f, 1};
+            fire.end_color = {0.9f, 0.25f, 0.05f, 0};
+            fire.size = 0.6f;
+            fire.end_size = 1.6f;
+            fire.speed = 6.0f;
+            fire.spread = 3.0f;  // all round
+            fire.lifetime = 0.6f;
+            Object& smoke_holder = root.scene().create_object("Smoke", &root);
+            smoke_holder.set_local_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));  // upwards
+            auto& smoke = smoke_holder.add<engine::ParticleSystem>();
+            smoke.additive = false;
+            smoke.color = {0.25f, 0.23f, 0.22f, 0.8f};
+            smoke.end_color = {0.4f, 0.4f, 0.4f, 0};
+            smoke.size = 0.8f;
+            smoke.end_size = 2.4f;
+            smoke.speed = 2.0f;
+            smoke.spread = 1.0f;
+            smoke.lifetime = 1.4f;
+            auto& light = root.add<engine::Light>();
+            light.color = {1.0f, 0.6f, 0.25f};
+            light.range = 16.0f;
+            auto& bang = root.add<engine::AudioSource>();
+            bang.clip = engine::synth::explosion();
+            root.add<Explosion>();
+          }};
+}
+
+// A rocket: a warhead on a tube with fins, a smoke trail, swept so that it meets thin walls.
+engine::Template make_rocket(float speed, float blast_radius) {
+  return {"Rocket", [=](Object& root) {
+            root.add<engine::Collider>(engine::SphereShape{0.09f});
+            auto& body = root.add<engine::RigidBody>();
+            body.mass = 0.5f;
+            body.use_gravity = false;
+            body.continuous = true;
+            const glm::quat along_z = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+            Object& tube = root.scene().create_object("Body", &root);
+            tube.set_local_rotation(along_z);
+            tube.set_local_scale({0.09f, 0.36f, 0.09f});
+            tube.add<engine::MeshRenderer>(engine::meshes::cylinder(), engine::make_material({0.35f, 0.4f, 0.3f, 1}));
+            Object& head = root.scene().create_object("Warhead", &root);
+            head.set_local_position({0, 0, 0.2f});
+            head.set_local_scale({0.09f, 0.09f, 0.14f});
+            head.add<engine::MeshRenderer>(engine::meshes::sphere(), engine::make_material({0.75f, 0.2f, 0.12f, 1}));
+            Object& flame = root.scene().create_object("Flame", &root);
+            flame.set_local_position({0, 0, -0.22f});
+            flame.set_local_scale({0.06f, 0.06f, 0.1f});
+            flame.add<engine::MeshRenderer>(engine::meshes::sphere(), engine::make_material({1.0f, 0.7f, 0.2f, 1}, true));
+            Object& exhaust = root.scene().create_object("Trail", &root);
+            exhaust.set_local_position({0, 0, -0.25f});
+            exhaust.set_local_rotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));  // backwards
+            auto& trail = exhaust.add<engine::ParticleSystem>();
+            trail.additive = false;
+            trail.color = {0.75f, 0.72f, 0.68f, 0.7f};
+            trail.end_color = {0.5f, 0.5f, 0.5f, 0};
+            trail.size = 0.12f;
+            trail.end_size = 0.6f;
+            trail.speed = 0.6f;
+            trail.spread = 0.4f;
+            trail.lifetime = 1.0f;
+            auto& rocket = root.add<Rocket>();
+            rocket.speed = speed;
+            rocket.blast.radius = blast_radius;
+            rocket.explosionTemplate = explosion_template();
+            rocket.trail = engine::Handle<engine::ParticleSystem>(trail);
+          }};
+}
+
 }  // namespace
 
 const WeaponTemplates& weapon_templates() {
   static const WeaponTemplates t = [] {
     WeaponTemplates w;
     w.bullet = projectile("Bullet", 0.03f, {0.015f, 0.015f, 0.5f}, {1.0f, 0.9f, 0.55f, 1});
-    w.rocket = projectile("Rocket", 0.08f, {0.08f, 0.08f, 0.4f}, {0.9f, 0.5f, 0.2f, 1});
+    w.rocket = make_rocket(28.0f, 4.0f);
+    w.explosion = explosion_template();
     w.casing = {"Casing", [](Object& root) {
                   Object& shell = root.scene().create_object("Shell", &root);
                   shell.set_local_scale({0.012f, 0.035f, 0.012f});
@@ -144,26 +217,46 @@ const std::array<WeaponSpec, keys::kWeaponCount>& weapon_specs() {
       {.name = "TITAN", .weapon_class = kSniper, .fire_rate = 1.5f, .magazine = 5, .bullet_force = 24000.0f,
        .random_muzzle_flash = true, .body_color = {0.45f, 0.45f, 0.47f, 1}, .trim_color = {0.10f, 0.10f, 0.10f, 1},
        .barrel_length = 0.57f},
-      {.name = "OLD BOLT", .weapon_class = kBoltAction, .fire_rate = 1.0f, .magazine = 5, .bullet_force = 22000.0f,
-       .body_color = {0.18f, 0.14f, 0.12f, 1}, .trim_color = {0.52f, 0.32f, 0.16f, 1}, .barrel_length = 0.45f},
-      {.name = "LONG BOLT", .weapon_class = kBoltAction, .fire_rate = 1.2f, .magazine = 5, .bullet_force = 24000.0f,
-       .body_color = {0.20f, 0.20f, 0.20f, 1}, .trim_color = {0.45f, 0.28f, 0.15f, 1}, .barrel_length = 0.48f},
-      {.name = "GHOST BOLT", .weapon_class = kBoltAction, .fire_rate = 1.1f, .magazine = 6, .bullet_force = 22000.0f,
-       .silencer = true, .random_muzzle_flash = true, .body_color = {0.30f, 0.18f, 0.12f, 1},
-       .trim_color = {0.60f, 0.40f, 0.22f, 1}, .barrel_length = 0.51f},
-      {.name = "ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 0.8f, .magazine = 1, .bullet_force = 9000.0f,
-       .body_color = {0.25f, 0.32f, 0.20f, 1}, .trim_color = {0.70f, 0.20f, 0.15f, 1}},
-      {.name = "TWIN ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.0f, .magazine = 2,
-       .bullet_force = 9000.0f, .body_color = {0.35f, 0.30f, 0.22f, 1}, .trim_color = {0.15f, 0.15f, 0.15f, 1}},
-      {.name = "STORM ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.2f, .magazine = 3,
-       .bullet_force = 10000.0f, .random_muzzle_flash = true, .body_color = {0.16f, 0.16f, 0.18f, 1},
-       .trim_color = {0.85f, 0.65f, 0.10f, 1}},
+      // Bolt-action rifles: a speed in units per second, a bolt reload, a scope of their own.
+      {.name = "OLD BOLT", .weapon_class = kBoltAction, .fire_rate = 1.0f, .magazine = 5, .bullet_force = 380.0f,
+       .aim_fov = 16.0f, .reload_seconds = 1.5f, .body_color = {0.18f, 0.14f, 0.12f, 1},
+       .trim_color = {0.52f, 0.32f, 0.16f, 1}, .barrel_length = 0.45f},
+      {.name = "LONG BOLT", .weapon_class = kBoltAction, .fire_rate = 1.3f, .magazine = 6, .bullet_force = 420.0f,
+       .aim_fov = 12.0f, .reload_seconds = 1.35f, .body_color = {0.20f, 0.20f, 0.20f, 1},
+       .trim_color = {0.45f, 0.28f, 0.15f, 1}, .barrel_length = 0.50f},
+      {.name = "GHOST BOLT", .weapon_class = kBoltAction, .fire_rate = 1.6f, .magazine = 7, .bullet_force = 450.0f,
+       .aim_fov = 10.0f, .reload_seconds = 1.2f, .silencer = true, .random_muzzle_flash = true,
+       .body_color = {0.30f, 0.18f, 0.12f, 1}, .trim_color = {0.60f, 0.40f, 0.22f, 1}, .barrel_length = 0.54f},
+      // Rocket launchers: no fire interval (their rate is that of a load and its reload, for the
+      // shop), an automatic reload, a blast.
+      {.name = "ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 0.8f, .magazine = 1, .bullet_force = 40.0f,
+       .aim_fov = 30.0f, .reload_seconds = 1.0f, .body_color = {0.25f, 0.32f, 0.20f, 1},
+       .trim_color = {0.70f, 0.20f, 0.15f, 1}, .blast_radius = 4.0f},
+      {.name = "TWIN ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 1.7f, .magazine = 2,
+       .bullet_force = 45.0f, .aim_fov = 28.0f, .reload_seconds = 0.9f, .body_color = {0.35f, 0.30f, 0.22f, 1},
+       .trim_color = {0.15f, 0.15f, 0.15f, 1}, .blast_radius = 5.0f},
+      {.name = "STORM ROCKET", .weapon_class = kRocketLauncher, .fire_rate = 2.7f, .magazine = 3,
+       .bullet_force = 50.0f, .aim_fov = 26.0f, .reload_seconds = 0.8f, .random_muzzle_flash = true,
+       .body_color = {0.16f, 0.16f, 0.18f, 1}, .trim_color = {0.85f, 0.65f, 0.10f, 1}, .blast_radius = 6.0f},
   }};
   return specs;
 }
 
 const WeaponSpec& weapon_spec(int weapon) {
   return weapon_specs()[static_cast<std::size_t>(std::clamp(weapon, 0, keys::kWeaponCount - 1))];
+}
+
+engine::Template rocket_template(int weapon) {
+  static const auto rockets = [] {
+    std::array<engine::Template, keys::kWeaponCount> all;
+    for (std::size_t w = 0; w < all.size(); ++w) {
+      const WeaponSpec& spec = weapon_specs()[w];
+      if (spec.weapon_class == WeaponClass::rocket_launcher) all[w] = make_rocket(spec.bullet_force, spec.blast_radius);
+    }
+    return all;
+  }();
+  const engine::Template& t = rockets[static_cast<std::size_t>(std::clamp(weapon, 0, keys::kWeaponCount - 1))];
+  return t ? t : weapon_templates().rocket;
 }
 
 namespace {
@@ -219,12 +312,6 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
       {.name = "Aim Fire", .length_seconds = 0.25f,
        .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, aim_offset + glm::vec3(0, 0.005f, -0.05f), {-5, 0, 0}},
                                                     {1.0f, aim_offset, {0, 0, 0}}}}}},
-      {.name = "Reload Out Of Ammo", .length_seconds = spec.empty_reload_seconds,
-       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.2f, {0, -0.08f, 0}, {15, 0, 35}},
-                                                    {0.7f, {0, -0.1f, 0}, {20, 0, 40}}, {1.0f, {}, {}}}}}},
-      {.name = "Reload Ammo Left", .length_seconds = spec.reload_seconds,
-       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {0, -0.06f, 0}, {10, 0, 28}},
-                                                    {0.7f, {0, -0.07f, 0}, {12, 0, 30}}, {1.0f, {}, {}}}}}},
       {.name = "Inspect", .length_seconds = 2.0f,
        .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.3f, {-0.05f, 0.02f, 0}, {-5, -40, -25}},
                                                     {0.7f, {-0.05f, 0.02f, 0}, {-5, -40, -25}}, {1.0f, {}, {}}}}}},
@@ -236,12 +323,56 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
        .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.3f, {0, -0.3f, -0.05f}, {40, 0, 0}},
                                                     {0.7f, {0, -0.3f, 0}, {40, 0, 0}}, {1.0f, {}, {}}}}}},
   };
+  // The reload states of the rig's controller: an empty reload and one with cartridges left,
+  // a bolt reload of three states chained by exit time, or a launcher's reload.
+  const PartTrack tilt_down{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {0, -0.06f, 0}, {10, 0, 28}},
+                                                      {0.7f, {0, -0.07f, 0}, {12, 0, 30}}, {1.0f, {}, {}}}};
+  std::vector<const char*> reloads;
+  switch (spec.weapon_class) {
+    case WeaponClass::sniper:
+      c->states.push_back({.name = "Reload Out Of Ammo", .length_seconds = spec.empty_reload_seconds,
+                           .pose = {PartTrack{.part = "Pivot",
+                                              .keys = {{0.0f, {}, {}}, {0.2f, {0, -0.08f, 0}, {15, 0, 35}},
+                                                       {0.7f, {0, -0.1f, 0}, {20, 0, 40}}, {1.0f, {}, {}}}}}});
+      c->states.push_back({.name = "Reload Ammo Left", .length_seconds = spec.reload_seconds, .pose = {tilt_down}});
+      reloads = {"Reload Out Of Ammo", "Reload Ammo Left"};
+      break;
+    case WeaponClass::bolt_action: {
+      const float open = spec.reload_seconds * 0.25f;
+      const glm::vec3 canted{0, -0.03f, 0};
+      const glm::vec3 cant{5, 0, 25};
+      c->states.push_back({.name = "Reload Open", .length_seconds = open,
+                           .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {1.0f, canted, cant}}}}});
+      c->states.push_back({.name = "Inser Shell", .length_seconds = spec.reload_seconds - 2.0f * open,
+                           .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, canted, cant},
+                                                                        {0.5f, canted + glm::vec3(0, -0.01f, 0), cant},
+                                                                        {1.0f, canted, cant}}}}});
+      c->states.push_back({.name = "Reload Close", .length_seconds = open,
+                           .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, canted, cant}, {1.0f, {}, {}}}}}});
+      c->transitions.push_back({.from = "Reload Open", .to = "Inser Shell", .exit_time = 1.0f});
+      c->transitions.push_back({.from = "Inser Shell", .to = "Reload Close", .exit_time = 1.0f});
+      reloads = {"Reload Close"};
+      break;
+    }
+    case WeaponClass::rocket_launcher:
+      c->states.push_back({.name = "Reload", .length_seconds = spec.reload_seconds,
+                           .pose = {PartTrack{.part = "Pivot",
+                                              .keys = {{0.0f, {}, {}}, {0.3f, {-0.04f, -0.04f, 0}, {10, 0, -12}},
+                                                       {0.75f, {-0.04f, -0.04f, 0}, {10, 0, -12}}, {1.0f, {}, {}}}}}});
+      reloads = {"Reload"};
+      break;
+  }
   // Sounds that belong to the animation itself.
   auto sound_on_entry = [&](std::string_view state, engine::ClipPtr clip) {
     state_named(*c, state).behaviours.push_back([clip] { return std::make_unique<PlaySoundScript>(clip); });
   };
   sound_on_entry("Knife Attack 1", engine::synth::strike());
   sound_on_entry("GrenadeThrow", engine::synth::click());
+  if (spec.weapon_class == WeaponClass::bolt_action) {
+    sound_on_entry("Reload Open", engine::synth::click());
+    sound_on_entry("Inser Shell", engine::synth::reload());
+    sound_on_entry("Reload Close", engine::synth::click());
+  }
 
   // The moving and holding states follow the bools, in this order of precedence.
   struct Base {
@@ -280,8 +411,9 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
     c->transitions.push_back({.from = "Inspect", .to = to.name, .conditions = to.when, .blend_seconds = 0.15f});
   }
   // The one-shot states end in "Settle".
-  for (const char* shot : {"Fire", "Aim Fire", "Reload Out Of Ammo", "Reload Ammo Left", "Inspect", "Knife Attack 1",
-                           "GrenadeThrow"}) {
+  std::vector<const char*> one_shots = {"Fire", "Aim Fire", "Inspect", "Knife Attack 1", "GrenadeThrow"};
+  one_shots.insert(one_shots.end(), reloads.begin(), reloads.end());
+  for (const char* shot : one_shots) {
     c->transitions.push_back({.from = shot, .to = "Settle", .exit_time = 1.0f, .blend_seconds = 0.1f});
   }
   assert(c->problems().empty() && "the rig controller names unknown states or parameters");

@@ -5,12 +5,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "game/EnemyPower.hpp"
-#include "game/GamEPlaY.hpp"
-#include "game/enemyAttack.hpp"
-#include "game/enemycontroller.hpp"
+#include "game/hits.hpp"
 #include "game/signals.hpp"
-#include "packages/props.hpp"
 
 // The weapon shown in the shop comes through the shared signals, not through the menu.
 using menucode = game::signals::menucode;
@@ -47,29 +43,10 @@ void BulletScript::on_contact_begin(const engine::Collision& collision) {
     start_sequence(DestroyTimer());
   }
   engine::Object& zone = collision.object();
-  // The damage figure comes from the scene's first creature health component.
-  auto damage_source = [this] {
-    const EnemyPower* any = scene().find_first<EnemyPower>();
-    return any != nullptr ? any->bullet_power : 0.0f;
-  };
-  if (zone.has_tag("Headshot")) {
-    if (auto* ec = zone.get_in_parent<enemycontroller>()) ec->hitFace = true;
-    GamEPlaY::headshot = true;
+  if (game::hit_creature(zone, gunIndex)) {
+    // The crosshair's hit markers and the level's stats count the bullets that struck.
     ++game::signals::feedback::hits;
-    ++game::signals::feedback::headshots;
-    if (auto* hunt = zone.get_in_parent<enemyAttack>()) hunt->bullet = true;
-    if (auto* health = zone.get_in_parent<EnemyPower>()) health->enemyPowerFunction(damage_source());
-    spawn_effect(bloodImpactTemplates, collision);
-    remove_self();
-    return;
-  }
-  if (zone.has_tag("footshot") || zone.has_tag("Bodyshot") || zone.has_tag("armshot")) {
-    if (gunIndex >= 0 && gunIndex <= 10) {
-      if (auto* health = zone.get_in_parent<EnemyPower>()) health->enemyPowerFunction(damage_source());
-    }
-    if (auto* ec = zone.get_in_parent<enemycontroller>()) ec->HitBody = true;
-    ++game::signals::feedback::hits;
-    if (auto* hunt = zone.get_in_parent<enemyAttack>()) hunt->bullet = true;
+    if (zone.has_tag("Headshot")) ++game::signals::feedback::headshots;
     spawn_effect(bloodImpactTemplates, collision);
     remove_self();
     return;
@@ -88,16 +65,5 @@ void BulletScript::on_contact_begin(const engine::Collision& collision) {
     spawn_effect(concreteImpactTemplates, collision);
     remove_self();
   }
-  if (struck.has_tag("Target")) {
-    if (auto* target = struck.get<props::ShootingTarget>()) target->isHit = true;
-    remove_self();
-  }
-  if (struck.has_tag("ExplosiveBarrel")) {
-    if (auto* barrel = struck.get<props::ExplosiveBarrel>()) barrel->explode = true;
-    remove_self();
-  }
-  if (struck.has_tag("GasTank")) {
-    if (auto* tank = struck.get<props::GasTank>()) tank->isHit = true;
-    remove_self();
-  }
+  if (game::hit_prop(struck)) remove_self();
 }

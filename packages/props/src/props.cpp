@@ -64,6 +64,7 @@ void burst_now(engine::Component& prop_owner, const Burst& burst) {
   sound.clip = burst.sound ? burst.sound : engine::synth::explosion();
   sound.play();
   remains.add<BurstRemains>();
+  if (burst.blast) burst.blast(prop_owner);
   scene.destroy(prop_owner.object());
 }
 

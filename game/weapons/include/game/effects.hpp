@@ -2,8 +2,11 @@
 // What the weapon's spawned copies do on their own: impact effects puff and fade, casings fly
 // out and are swept away, grenades fly, burst when their fuse runs out, and go.
 
+#include <glm/vec3.hpp>
+
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/random.hpp"
 
 // An impact (blood, sparks, dust): emits its particles once, plays its sound, removes itself.
 class ImpactEffect : public engine::Component {
@@ -45,4 +48,39 @@ class Grenade : public engine::Component {
 
  private:
   float age_ = 0.0f;
+};
+
+// An explosion where it is spawned: fire and smoke, a flash of light that fades, the bang,
+// and a shake of the player's view when he is near; removes itself.
+class Explosion : public engine::Component {
+ public:
+  float lifetime = 1.5f;      // [Units: s]
+  float shakeRange = 14.0f;   // the view shakes within this distance [Units: wu]
+  float flashSeconds = 0.35f;
+  float flashIntensity = 6.0f;
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  float age_ = 0.0f;
+};
+
+// Shakes the camera it sits on for a moment after each kick, about its rest position.
+class CameraShake : public engine::Component {
+ public:
+  // Starts (or strengthens) a shake of `amount` world units that dies away in `seconds`.
+  void kick(float amount, float seconds = 0.4f);
+
+ protected:
+  void start() override;
+  void late_update() override;
+
+ private:
+  glm::vec3 rest_{0.0f};
+  float amount_ = 0.0f;
+  float left_ = 0.0f;
+  float seconds_ = 0.4f;
+  engine::Random random_{0x5A4E'1234ULL};  // its own: a shake never changes the game's draws
 };

@@ -4,6 +4,8 @@
 // moment and then bursts. A burst shows a flash (particles and a light), plays its sound,
 // and the prop is gone.
 
+#include <functional>
+
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
@@ -33,6 +35,8 @@ struct Burst {
   engine::Handle<engine::ParticleSystem> fire;
   engine::Handle<engine::Light> flash;
   engine::ClipPtr sound;
+  // What the burst does to what is near it (the game's blast); called once, as it bursts.
+  std::function<void(engine::Component& prop)> blast;
 };
 
 class ExplosiveBarrel : public engine::Component {

@@ -53,6 +53,7 @@ class Collider : public Component {
   bool is_trigger = false;
   float friction = 0.6f;
   float restitution = 0.0f;
+  std::uint32_t layers = 1;  // the query masks that see it (overlap_sphere)
 
   // The body this collider belongs to, or nullptr for static geometry.
   RigidBody* attached_body() const { return body_; }

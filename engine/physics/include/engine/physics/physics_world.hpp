@@ -60,6 +60,13 @@ class PhysicsWorld final : public SceneSystem {
   std::optional<RayHit> ray_cast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                  bool hit_triggers = false) const;
 
+  // Every collider that the sphere at `center` touches or overlaps and whose `layers` share a
+  // bit with `mask`, once each, oldest first; each part of a compound body counts on its own.
+  // Only colliders that have reached the world (after a physics step) are seen; triggers only
+  // when `hit_triggers`.
+  std::vector<Collider*> overlap_sphere(const glm::vec3& center, float radius, std::uint32_t mask = ~0u,
+                                        bool hit_triggers = false) const;
+
   std::size_t body_count() const { return bodies_.size(); }
   std::size_t collider_count() const { return colliders_.size(); }
   btDiscreteDynamicsWorld& bt_world() const;
