@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -36,11 +37,19 @@ namespace {
 
 using engine::Object;
 
-// Where each level's creatures appear: the far side and the flanks. Five of the points lie
+// Where the creatures of levels 0 to 3 appear: the far side and the flanks. Five of the points lie
 // just inside the creatures' 26-unit chase radius of the player's start (0, -22), so most of
 // a wave comes at the player at once (a wanderer drifts to the map's edges, which lie more
 // than 26 units from the start); the farthest, a little outside, is met on the way.
-constexpr glm::vec3 kSpawnPoints[] = {{-16, 0, -4}, {0, 0, 2}, {16, 0, -4}, {-21, 0, -12}, {21, 0, -12}, {0, 0, 6}};
+constexpr glm::vec3 kNearSpawnPoints[] = {{-16, 0, -4}, {0, 0, 2}, {16, 0, -4}, {-21, 0, -12}, {21, 0, -12}, {0, 0, 6}};
+// From level 4 on the waves bring brutes, and they come from the far side and the flanks, so
+// that a player has the length of the map to thin them out.
+constexpr glm::vec3 kFarSpawnPoints[] = {{-24, 0, 24}, {0, 0, 26}, {24, 0, 24}, {-26, 0, 4}, {26, 0, 4}, {0, 0, 10}};
+constexpr int kFirstBruteLevel = 4;
+std::span<const glm::vec3> spawn_points(int level) {
+  if (level < kFirstBruteLevel) return kNearSpawnPoints;
+  return kFarSpawnPoints;
+}
 using engine::Scene;
 
 struct Theme {
@@ -378,7 +387,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
     if (glm::length(glm::vec2(at.x, at.z + 22.0f)) < 9.0f) continue;  // keep the player's start clear
     if (glm::length(glm::vec2(at.x, at.z)) < 4.0f) continue;          // and the middle open
     bool on_spawn = false;                                             // and where creatures appear
-    for (const glm::vec3& p : kSpawnPoints) on_spawn = on_spawn || glm::length(glm::vec2(at.x - p.x, at.z - p.z)) < 6.0f;
+    for (const glm::vec3& p : spawn_points(level)) on_spawn = on_spawn || glm::length(glm::vec2(at.x - p.x, at.z - p.z)) < 6.0f;
     if (on_spawn) continue;
     const int kind = layout.range_int(0, 4);
     if (kind == 0) {  // a building
@@ -418,7 +427,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   for (int i = 0; i < creatures_per_wave(level); ++i) {
     spawner.enemy.push_back(level >= 4 && i % 3 == 2 ? kinds.brute : i % 2 == 1 ? kinds.runner : kinds.walker);
   }
-  for (const glm::vec3& at : kSpawnPoints) {
+  for (const glm::vec3& at : spawn_points(level)) {
     Object& point = s.create_object("SpawnPoint", &root);
     point.set_local_position(at);
     point.set_local_rotation(engine::look_rotation(glm::vec3(0, 0, -22) - at));  // facing the player's start
