@@ -33,14 +33,8 @@ void BoltActionSniperScriptKTSR::update() {
   knife_step();
   grenade_step();
   // 8. Magazine.
-  if (currentAmmo != 0) {
-    set_text(currentWeaponText, storedWeaponName);
-    outOfAmmo = false;
-  } else {
-    set_text(currentWeaponText, "OUT OF AMMO");
-    outOfAmmo = true;
-    if (autoReload && !isReloading) start_sequence(AutoReload());
-  }
+  magazine_state_step(storedWeaponName);
+  if (outOfAmmo && autoReload && !isReloading) start_sequence(AutoReload());
   // 9. Fire: a blocked press stays pending; a press inside the interval is spent.
   if (gunHandler::fire && !fire_blocked()) {
     gunHandler::fire = false;

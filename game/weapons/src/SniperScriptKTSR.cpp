@@ -32,16 +32,8 @@ void SniperScriptKTSR::update() {
   knife_step();
   grenade_step();
   // 8. Magazine.
-  if (currentAmmo != 0) {
-    set_text(currentWeaponText, storedWeaponName);
-    outOfAmmo = false;
-  } else {
-    // An empty magazine that the reload below refills in this very frame is no news for the
-    // player; the text tells only of one that stays empty (a reload or an inspect plays).
-    set_text(currentWeaponText, isReloading || isInspecting ? "OUT OF AMMO" : storedWeaponName);
-    outOfAmmo = true;
-    if (autoReload && !isReloading) start_sequence(AutoReload());
-  }
+  magazine_state_step(storedWeaponName);
+  if (outOfAmmo && autoReload && !isReloading) start_sequence(AutoReload());
   // 9. Fire: a blocked press stays pending; a press inside the interval is spent.
   if (gunHandler::fire && !fire_blocked()) {
     gunHandler::fire = false;

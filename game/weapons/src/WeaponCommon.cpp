@@ -107,6 +107,11 @@ void WeaponCommon::time_scale_step() {
 
 void WeaponCommon::ammo_text_step() { set_text(currentAmmoText, std::to_string(currentAmmo)); }
 
+void WeaponCommon::magazine_state_step(const std::string& weapon_name) {
+  outOfAmmo = currentAmmo == 0;
+  set_text(currentWeaponText, outOfAmmo && (isReloading || isInspecting) ? "OUT OF AMMO" : weapon_name);
+}
+
 void WeaponCommon::check_animation(std::initializer_list<std::string_view> reload_states) {
   const engine::Animator* a = anim.get();
   isReloading = a != nullptr && std::any_of(reload_states.begin(), reload_states.end(),

@@ -97,6 +97,10 @@ class WeaponCommon : public engine::Component {
   void time_scale_step();
   // Step 4: the count before this frame's shot.
   void ammo_text_step();
+  // Step 8's magazine state: `outOfAmmo` and the weapon text. An empty magazine that the
+  // reload refills in this very frame is no news for the player: "OUT OF AMMO" shows only
+  // while one stays empty (a reload or an inspect plays).
+  void magazine_state_step(const std::string& weapon_name);
   // Step 5: reloading and inspecting from the animator's current state.
   void check_animation(std::initializer_list<std::string_view> reload_states);
   // Step 6: the knife, pending while inspecting.
