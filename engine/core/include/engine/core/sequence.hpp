@@ -15,7 +15,7 @@
 // deactivated; a suspended sequence is never resumed after its owner has gone, so code after
 // a wait may use `this` freely.
 
-#include <coroutine>
+#include "engine/core/coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -68,9 +68,9 @@ class [[nodiscard]] Sequence {
     Handle<Component> owner;
     std::uint64_t id = 0;
 
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     // Game code does not throw; an escaping exception is a programming error.
     void unhandled_exception() { std::terminate(); }
@@ -81,7 +81,7 @@ class [[nodiscard]] Sequence {
     const WaitWhile& await_transform(const WaitWhile& w) { return w; }
     const WaitFor& await_transform(const WaitFor& w) { return w; }
   };
-  using CoroutineHandle = std::coroutine_handle<promise_type>;
+  using CoroutineHandle = coro::coroutine_handle<promise_type>;
 
   Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
   Sequence& operator=(Sequence&&) = delete;
