@@ -47,6 +47,13 @@ class DesktopPlatform final : public Platform {
   bool open_url(std::string_view address) override;
 };
 
+// A phone's browser: only web pages (http and https) open, each in a new tab.
+class BrowserPlatform final : public Platform {
+ public:
+  using Platform::Platform;
+  bool open_url(std::string_view address) override;
+};
+
 // Records the addresses instead of opening them: for tests and headless runs.
 class RecordingPlatform final : public Platform {
  public:
