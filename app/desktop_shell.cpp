@@ -1,6 +1,9 @@
 #include "desktop_shell.hpp"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -92,10 +95,12 @@ DesktopShell::~DesktopShell() {
 engine::Status DesktopShell::open(const ShellSettings& settings) {
   settings_ = settings;
   const std::string advice = "; run with --headless --frames N to play without one";
+#if !defined(__EMSCRIPTEN__)  // a page always has its canvas
   const bool driver_chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
   if (!settings.offscreen && !driver_chosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
     return engine::Error{"no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)" + advice};
   }
+#endif
   auto window = engine::GlWindow::open(settings.title, settings.width, settings.height,
                                        settings.offscreen    ? engine::GlWindow::Mode::offscreen
                                        : settings.fullscreen ? engine::GlWindow::Mode::fullscreen
@@ -112,6 +117,15 @@ engine::Status DesktopShell::open(const ShellSettings& settings) {
 
 void DesktopShell::run(const Play& play) {
   begin(play);
+#if defined(__EMSCRIPTEN__)
+  // The browser paces the frames: it calls one pass per display refresh, and the page never
+  // returns from here (what run() owns stays alive while the page plays).
+  emscripten_set_main_loop_arg(
+      [](void* shell) {
+        if (static_cast<DesktopShell*>(shell)->step() == Pass::done) emscripten_cancel_main_loop();
+      },
+      this, 0, 1);
+#endif
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   for (;;) {
     const Uint64 began = SDL_GetPerformanceCounter();

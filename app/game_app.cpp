@@ -24,6 +24,9 @@
 #include "input_script.hpp"
 #include "soak.hpp"
 #include "trace_output.hpp"
+#if defined(__EMSCRIPTEN__)
+#include "web_storage.hpp"
+#endif
 
 #ifndef WAVESHOOTER_VERSION
 #define WAVESHOOTER_VERSION "0.0.0"
@@ -126,14 +129,21 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.headless || !options.screenshot.empty()) {
     platform = std::make_unique<engine::RecordingPlatform>(options.platform);  // a headless run opens no browser
   } else {
-    platform = std::make_unique<engine::DesktopPlatform>(options.platform);
+    platform = std::make_unique<engine::SystemPlatform>(options.platform);
   }
   engine::Mixer mixer;
   mixer.set_muted(options.mute);
   mixer.set_recording(trace != nullptr);  // only the trace reads the record
   const engine::Engine* traced_engine = nullptr;
-  TracingPrefs tracing_prefs(*prefs.value(), &traced_engine);
-  engine::PrefsStore* store = trace ? static_cast<engine::PrefsStore*>(&tracing_prefs) : prefs.value().get();
+#if defined(__EMSCRIPTEN__)
+  // In the browser every commit is also written out to the page's storage.
+  web::PersistingPrefs persisting_prefs(*prefs.value());
+  engine::PrefsStore& saved_store = persisting_prefs;
+#else
+  engine::PrefsStore& saved_store = *prefs.value();
+#endif
+  TracingPrefs tracing_prefs(saved_store, &traced_engine);
+  engine::PrefsStore* store = trace ? static_cast<engine::PrefsStore*>(&tracing_prefs) : &saved_store;
   engine::Engine engine(engine::EngineServices{&input, store, platform.get(), &mixer, data_dir.value().string()});
   engine.add_system(std::make_unique<engine::InputLatch>(input));
   engine::FrameDriver driver(engine);

@@ -1,4 +1,6 @@
-// The game's executable: parses the command line and runs the game.
+// The game's executable: parses the command line and runs the game. In a browser the page
+// passes its arguments, and the game starts once the saved progress is back from the
+// browser's storage.
 
 #include <iostream>
 #include <string_view>
@@ -6,6 +8,27 @@
 
 #include "game_app.hpp"
 #include "options.hpp"
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "web_storage.hpp"
+#endif
+
+namespace {
+
+#if defined(__EMSCRIPTEN__)
+app::Options page_options;
+
+// Waits, frame by frame, for the browser's storage; then the game takes the main loop over.
+void start_when_storage_is_ready() {
+  if (!app::web::data_dir_ready()) return;
+  emscripten_cancel_main_loop();
+  const int status = app::run_game(page_options, std::cout, std::cerr);
+  if (status != 0) std::cerr << app::kGameName << ": the game stopped (status " << status << ")\n";
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -15,5 +38,16 @@ int main(int argc, char** argv) {
               << "Try '" << app::kGameName << " --help' for the options.\n";
     return 2;
   }
+#if defined(__EMSCRIPTEN__)
+  const bool in_page = !options.value().headless && options.value().screenshot.empty() &&
+                       !options.value().show_help && !options.value().show_version;
+  if (in_page) {
+    page_options = options.value();
+    if (page_options.data_dir.empty()) page_options.data_dir = app::web::kDataDir;
+    app::web::mount_data_dir();
+    emscripten_set_main_loop(start_when_storage_is_ready, 0, 1);
+    return 0;
+  }
+#endif
   return app::run_game(options.value(), std::cout, std::cerr);
 }

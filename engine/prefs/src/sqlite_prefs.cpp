@@ -174,8 +174,14 @@ Result<SqlitePrefs::Db> SqlitePrefs::open_existing(const fs::path& file, std::ch
   if (check.rows.empty() || check.rows[0][0] != "ok") {
     return Error{describe(file) + " is a damaged preferences store (SQLite integrity check failed)" + kLeftAsItIs};
   }
+#if defined(__EMSCRIPTEN__)
+  // A browser page is the store's only user, and its files reach the browser's storage whole
+  // after each commit: a rollback journal keeps every commit in the one file.
+  const Rows journal = query(db.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
+#else
   // WAL with a full sync on every commit: an acknowledged write survives a kill and a crash.
   const Rows journal = query(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+#endif
   if (journal.rc != SQLITE_OK) {
     if (is_lock_failure(journal.rc)) return in_use(file);
     return Error{"cannot use the preferences store " + describe(file) + ": " + journal.message};

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "gl.hpp"
+
 namespace engine {
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const std::string& title, int width, int height, Mode mode) {
@@ -15,9 +17,16 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const std::string& title, int w
       return Error{"no display is available (SDL found only its '" + driver + "' video driver)"};
     }
   }
+#if defined(__EMSCRIPTEN__)
+  // WebGL2 is GLES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL;
@@ -27,7 +36,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const std::string& title, int w
   if (w->window_ == nullptr) return Error{std::string("cannot open a window: ") + SDL_GetError()};
   w->fullscreen_ = mode == Mode::fullscreen;
   w->context_ = SDL_GL_CreateContext(w->window_);
-  if (w->context_ == nullptr) return Error{std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError()};
+  if (w->context_ == nullptr) return Error{std::string("cannot create an OpenGL context (") + gl::kContextNeeded + "): " + SDL_GetError()};
   return w;
 }
 

@@ -54,6 +54,13 @@ class BrowserPlatform final : public Platform {
   bool open_url(std::string_view address) override;
 };
 
+// The platform the game runs on when it plays for real.
+#if defined(__EMSCRIPTEN__)
+using SystemPlatform = BrowserPlatform;
+#else
+using SystemPlatform = DesktopPlatform;
+#endif
+
 // Records the addresses instead of opening them: for tests and headless runs.
 class RecordingPlatform final : public Platform {
  public:

@@ -1,0 +1,37 @@
+#pragma once
+// The web build's data folder: the browser keeps it in its own storage (IndexedDB). It is
+// read back before the preferences store opens and written out after every commit, so that
+// the saved progress survives a reload of the page.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/prefs/prefs_store.hpp"
+
+namespace app::web {
+
+// Where the page's data folder is mounted.
+inline constexpr const char* kDataDir = "/data";
+
+// Mounts the data folder and starts reading the kept files back (the browser answers later).
+void mount_data_dir();
+// True once the kept files are back (or there were none, or the browser could not give them).
+bool data_dir_ready();
+
+// Passes every call on, and writes the data folder out to the browser's storage after each
+// commit that reached the file.
+class PersistingPrefs final : public engine::PrefsStore {
+ public:
+  explicit PersistingPrefs(engine::PrefsStore& inner) : inner_(inner) {}
+  std::int32_t read_int(std::string_view key) const override { return inner_.read_int(key); }
+  bool write_int(std::string_view key, std::int32_t value) override;
+  bool write_ints(const engine::PrefsValues& values) override;
+  std::size_t unsaved_count() const override { return inner_.unsaved_count(); }
+  bool retry_unsaved() override;
+
+ private:
+  engine::PrefsStore& inner_;
+};
+
+}  // namespace app::web
