@@ -8,7 +8,7 @@
 
 #include "game_app.hpp"
 #include "options.hpp"
-#if defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__) && !defined(WAVESHOOTER_NODE)
 #include <emscripten.h>
 
 #include "web_storage.hpp"
@@ -16,7 +16,7 @@
 
 namespace {
 
-#if defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__) && !defined(WAVESHOOTER_NODE)
 app::Options page_options;
 
 // Waits, frame by frame, for the browser's storage; then the game takes the main loop over.
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
               << "Try '" << app::kGameName << " --help' for the options.\n";
     return 2;
   }
-#if defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__) && !defined(WAVESHOOTER_NODE)
   const bool in_page = !options.value().headless && options.value().screenshot.empty() &&
                        !options.value().show_help && !options.value().show_version;
   if (in_page) {

@@ -15,10 +15,13 @@ EM_JS(void, waveshooter_mount_data_dir, (const char* dir), {
   });
 });
 
-EM_JS(int, waveshooter_data_dir_ready, (), { return Module.waveshooterStorage.ready ? 1 : 0; });
+EM_JS(int, waveshooter_data_dir_ready, (), {
+  return Module.waveshooterStorage && Module.waveshooterStorage.ready ? 1 : 0;
+});
 
 EM_JS(void, waveshooter_write_out_data_dir, (), {
   const storage = Module.waveshooterStorage;
+  if (!storage) return;  // not mounted: node runs on the real file system
   if (storage.busy) {
     storage.again = true;
     return;

@@ -10,6 +10,7 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/core/object.hpp"
 #include "test_engine.hpp"
+#include "web_skips.hpp"
 
 namespace {
 
@@ -196,6 +197,7 @@ TEST(Audio, EachMusicLoopRunsIntoItsStartWithoutAGap) {
 namespace {
 
 TEST(Audio, TheDeviceThreadMixesWhileTheGamePlaysAndStops) {
+  SKIP_WITHOUT_THREADS();
   engine::Mixer mixer;
   std::atomic<bool> done{false};
   std::thread device([&] {

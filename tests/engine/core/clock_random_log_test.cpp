@@ -11,6 +11,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "web_skips.hpp"
 
 namespace {
 
@@ -84,6 +85,7 @@ TEST(Random, AKnownSeedGivesTheSameNumbersWithEveryStandardLibrary) {
 }
 
 TEST(Log, CaptureSeesLinesFromEveryThreadWithTheirLevel) {
+  SKIP_WITHOUT_THREADS();
   engine::LogCapture capture;
   engine::log::info("menu opened");
   std::thread sdk([] { engine::log::warning("ad failed to load: no fill"); });

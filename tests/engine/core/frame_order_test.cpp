@@ -7,6 +7,7 @@
 #include "engine/core/main_thread_queue.hpp"
 #include "recorder.hpp"
 #include "test_engine.hpp"
+#include "web_skips.hpp"
 
 namespace {
 
@@ -261,6 +262,7 @@ TEST(FrameOrder, TheInputLatchesBeforeAnyComponentReadsIt) {
 }
 
 TEST(FrameOrder, WorkPostedFromAnotherThreadRunsOnTheMainThreadAtTheStartOfTheNextFrame) {
+  SKIP_WITHOUT_THREADS();
   Journal j;  // outlives the engine: components write to it until they go
   test::TestEngine t;
   auto& queue = t.engine.add_system(std::make_unique<engine::MainThreadQueue>());
@@ -286,6 +288,7 @@ TEST(FrameOrder, WorkPostedFromAnotherThreadRunsOnTheMainThreadAtTheStartOfTheNe
 }
 
 TEST(FrameOrder, OnlyTheThreadThatMadeTheEngineIsItsMainThread) {
+  SKIP_WITHOUT_THREADS();
   test::TestEngine t;
   t.load([](Scene& s) { s.create_object("a"); });
   EXPECT_TRUE(t.engine.on_main_thread());

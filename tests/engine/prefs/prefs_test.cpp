@@ -18,6 +18,7 @@
 #include "engine/prefs/memory_prefs.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
 #include "prefs_fixture.hpp"
+#include "web_skips.hpp"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,7 @@ TEST_F(PrefsFile, AFreshStoreReadsZeroForEveryKeyAndCreatesItsFolder) {
 }
 
 TEST_F(PrefsFile, ValuesWrittenInOneProcessAreReadInTheNext) {
+  SKIP_WITHOUT_PROCESSES();
   const std::pair<const char*, std::int32_t> values[] = {
       {"GameScore", 5100}, {"lock12", 1}, {"weapon3", 1}, {"Lock12", -7},  // keys are case-sensitive
       {"max", std::numeric_limits<std::int32_t>::max()}, {"min", std::numeric_limits<std::int32_t>::min()},
@@ -62,6 +64,7 @@ TEST_F(PrefsFile, ValuesWrittenInOneProcessAreReadInTheNext) {
 }
 
 TEST_F(PrefsFile, AKillInTheMiddleOfABurstKeepsEveryAcknowledgedWrite) {
+  SKIP_WITHOUT_PROCESSES();
   int acks[2];
   ASSERT_EQ(pipe(acks), 0);
   const pid_t child = fork();

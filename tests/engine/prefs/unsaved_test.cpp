@@ -15,6 +15,7 @@
 #include "engine/prefs/memory_prefs.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
 #include "prefs_fixture.hpp"
+#include "web_skips.hpp"
 
 namespace {
 
@@ -99,6 +100,7 @@ TEST_F(PrefsFile, ValuesWrittenTogetherReachTheDiskTogetherOrNotAtAll) {
 
 // A kill at any moment of a burst of two-value writes leaves both values from the same write.
 TEST_F(PrefsFile, AKillNeverSplitsValuesWrittenTogether) {
+  SKIP_WITHOUT_PROCESSES();
   int acks[2];
   ASSERT_EQ(pipe(acks), 0);
   const pid_t child = fork();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ads_fixture.hpp"
+#include "web_skips.hpp"
 
 using namespace ads;
 using ads_test::Recorder;
@@ -103,6 +104,7 @@ TEST(MainThreadQueue, RunsStepsOnTheCallingThreadInHandOverOrderOncePerFrame) {
 }
 
 TEST(MainThreadQueue, KeepsTheOrderOfStepsHandedOverFromSeveralThreads) {
+  SKIP_WITHOUT_THREADS();
   MainThreadQueue queue;
   std::vector<int> ran;
   static constexpr int kPerThread = 500;
@@ -695,6 +697,7 @@ TEST(AdSdk, GoesAwayCleanlyWithEventsStillPending) {
 }
 
 TEST(AdSdk, RunsOnRealTimeWhenNoClockIsGiven) {
+  SKIP_WITHOUT_THREADS();
   AdSdk sdk({.profile = parse_network_profile("latency=0.01").value()});
   std::promise<bool> loaded;
   InterstitialAd ad(sdk, test_ad_unit_id(AdFormat::interstitial, Platform::ios));
