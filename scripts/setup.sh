@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (when some are missing), then configures and
-# builds one preset (default: "default"; also "debug", "asan", "tsan", "clang-asan"). Run as
+# builds one preset (default: "default"; also "debug", "asan", "tsan", "clang-asan", and "web",
+# the WebAssembly build for phones' browsers, whose libraries come from Debian's source
+# packages through scripts/web-deps.sh). Run as
 # root to install; otherwise it prints the exact apt-get line to run and exits non-zero.
 #
 #   scripts/setup.sh [preset]
@@ -24,6 +26,11 @@ packages=(
 if [[ "$preset" == clang-* ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# The web build: Debian's emscripten and node; tclsh generates SQLite's single source file;
+# Debian's chromium runs the browser check.
+if [[ "$preset" == web ]]; then
+  packages+=(emscripten nodejs node-acorn tcl curl chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -46,5 +53,24 @@ if ((${#missing[@]} > 0)); then
 fi
 
 cd "$here"
+if [[ "$preset" == web ]]; then
+  # The web libraries are built from the archive's source packages, which apt finds only with
+  # deb-src lines for the configured mirror.
+  if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
+    if [[ "$(id -u)" -ne 0 ]]; then
+      echo "setup: the web build needs deb-src lines for the Debian mirror (run this as root once)" >&2
+      exit 1
+    fi
+    mirror=$(grep -h -m1 -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' || true)
+    [[ -n "$mirror" ]] || mirror=$(grep -h -m1 -E '^deb (http|https)://' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' || true)
+    [[ -n "$mirror" ]] || mirror="http://deb.debian.org/debian"
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$mirror" "$codename" >/etc/apt/sources.list.d/waveshooter-src.sources
+    apt-get update -q
+  fi
+  WAVESHOOTER_WEB_PREFIX="$("$here/scripts/web-deps.sh")"
+  export WAVESHOOTER_WEB_PREFIX
+fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
