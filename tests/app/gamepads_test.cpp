@@ -8,6 +8,7 @@
 
 #include "engine/input/input.hpp"
 #include "gamepads.hpp"
+#include "web_skips.hpp"
 
 namespace {
 
@@ -34,12 +35,14 @@ int record_rumble(void*, Uint16 low, Uint16 high) {
 class VirtualPad : public ::testing::Test {
  protected:
   void SetUp() override {
+    SKIP_WITHOUT_VIRTUAL_PADS();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     pads = std::make_unique<app::Gamepads>();
     rumble_seen = {};
   }
   void TearDown() override {
+    if (IsSkipped()) return;
     pads.reset();
     SDL_Quit();
   }
