@@ -494,51 +494,51 @@ TEST(Sniper, AnInspectPlaysWhenAskedForAtRestAndWalkingBreaksItOff) {
 
 TEST(Weapons, EveryRigIsBuiltFromItsRowOfTheTable) {
   for (int weapon = 0; weapon < game::keys::kWeaponCount; ++weapon) {
-    const game::WeaponSpec& spec = game::weapon_spec(weapon);
-    SCOPED_TRACE(spec.name);
+    const game::WeaponSpec& entry = game::weapon_spec(weapon);
+    SCOPED_TRACE(entry.name);
     Range r(weapon);
     WeaponCommon& w = r.gun();
-    EXPECT_EQ(w.weaponName, spec.name);
-    EXPECT_EQ(w.currentWeaponText->text, spec.name);
-    EXPECT_EQ(w.ammo, spec.magazine);
-    EXPECT_EQ(w.current_ammo(), spec.magazine);
-    EXPECT_EQ(w.randomMuzzleflash, spec.random_muzzle_flash);
+    EXPECT_EQ(w.weaponName, entry.name);
+    EXPECT_EQ(w.currentWeaponText->text, entry.name);
+    EXPECT_EQ(w.ammo, entry.magazine);
+    EXPECT_EQ(w.current_ammo(), entry.magazine);
+    EXPECT_EQ(w.randomMuzzleflash, entry.random_muzzle_flash);
     const auto& controller = *w.object().get<engine::Animator>()->controller;
     EXPECT_TRUE(controller.problems().empty());
-    switch (spec.weapon_class) {
+    switch (entry.weapon_class) {
       case game::WeaponClass::sniper: {
         auto* sniper = dynamic_cast<SniperScriptKTSR*>(&w);
         ASSERT_NE(sniper, nullptr);
-        EXPECT_EQ(sniper->fireRate, spec.fire_rate);
-        EXPECT_EQ(sniper->bulletForce, spec.bullet_force);
-        EXPECT_EQ(sniper->aimFOV, spec.aim_fov);
-        EXPECT_EQ(sniper->silencer, spec.silencer);
-        EXPECT_EQ(controller.find_state("Reload Ammo Left")->length_seconds, spec.reload_seconds);
-        EXPECT_EQ(controller.find_state("Reload Out Of Ammo")->length_seconds, spec.empty_reload_seconds);
+        EXPECT_EQ(sniper->fireRate, entry.fire_rate);
+        EXPECT_EQ(sniper->bulletForce, entry.bullet_force);
+        EXPECT_EQ(sniper->aimFOV, entry.aim_fov);
+        EXPECT_EQ(sniper->silencer, entry.silencer);
+        EXPECT_EQ(controller.find_state("Reload Ammo Left")->length_seconds, entry.reload_seconds);
+        EXPECT_EQ(controller.find_state("Reload Out Of Ammo")->length_seconds, entry.empty_reload_seconds);
         break;
       }
       case game::WeaponClass::bolt_action: {
         auto* bolt = dynamic_cast<BoltActionSniperScriptKTSR*>(&w);
         ASSERT_NE(bolt, nullptr);
-        EXPECT_EQ(bolt->fireRate, spec.fire_rate);
-        EXPECT_EQ(bolt->bulletForce, spec.bullet_force);
-        EXPECT_EQ(bolt->aimFOV, spec.aim_fov);
-        EXPECT_EQ(bolt->silencer, spec.silencer);
+        EXPECT_EQ(bolt->fireRate, entry.fire_rate);
+        EXPECT_EQ(bolt->bulletForce, entry.bullet_force);
+        EXPECT_EQ(bolt->aimFOV, entry.aim_fov);
+        EXPECT_EQ(bolt->silencer, entry.silencer);
         float reload = 0.0f;
         for (const char* state : {"Reload Open", "Inser Shell", "Reload Close"}) {
           ASSERT_NE(controller.find_state(state), nullptr) << state;
           reload += controller.find_state(state)->length_seconds;
         }
-        EXPECT_FLOAT_EQ(reload, spec.reload_seconds);
+        EXPECT_FLOAT_EQ(reload, entry.reload_seconds);
         EXPECT_EQ(controller.find_state("Reload Ammo Left"), nullptr);
         break;
       }
       case game::WeaponClass::rocket_launcher: {
         auto* launcher = dynamic_cast<RocketLauncherScriptKTSR*>(&w);
         ASSERT_NE(launcher, nullptr);
-        EXPECT_EQ(launcher->aimFov, spec.aim_fov);
-        EXPECT_GT(spec.blast_radius, 0.0f);
-        EXPECT_EQ(controller.find_state("Reload")->length_seconds, spec.reload_seconds);
+        EXPECT_EQ(launcher->aimFov, entry.aim_fov);
+        EXPECT_GT(entry.blast_radius, 0.0f);
+        EXPECT_EQ(controller.find_state("Reload")->length_seconds, entry.reload_seconds);
         break;
       }
     }

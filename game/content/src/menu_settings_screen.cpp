@@ -121,21 +121,21 @@ void build_settings_screen(engine::Scene& s, Object& screen, std::function<void(
       {&view.volume, "VolumeSlider", "MASTER VOLUME", settings::kMasterVolumeCut, 0, 100, "%", &SettingsView::changed_volume},
   };
   for (std::size_t i = 0; i < std::size(sliders); ++i) {
-    const SliderSpec& spec = sliders[i];
+    const SliderSpec& entry = sliders[i];
     const float y = 24.0f + 110.0f * static_cast<float>(i);
-    Object& label = ui::rect(s, panel, std::string(spec.name) + "Label", {0, 0}, {30, y}, {360, 36}, {0, 0});
-    ui::label(s, label, spec.label, 24, kMuted, engine::Text::Align::left);
-    Object& value = ui::rect(s, panel, std::string(spec.name) + "Value", {0, 0}, {570, y}, {120, 36}, {1, 0});
-    Object& slider_object = ui::rect(s, panel, spec.name, {0, 0}, {30, y + 38}, {540, 60}, {0, 0});
+    Object& label = ui::rect(s, panel, std::string(entry.name) + "Label", {0, 0}, {30, y}, {360, 36}, {0, 0});
+    ui::label(s, label, entry.label, 24, kMuted, engine::Text::Align::left);
+    Object& value = ui::rect(s, panel, std::string(entry.name) + "Value", {0, 0}, {570, y}, {120, 36}, {1, 0});
+    Object& slider_object = ui::rect(s, panel, entry.name, {0, 0}, {30, y + 38}, {540, 60}, {0, 0});
     auto& slider = slider_object.add<engine::Slider>();
-    slider.min_value = spec.low;
-    slider.max_value = spec.high;
-    auto changed = spec.changed;
+    slider.min_value = entry.low;
+    slider.max_value = entry.high;
+    auto changed = entry.changed;
     slider.on_value_changed.push_back([h, changed](float v) {
       if (SettingsView* sv = h.get()) (sv->*changed)(v);
     });
-    *spec.row = {spec.key, Handle<engine::Slider>(slider),
-                 Handle<engine::Text>(ui::label(s, value, "", 26, ui::kTextColor, engine::Text::Align::right)), spec.unit};
+    *entry.row = {entry.key, Handle<engine::Slider>(slider),
+                 Handle<engine::Text>(ui::label(s, value, "", 26, ui::kTextColor, engine::Text::Align::right)), entry.unit};
   }
   struct ToggleSpec {
     const char* name;
@@ -147,14 +147,14 @@ void build_settings_screen(engine::Scene& s, Object& screen, std::function<void(
                                 {"FrameCapToggle", "FRAME RATE CAP", &view.cap_text, &SettingsView::toggle_cap},
                                 {"FullscreenToggle", "FULLSCREEN (DESKTOP)", &view.fullscreen_text, &SettingsView::toggle_fullscreen}};
   for (std::size_t i = 0; i < std::size(toggles); ++i) {
-    const ToggleSpec& spec = toggles[i];
-    Object& row = ui::rect(s, panel, std::string(spec.name) + "Row", {0, 0}, {640, 24.0f + 120.0f * static_cast<float>(i)},
+    const ToggleSpec& entry = toggles[i];
+    Object& row = ui::rect(s, panel, std::string(entry.name) + "Row", {0, 0}, {640, 24.0f + 120.0f * static_cast<float>(i)},
                            {510, 100}, {0, 0});
     Object& label = ui::rect(s, row, "Label", {0, 0.5f}, {0, 0}, {300, 36}, {0, 0.5f});
-    ui::label(s, label, spec.label, 24, kMuted, engine::Text::Align::left);
-    engine::Button& toggle = ui::button(s, row, spec.name, "", {1, 0.5f}, {-100, 0}, {200, 94});
-    *spec.text = Handle<engine::Text>(ui::label(s, toggle.object(), "", 32, ui::kAccent));
-    auto f = spec.toggle;
+    ui::label(s, label, entry.label, 24, kMuted, engine::Text::Align::left);
+    engine::Button& toggle = ui::button(s, row, entry.name, "", {1, 0.5f}, {-100, 0}, {200, 94});
+    *entry.text = Handle<engine::Text>(ui::label(s, toggle.object(), "", 32, ui::kAccent));
+    auto f = entry.toggle;
     toggle.on_click.push_back(call(h, [f](SettingsView& v) { (v.*f)(); }));
     if (i == 2) view.fullscreen_row = row.handle();
   }

@@ -82,9 +82,9 @@ class FollowGunZoom : public engine::Component {
 
 void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWiring& wiring) {
   engine::Scene& s = eye.scene();
-  const WeaponSpec& spec = weapon_spec(weapon);
-  const auto body = engine::make_material(spec.body_color);
-  const auto trim = engine::make_material(spec.trim_color);
+  const WeaponSpec& entry = weapon_spec(weapon);
+  const auto body = engine::make_material(entry.body_color);
+  const auto trim = engine::make_material(entry.trim_color);
   Object& holder = s.create_object("Weapon" + std::to_string(weapon), &eye);
   holder.set_local_position({0.16f, -0.15f, 0.42f});
   auto& main_source = holder.add<engine::AudioSource>();  // first: the state sounds play here
@@ -103,11 +103,11 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
     return renderer;
   };
   const glm::quat along_z = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  float muzzle_z = 0.2f + spec.barrel_length + 0.02f;
+  float muzzle_z = 0.2f + entry.barrel_length + 0.02f;
   engine::MeshRenderer* silencer = nullptr;
   engine::MeshRenderer* cartridge = nullptr;
   engine::MeshRenderer* loaded_rocket = nullptr;
-  if (spec.weapon_class == WeaponClass::rocket_launcher) {
+  if (entry.weapon_class == WeaponClass::rocket_launcher) {
     part(pivot, "Tube", engine::meshes::cylinder(), body, {0, 0.02f, 0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
     loaded_rocket = &part(pivot, "Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.62f}, {0.11f, 0.11f, 0.16f});
     part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.11f, 0.0f}, {0.05f, 0.14f, 0.06f});
@@ -115,22 +115,22 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
     muzzle_z = 0.7f;
   } else {
     part(pivot, "Receiver", engine::meshes::box(), body, {0, 0, 0}, {0.07f, 0.09f, 0.42f});
-    part(pivot, "Barrel", engine::meshes::cylinder(), body, {0, 0.01f, 0.2f + spec.barrel_length * 0.5f},
-         {0.03f, spec.barrel_length, 0.03f}, along_z);
+    part(pivot, "Barrel", engine::meshes::cylinder(), body, {0, 0.01f, 0.2f + entry.barrel_length * 0.5f},
+         {0.03f, entry.barrel_length, 0.03f}, along_z);
     part(pivot, "Stock", engine::meshes::box(), trim, {0, -0.03f, -0.3f}, {0.06f, 0.12f, 0.26f});
     part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.1f, -0.08f}, {0.05f, 0.13f, 0.06f},
          glm::angleAxis(glm::radians(-15.0f), glm::vec3(1, 0, 0)));
     part(pivot, "Magazine", engine::meshes::box(), body, {0, -0.09f, 0.06f}, {0.045f, 0.1f, 0.07f});
     cartridge = &part(pivot, "Cartridge", engine::meshes::cylinder(), engine::make_material({0.85f, 0.65f, 0.25f, 1}),
                       {0, -0.035f, 0.06f}, {0.02f, 0.05f, 0.02f}, along_z);
-    if (spec.weapon_class == WeaponClass::sniper) {
+    if (entry.weapon_class == WeaponClass::sniper) {
       part(pivot, "Scope", engine::meshes::cylinder(), body, {0, 0.085f, 0.02f}, {0.05f, 0.3f, 0.05f}, along_z);
     } else {
       part(pivot, "Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, -0.05f}, {0.04f, 0.04f, 0.04f});
     }
     silencer = &part(pivot, "Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, muzzle_z + 0.08f},
                      {0.045f, 0.18f, 0.045f}, along_z);
-    if (spec.silencer) muzzle_z += 0.18f;
+    if (entry.silencer) muzzle_z += 0.18f;
   }
   // The knife is in the left hand, apart from the rifle, which drops away as it swings.
   Object& knife = s.create_object("Knife", &holder);
@@ -168,15 +168,15 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   // The rifles' scope: a picture over the gun camera's view that fades in while aiming; the
   // launchers aim over their sight with a plain zoom.
   auto scope_material = engine::make_material({0, 0, 0, 0}, true);
-  scope_material->texture = scope_texture(spec.weapon_class);
+  scope_material->texture = scope_texture(entry.weapon_class);
   scope_material->transparent = true;
-  const bool scoped = spec.weapon_class != WeaponClass::rocket_launcher;
+  const bool scoped = entry.weapon_class != WeaponClass::rocket_launcher;
   Object& scope = s.create_object("ScopeView", &gun_camera.object());
   scope.set_active(scoped);
   scope.set_local_position({0, 0, 0.05f});
   scope.set_local_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
   // Sized to fill the gun camera's view at the aiming field of view (16:9).
-  const float half_height = 0.05f * std::tan(glm::radians(spec.aim_fov * 0.5f));
+  const float half_height = 0.05f * std::tan(glm::radians(entry.aim_fov * 0.5f));
   scope.set_local_scale({half_height * 2.0f * 16.0f / 9.0f * 1.02f, 1.0f, half_height * 2.0f * 1.02f});
   scope.add<engine::MeshRenderer>(engine::meshes::plane(), scope_material).layer = engine::kLayerWeapon;
 
@@ -189,11 +189,11 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   // What every controller takes alike.
   auto common = [&](WeaponCommon& w) {
     w.gunCamera = engine::Handle<engine::Camera>(gun_camera);
-    w.weaponName = spec.name;
+    w.weaponName = entry.name;
     w.weaponSway = true;
-    w.ammo = spec.magazine;
+    w.ammo = entry.magazine;
     w.enableMuzzleFlash = true;
-    w.randomMuzzleflash = spec.random_muzzle_flash;
+    w.randomMuzzleflash = entry.random_muzzle_flash;
     w.enableSparks = true;
     w.muzzleParticles = engine::Handle<engine::ParticleSystem>(flash);
     w.sparkParticles = engine::Handle<engine::ParticleSystem>(sparks);
@@ -206,17 +206,17 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
     w.currentAmmoText = wiring.ammo;
     w.totalAmmoText = wiring.total_ammo;
   };
-  switch (spec.weapon_class) {
+  switch (entry.weapon_class) {
     case WeaponClass::sniper: {
       auto& sniper = holder.add<SniperScriptKTSR>();
       common(sniper);
-      sniper.aimFOV = spec.aim_fov;
-      sniper.silencer = spec.silencer;
+      sniper.aimFOV = entry.aim_fov;
+      sniper.silencer = entry.silencer;
       if (silencer != nullptr) sniper.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
-      sniper.fireRate = spec.fire_rate;
-      sniper.bulletForce = spec.bullet_force;
+      sniper.fireRate = entry.fire_rate;
+      sniper.bulletForce = entry.bullet_force;
       sniper.autoReload = false;
-      sniper.showBulletInMagDelay = spec.bullet_in_mag_delay;
+      sniper.showBulletInMagDelay = entry.bullet_in_mag_delay;
       if (cartridge != nullptr) sniper.bulletInMagRenderer = engine::Handle<engine::MeshRenderer>(*cartridge);
       sniper.grenadeSpawnDelay = 0.35f;
       sniper.scopeRenderMaterial = scope_material;
@@ -246,11 +246,11 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
     case WeaponClass::bolt_action: {
       auto& bolt = holder.add<BoltActionSniperScriptKTSR>();
       common(bolt);
-      bolt.aimFOV = spec.aim_fov;
-      bolt.silencer = spec.silencer;
+      bolt.aimFOV = entry.aim_fov;
+      bolt.silencer = entry.silencer;
       bolt.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
-      bolt.fireRate = spec.fire_rate;
-      bolt.bulletForce = spec.bullet_force;
+      bolt.fireRate = entry.fire_rate;
+      bolt.bulletForce = entry.bullet_force;
       bolt.autoReload = false;
       bolt.scopeRenderMaterial = scope_material;
       bolt.fadeColor = {1, 1, 1, 0};
@@ -279,13 +279,13 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
     case WeaponClass::rocket_launcher: {
       auto& launcher = holder.add<RocketLauncherScriptKTSR>();
       common(launcher);
-      launcher.aimFov = spec.aim_fov;
+      launcher.aimFov = entry.aim_fov;
       launcher.projectileRenderer = engine::Handle<engine::MeshRenderer>(*loaded_rocket);
       launcher.swayAmount = 0.02f;
       launcher.maxSwayAmount = 0.06f;
       launcher.swaySmoothValue = 4.0f;
       launcher.autoReloadDelay = 0.3f;
-      launcher.showProjectileDelay = 0.3f + spec.reload_seconds * 0.5f;  // the new rocket goes in mid-reload
+      launcher.showProjectileDelay = 0.3f + entry.reload_seconds * 0.5f;  // the new rocket goes in mid-reload
       launcher.grenadeSpawnDelay = 0.35f;
       launcher.Templates = {.projectileTemplate = rocket_template(weapon), .grenadeTemplate = spawned.grenade};
       launcher.Spawnpoints = {.bulletSpawnPoint = bullet_spawn.handle(), .grenadeSpawnPoint = hand.handle()};

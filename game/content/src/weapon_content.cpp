@@ -250,8 +250,8 @@ engine::Template rocket_template(int weapon) {
   static const auto rockets = [] {
     std::array<engine::Template, keys::kWeaponCount> all;
     for (std::size_t w = 0; w < all.size(); ++w) {
-      const WeaponSpec& spec = weapon_specs()[w];
-      if (spec.weapon_class == WeaponClass::rocket_launcher) all[w] = make_rocket(spec.bullet_force, spec.blast_radius);
+      const WeaponSpec& entry = weapon_specs()[w];
+      if (entry.weapon_class == WeaponClass::rocket_launcher) all[w] = make_rocket(entry.bullet_force, entry.blast_radius);
     }
     return all;
   }();
@@ -274,11 +274,11 @@ engine::AnimState& state_named(engine::AnimatorController& c, std::string_view n
 // running, aiming or settling, and "Settle" drops them when it ends. So a walking player can
 // always aim and fire, also just after he stops; "Inspect" plays only when it is asked for
 // while the rifle rests in "Idle", and walking or running breaks it off.
-std::shared_ptr<const engine::AnimatorController> build_rig_controller(const WeaponSpec& spec) {
+std::shared_ptr<const engine::AnimatorController> build_rig_controller(const WeaponSpec& entry) {
   using engine::ConditionMode;
   using engine::PartTrack;
   auto c = std::make_shared<engine::AnimatorController>();
-  c->name = std::string("rig ") + spec.name;
+  c->name = std::string("rig ") + entry.name;
   c->parameters = {{.name = "Aim"}, {.name = "Holster"}, {.name = "Walk"}, {.name = "Run"},
                    {.name = "Inspect", .kind = engine::ParameterKind::trigger}};
   auto hold = [](glm::vec3 offset, glm::vec3 angles) {
@@ -328,22 +328,22 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
   const PartTrack tilt_down{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {0, -0.06f, 0}, {10, 0, 28}},
                                                       {0.7f, {0, -0.07f, 0}, {12, 0, 30}}, {1.0f, {}, {}}}};
   std::vector<const char*> reloads;
-  switch (spec.weapon_class) {
+  switch (entry.weapon_class) {
     case WeaponClass::sniper:
-      c->states.push_back({.name = "Reload Out Of Ammo", .length_seconds = spec.empty_reload_seconds,
+      c->states.push_back({.name = "Reload Out Of Ammo", .length_seconds = entry.empty_reload_seconds,
                            .pose = {PartTrack{.part = "Pivot",
                                               .keys = {{0.0f, {}, {}}, {0.2f, {0, -0.08f, 0}, {15, 0, 35}},
                                                        {0.7f, {0, -0.1f, 0}, {20, 0, 40}}, {1.0f, {}, {}}}}}});
-      c->states.push_back({.name = "Reload Ammo Left", .length_seconds = spec.reload_seconds, .pose = {tilt_down}});
+      c->states.push_back({.name = "Reload Ammo Left", .length_seconds = entry.reload_seconds, .pose = {tilt_down}});
       reloads = {"Reload Out Of Ammo", "Reload Ammo Left"};
       break;
     case WeaponClass::bolt_action: {
-      const float open = spec.reload_seconds * 0.25f;
+      const float open = entry.reload_seconds * 0.25f;
       const glm::vec3 canted{0, -0.03f, 0};
       const glm::vec3 cant{5, 0, 25};
       c->states.push_back({.name = "Reload Open", .length_seconds = open,
                            .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {1.0f, canted, cant}}}}});
-      c->states.push_back({.name = "Inser Shell", .length_seconds = spec.reload_seconds - 2.0f * open,
+      c->states.push_back({.name = "Inser Shell", .length_seconds = entry.reload_seconds - 2.0f * open,
                            .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, canted, cant},
                                                                         {0.5f, canted + glm::vec3(0, -0.01f, 0), cant},
                                                                         {1.0f, canted, cant}}}}});
@@ -355,7 +355,7 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
       break;
     }
     case WeaponClass::rocket_launcher:
-      c->states.push_back({.name = "Reload", .length_seconds = spec.reload_seconds,
+      c->states.push_back({.name = "Reload", .length_seconds = entry.reload_seconds,
                            .pose = {PartTrack{.part = "Pivot",
                                               .keys = {{0.0f, {}, {}}, {0.3f, {-0.04f, -0.04f, 0}, {10, 0, -12}},
                                                        {0.75f, {-0.04f, -0.04f, 0}, {10, 0, -12}}, {1.0f, {}, {}}}}}});
@@ -368,7 +368,7 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
   };
   sound_on_entry("Knife Attack 1", engine::synth::strike());
   sound_on_entry("GrenadeThrow", engine::synth::click());
-  if (spec.weapon_class == WeaponClass::bolt_action) {
+  if (entry.weapon_class == WeaponClass::bolt_action) {
     sound_on_entry("Reload Open", engine::synth::click());
     sound_on_entry("Inser Shell", engine::synth::reload());
     sound_on_entry("Reload Close", engine::synth::click());
