@@ -60,7 +60,7 @@ TEST(CombatFeedback, EveryStrikeShowsTheHurtEdgeAndPlaysTheHurtSound) {
     const glm::vec3 fw = f.player().forward();
     const glm::vec3 right(fw.z, 0, -fw.x);
     const int strikes_before = feedback::strikes;
-    const int sounds_before = f.plays_of("strike");
+    const int sounds_before = f.plays_of("hurt");
     f.spawn({p.x + fw.x * c.ahead + right.x * c.right, 0, p.z + fw.z * c.ahead + right.z * c.right});
     int showings = 0;
     bool was = false;
@@ -80,7 +80,7 @@ TEST(CombatFeedback, EveryStrikeShowsTheHurtEdgeAndPlaysTheHurtSound) {
     const int strikes = feedback::strikes - strikes_before;
     EXPECT_GE(strikes, 3);
     EXPECT_EQ(showings, strikes) << "one showing of the edge for each strike";
-    EXPECT_EQ(f.plays_of("strike") - sounds_before, strikes) << "and one hurt sound";
+    EXPECT_EQ(f.plays_of("hurt") - sounds_before, strikes) << "and one hurt sound";
     // The damage overlay keeps its own rule: raised in every attacking frame, each raise
     // schedules a hide 0.25 s on that no later raise extends, so after its first 0.25 s a
     // hide runs in every frame after the show and a steady attacker shows it only once.
@@ -105,13 +105,13 @@ TEST(CombatFeedback, HitMarkersForAHitAHeadshotAndAKill) {
   EXPECT_EQ(hud.shown_marker(), CombatFeedback::kHeadshotMarker);
   EXPECT_TRUE(f.shown("HeadshotMarker"));
   EXPECT_FALSE(f.shown("HitMarker"));
-  const int clicks = f.plays_of("click");
+  const int clicks = f.plays_of("kill");
   ++feedback::kills;  // the kill lands a frame after the hit that caused it
   f.frames(1);
   EXPECT_EQ(hud.shown_marker(), CombatFeedback::kKillMarker);
   EXPECT_TRUE(f.shown("KillMarker"));
   EXPECT_FALSE(f.shown("HeadshotMarker"));
-  EXPECT_EQ(f.plays_of("click") - clicks, 1) << "the kill sound";
+  EXPECT_EQ(f.plays_of("kill") - clicks, 1) << "the kill sound";
   EXPECT_FALSE(GamEPlaY::headshot) << "the headshot banner's own signal is left to the level flow";
 }
 

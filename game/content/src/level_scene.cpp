@@ -24,8 +24,8 @@ LevelSettings LevelSettings::defaults() {
   s.footstep_run = engine::synth::footstep();
   s.cleared = engine::synth::cleared_jingle();
   s.failed = engine::synth::failed_sting();
-  s.kill = engine::synth::click();
-  s.hurt = engine::synth::strike();
+  s.kill = engine::synth::kill();
+  s.hurt = engine::synth::hurt();
   return s;
 }
 
