@@ -27,6 +27,7 @@
 #include "game/effects.hpp"
 #include "game/enemyAttack.hpp"
 #include "game/hits.hpp"
+#include "game/signals.hpp"
 #include "level_fixture.hpp"
 #include "packages/props.hpp"
 
@@ -273,6 +274,35 @@ TEST(RocketLauncher, TheRocketFliesByItselfAndItsBlastHurtsTheCreatureItMeets) {
   EXPECT_FALSE(flying) << "it exploded";
   EXPECT_LT(Range::health(c), 1.0f);
   EXPECT_NE(r.scene().find_first<Explosion>(), nullptr);
+}
+
+TEST(Shots, EveryKindOfWeaponCountsEachShotForTheKickAndTheAccuracy) {
+  for (const int weapon : {0, kOldBolt, kRocket}) {
+    Range r(weapon);
+    const WeaponCommon& w = *r.scene().find_first<WeaponCommon>();
+    const int counted = game::signals::feedback::shots;
+    const int ammo = w.current_ammo();
+    gunHandler::fire = true;
+    for (int i = 0; i < 30 && w.current_ammo() == ammo; ++i) r.frames(1);
+    gunHandler::fire = false;
+    ASSERT_EQ(w.current_ammo(), ammo - 1) << "weapon " << weapon << " fires";
+    EXPECT_EQ(game::signals::feedback::shots - counted, 1) << "weapon " << weapon;
+  }
+}
+
+TEST(Shots, ARocketThatHurtsCreaturesCountsAsOneHitHoweverManyItHurts) {
+  Range r(kRocket);
+  const glm::vec3 at = r.scene().find_with_tag("Player")->position() + glm::vec3(0, 20, 0);
+  std::vector<Object*> hurt;  // the one the rocket meets, and one beside it
+  for (const float side : {0.0f, 1.2f}) {
+    hurt.push_back(&r.creature(at + glm::vec3(side, -0.9f, 6.0f)));
+    hurt.back()->get<engine::RigidBody>()->use_gravity = false;
+  }
+  const int hits = game::signals::feedback::hits;
+  r.scene().instantiate(game::rocket_template(kRocket), at + glm::vec3(0, 0.4f, 0), glm::quat(1, 0, 0, 0));
+  r.seconds(0.5);
+  for (Object* c : hurt) EXPECT_LT(Range::health(*c), 1.0f) << "both are in the blast";
+  EXPECT_EQ(game::signals::feedback::hits - hits, 1);
 }
 
 // ---------------------------------------------------------------- the blast

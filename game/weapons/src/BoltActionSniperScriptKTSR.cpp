@@ -57,6 +57,7 @@ void BoltActionSniperScriptKTSR::update() {
 void BoltActionSniperScriptKTSR::shoot() {
   lastFired = game_clock();
   --currentAmmo;
+  count_shot();
   if (engine::AudioSource* s = shootAudioSource.get()) {
     s->clip = silencer ? SoundClips.silencerShootSound : SoundClips.shootSound;
     s->play();

@@ -27,6 +27,8 @@ void Rocket::explode() {
   // A little short of the surface, so that the cover rays start in the open.
   const glm::vec3 at = object().position() - object().forward() * 0.15f;
   if (explosionTemplate) scene().instantiate(explosionTemplate, at, glm::quat(1, 0, 0, 0));
-  game::blast_at(scene(), at, blast);
+  // A rocket that hurt any creature is one shot that struck, for the hit marker and the
+  // level's accuracy, however many it hurt.
+  if (game::blast_at(scene(), at, blast) > 0) ++game::signals::feedback::hits;
   scene().destroy(object());
 }

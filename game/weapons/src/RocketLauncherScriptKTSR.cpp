@@ -45,6 +45,7 @@ void RocketLauncherScriptKTSR::shoot() {
   emit(muzzleParticles, 1);
   spawn_at(Templates.projectileTemplate, Spawnpoints.bulletSpawnPoint);  // it flies by itself
   --currentAmmo;
+  count_shot();
   if (engine::AudioSource* s = shootAudioSource.get()) {
     s->clip = SoundClips.shootSound;
     s->play();

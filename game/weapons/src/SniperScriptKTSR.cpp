@@ -56,7 +56,7 @@ void SniperScriptKTSR::update() {
 void SniperScriptKTSR::shoot() {
   lastFired = game_clock();
   --currentAmmo;
-  ++game::signals::feedback::shots;
+  count_shot();
   const bool silenced_sound = silencer && WeaponAttachmentRenderers.silencerRenderer;
   if (engine::AudioSource* s = shootAudioSource.get()) {
     s->clip = silenced_sound ? SoundClips.silencerShootSound : SoundClips.shootSound;

@@ -13,6 +13,7 @@
 #include "engine/render/particles.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/gunHandler.hpp"
+#include "game/signals.hpp"
 
 namespace {
 
@@ -106,6 +107,8 @@ void WeaponCommon::time_scale_step() {
 }
 
 void WeaponCommon::ammo_text_step() { set_text(currentAmmoText, std::to_string(currentAmmo)); }
+
+void WeaponCommon::count_shot() { ++game::signals::feedback::shots; }
 
 void WeaponCommon::magazine_state_step(const std::string& weapon_name) {
   outOfAmmo = currentAmmo == 0;

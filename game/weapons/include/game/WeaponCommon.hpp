@@ -101,6 +101,8 @@ class WeaponCommon : public engine::Component {
   // reload refills in this very frame is no news for the player: "OUT OF AMMO" shows only
   // while one stays empty (a reload or an inspect plays).
   void magazine_state_step(const std::string& weapon_name);
+  // Every shot of every weapon, for the camera kick and the level's accuracy.
+  static void count_shot();
   // Step 5: reloading and inspecting from the animator's current state.
   void check_animation(std::initializer_list<std::string_view> reload_states);
   // Step 6: the knife, pending while inspecting.
