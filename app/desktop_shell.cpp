@@ -445,7 +445,7 @@ engine::Status render_screenshots(engine::FrameDriver& driver, const ScreenshotR
     last_drawn = draw;
     if (draw && !run.at.empty()) {
       const std::string file = numbered_file(run.file, frame);
-      if (auto written = engine::write_png(file, run.width, run.height, r.read_pixels(run.width, run.height)); !written) {
+      if (auto written = engine::write_picture(file, run.width, run.height, r.read_pixels(run.width, run.height)); !written) {
         return written;
       }
       engine::log::info("frame " + std::to_string(frame) + " written to '" + file + "'");
@@ -459,7 +459,7 @@ engine::Status render_screenshots(engine::FrameDriver& driver, const ScreenshotR
     else if (engine::Scene* scene = engine.scene()) r.render(*scene, run.width, run.height);
     engine.set_render_callback({});
   }
-  return engine::write_png(run.file, run.width, run.height, r.read_pixels(run.width, run.height));
+  return engine::write_picture(run.file, run.width, run.height, r.read_pixels(run.width, run.height));
 }
 
 }  // namespace app

@@ -35,6 +35,7 @@ std::string usage_text() {
          "                         'slow', 'flaky', or items like 'fill=0.5,latency=2,show_fail=0.2'\n"
          "  --mute                 play no sound\n"
          "  --screenshot FILE      with --frames N: render offscreen, write the last frame as PNG\n"
+         "                         (JPEG when FILE ends in .jpg)\n"
          "  --screenshot-at F1,F2,...\n"
          "                         with --screenshot FILE: write frames F1, F2, ... instead, each to\n"
          "                         FILE with its number (shot.png: shot-0120.png); --frames defaults\n"

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -78,6 +79,24 @@ TEST(RenderSmoke, ACubeInFrontOfTheCameraIsDrawnAndTheUiOnTop) {
   const auto out = std::filesystem::temp_directory_path() / "render-smoke.png";
   ASSERT_TRUE(engine::write_png(out.string(), kWidth, kHeight, rgba));
   EXPECT_GT(std::filesystem::file_size(out), 500u);
+
+  // The name chooses the format: a .jpg (any case) is a JPEG, anything else a PNG.
+  struct Case {
+    const char* name;
+    unsigned char first, second;
+  };
+  for (const Case& c : {Case{"render-smoke-a.JPG", 0xFF, 0xD8}, Case{"render-smoke-b.jpeg", 0xFF, 0xD8},
+                        Case{"render-smoke-c.png", 0x89, 'P'}, Case{"render-smoke-d", 0x89, 'P'}}) {
+    const auto file = std::filesystem::temp_directory_path() / c.name;
+    ASSERT_TRUE(engine::write_picture(file.string(), kWidth, kHeight, rgba)) << c.name;
+    std::ifstream in(file, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(static_cast<unsigned char>(magic[0]), c.first) << c.name;
+    EXPECT_EQ(static_cast<unsigned char>(magic[1]), c.second) << c.name;
+    std::filesystem::remove(file);
+  }
+  EXPECT_FALSE(engine::write_picture("/nonexistent-folder/x.jpg", kWidth, kHeight, rgba));
 }
 
 TEST(RenderSmoke, TheEightNearestPointLightsEachLightTheirSpot) {

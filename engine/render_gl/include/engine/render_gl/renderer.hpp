@@ -62,4 +62,8 @@ class Renderer {
 // Writes RGBA pixels (rows from the top) to a PNG file.
 Status write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
+// Writes RGBA pixels as a JPEG when the path ends in ".jpg" or ".jpeg" (any case; much smaller
+// for pictures of the 3D world), else as a PNG.
+Status write_picture(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
 }  // namespace engine
