@@ -89,6 +89,7 @@ void KeyboardFocus::update() {
     back();
     return;
   }
+  if (keys_taken && keys_taken()) return;
   Object* top = root ? root() : nullptr;
   if (top == nullptr || !any_key) return;
   std::vector<Object*> controls;
