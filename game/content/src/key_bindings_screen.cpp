@@ -61,6 +61,7 @@ void KeyBindingsView::opened() {
   took_key_ = false;
   swallow_left_release_ = false;
   say(kHint);
+  refresh();  // the page never shows a frame of old keys
 }
 
 void KeyBindingsView::choose(Action action) {
@@ -143,6 +144,10 @@ void KeyBindingsView::update() {
 void KeyBindingsView::late_update() {
   armed_ = waiting_for_.has_value();
   took_key_ = false;
+  refresh();
+}
+
+void KeyBindingsView::refresh() {
   const KeyBindings bound = KeyBindings::load(engine().prefs());
   for (const Row& row : rows) {
     const bool waits = waiting_for_ == row.action;

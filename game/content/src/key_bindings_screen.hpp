@@ -63,6 +63,7 @@ class KeyBindingsView : public engine::Component {
 
  private:
   void take(Binding pressed);
+  void refresh();  // the rows as the store has them
   void say(const std::string& text);
   bool over_cancel() const;
 

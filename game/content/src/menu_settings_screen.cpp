@@ -75,8 +75,13 @@ class SettingsView : public engine::Component {
     const bool desktop = engine().platform().kind() == engine::PlatformKind::other;
     if (Object* row = fullscreen_row.get()) row->set_active(desktop);
     if (Object* b = bindings_button.get()) b->set_active(desktop);
+    refresh();  // no frame without the values
   }
-  void late_update() override {
+  void late_update() override { refresh(); }
+
+ private:
+  // The values as the store has them.
+  void refresh() {
     const settings::Values v = settings::read(engine().prefs());
     for (SliderRow* row : {&look, &aim, &fov, &volume}) {
       const engine::Slider* s = row->slider.get();
@@ -89,8 +94,6 @@ class SettingsView : public engine::Component {
     if (engine::Text* t = fullscreen_text.get()) t->text = v.fullscreen ? "ON" : "OFF";
     if (engine::Text* t = quality_text.get()) t->text = quality_name(engine().prefs().read_int(engine::kGraphicsQualityKey));
   }
-
- private:
   static const char* quality_name(int stored) {
     if (stored < 1 || stored > engine::stored_value_of(engine::GraphicsQuality::high)) return "AUTO";
     switch (engine::quality_from_stored(stored, engine::GraphicsQuality::low)) {

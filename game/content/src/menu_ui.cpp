@@ -377,7 +377,8 @@ void build_loading(Scene& s, Object& screen) {
 void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const WeaponStage& stage) {
   const Handle<menucode> menu(m);
   Object& canvas = s.create_object("Canvas");
-  canvas.add<engine::Canvas>();
+  // Scaled to fit whole, as the HUD: a tablet or a portrait window gets more room, not less.
+  canvas.add<engine::Canvas>().scale_mode = engine::Canvas::Scale::fit;
   m.menuScreen.resize(kMenuScreenCount);
   auto make = [&](int number, const std::string& name) -> Object& {
     Object& screen = menu_screen(s, canvas, name);
