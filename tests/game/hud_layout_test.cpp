@@ -119,7 +119,7 @@ TEST(HudLayout, ThePlayScreenHoldsOnEveryScreenShape) {
     for (const char* name :
          {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel", "BossNotice", "Minimap",
           "SaveNotice/Panel", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump", "Grenade", "Knife", "Run",
-          "JoystickZone/Base", "KillMarker"}) {
+          "JoystickZone/Base", "KillMarker", "DesktopHint"}) {
       c.push_back(h.show(name));
     }
     c.push_back(h.fps());

@@ -152,6 +152,7 @@ void KeyBindingsView::refresh() {
   for (const Row& row : rows) {
     const bool waits = waiting_for_ == row.action;
     if (engine::Image* i = row.back.get()) i->color = waits ? kWaiting : ui::kButton;
+    if (engine::Text* t = row.name.get()) t->color = waits ? ui::kTextColor : kMuted;
     if (engine::Text* t = row.key.get()) t->text = waits ? "PRESS A KEY" : binding_name(bound.get(row.action));
   }
   if (Object* c = cancel.get()) c->set_active(waiting_for_.has_value());
@@ -188,13 +189,13 @@ KeyBindingsView& build_key_bindings_page(engine::Scene& s, Object& page, std::fu
     Object& rim = ui::rect(s, cell, "Rim", {0.5f, 0}, {0, 0}, {kCell.x - 8, 3}, {0.5f, 0});
     ui::image(rim, {1, 1, 1, 0.18f});
     Object& name = ui::rect(s, cell, "Action", {0.5f, 0}, {0, 10}, {kCell.x - 20, 30}, {0.5f, 0});
-    ui::label(s, name, a.label, 20, kMuted);
+    const Handle<engine::Text> name_text(ui::label(s, name, a.label, 20, kMuted));
     Object& key = ui::rect(s, cell, "Key", {0.5f, 1}, {0, -12}, {kCell.x - 20, 40}, {0.5f, 1});
     const Handle<engine::Text> key_text(ui::label(s, key, binding_name(a.game_input), 30, ui::kTextColor));
     auto& button = cell.add<engine::Button>();
     const Action action = a.action;
     button.on_click.push_back(on_view(h, [action](KeyBindingsView& v) { v.choose(action); }));
-    view.rows.push_back({action, Handle<engine::Image>(face), key_text});
+    view.rows.push_back({action, Handle<engine::Image>(face), name_text, key_text});
   }
   // The last row: CANCEL (while waiting) and RESET TO DEFAULTS beside the last action.
   const int last_row = static_cast<int>((all.size() - 1) / 4);

@@ -31,6 +31,7 @@ class KeyBindingsView : public engine::Component {
   struct Row {
     Action action;
     engine::Handle<engine::Image> back;  // the row's button face, lit while it waits
+    engine::Handle<engine::Text> name;   // the action's name
     engine::Handle<engine::Text> key;    // the binding's name
   };
   std::vector<Row> rows;
