@@ -226,6 +226,41 @@ TEST(KeyBindingsScreen, TheKeysAlonePickAnActionAndTheEnterThatPickedItBindsNoth
   EXPECT_TRUE(waiting(m));
 }
 
+// A key as the desktop shell gives it under the stored bindings: by its place, then as the
+// default key of the action bound to it.
+void press_through_bindings(Menu& m, Key k) {
+  m.input.pressed_by_position(k);
+  const auto to = KeyBindings::load(m.prefs).translate(Binding::of(k));
+  if (to && to->key != Key::Count) m.input.key_down(to->key);
+  m.frames(1);
+  if (to && to->key != Key::Count) m.input.key_up(to->key);
+  m.frames(1);
+}
+
+// The arrows and Enter bound to actions of the play still work the menus: the page stays
+// usable with the keys alone whatever the player bound.
+TEST(KeyBindingsScreen, ArrowsAndEnterBoundToActionsStillMoveAndPressTheFocus) {
+  Menu m;
+  open_bindings(m);
+  m.tap("BindForward");
+  press(m, Key::Up);
+  m.tap("BindJump");
+  press(m, Key::Return);
+  m.tap("BindBack");
+  press(m, Key::Down);
+  ASSERT_EQ(stored(m, Action::forward), Binding::of(Key::Up));
+  press_through_bindings(m, Key::Down);  // shows the focus
+  for (int i = 0; i < 20 && focused_name(m) != "BindPause"; ++i) press_through_bindings(m, Key::Tab);
+  ASSERT_EQ(focused_name(m), "BindPause");
+  press_through_bindings(m, Key::Up);
+  EXPECT_EQ(focused_name(m), "BindRun");
+  press_through_bindings(m, Key::Down);
+  EXPECT_EQ(focused_name(m), "BindPause");
+  press_through_bindings(m, Key::Return);
+  EXPECT_TRUE(waiting(m));
+  EXPECT_EQ(message(m), prompt_for(Action::pause));
+}
+
 TEST(KeyBindingsScreen, ResetToDefaultsPutsEveryActionBackAndClearsTheStore) {
   Menu m;
   open_bindings(m);
