@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include <unistd.h>  // getpid: a folder of this process's own
 
 #include "engine/prefs/sqlite_prefs.hpp"
 #include "engine/render/quality.hpp"
