@@ -148,9 +148,7 @@ void DesktopShell::begin(const Play& play) {
   running_ = true;
   paused_ = false;
   last_counter_ = SDL_GetPerformanceCounter();
-  // The player's graphics quality, else the device's default (low on a software rasteriser).
-  renderer_->set_quality(engine::quality_from_stored(
-      play_->driver.engine().prefs().read_int(engine::kGraphicsQualityKey), renderer_->default_quality()));
+  apply_stored_quality();
   // The store's choice as it is now: a --windowed or --fullscreen of this run is not kept;
   // F11 and the settings screen change it.
   stored_fullscreen_ = play_->driver.engine().prefs().read_int(kFullscreenKey) == 1 ? 1 : 0;
@@ -185,6 +183,7 @@ DesktopShell::Pass DesktopShell::step() {
       stored != stored_fullscreen_) {
     set_fullscreen(stored == 1);
   }
+  apply_stored_quality();  // and the graphics quality, from the next frame on
   after_frame(frame_seconds);
   return Pass::stepped;
 }
@@ -208,6 +207,12 @@ void DesktopShell::pause(bool on) {
   } else {
     last_counter_ = SDL_GetPerformanceCounter();  // the pause does not count as frame time
   }
+}
+
+void DesktopShell::apply_stored_quality() {
+  // The player's graphics quality, else the device's default (low on a software rasteriser).
+  renderer_->set_quality(engine::quality_from_stored(
+      play_->driver.engine().prefs().read_int(engine::kGraphicsQualityKey), renderer_->default_quality()));
 }
 
 void DesktopShell::set_fullscreen(bool on) {

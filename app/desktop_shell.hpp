@@ -105,6 +105,7 @@ class DesktopShell {
   void mouse_button_event(engine::PointerButton pressed, bool down);
   void give(int source, engine::Key key, engine::PointerButton mouse, bool down);
   void set_fullscreen(bool on);
+  void apply_stored_quality();
   glm::vec2 to_drawable(int x, int y) const;
   void notice(const std::string& text);
 

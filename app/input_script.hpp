@@ -18,6 +18,8 @@
 //                                         scene N is loaded, or the menu shows screen N; the
 //                                         times of the lines after it count on from then
 //   key_down <key> / key_up <key>         W, A, S, D, LeftShift, Space, E, Num1 .. Num5, ...
+//                                         (a key and a mouse button go down by their place too:
+//                                         the key bindings page binds them)
 //   mouse_move <x> <y>                    pointer position [Units: window pixels]
 //   mouse_delta <dx> <dy>                 pointer movement (turns the view while captured)
 //   mouse_down <button> / mouse_up <button>   left, right or middle

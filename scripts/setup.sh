@@ -2,7 +2,9 @@
 # Installs the Debian packages the build needs (when some are missing), then configures and
 # builds one preset (default: "default"; also "debug", "asan", "tsan", "clang-asan", and "web",
 # the WebAssembly build for phones' browsers, whose libraries come from Debian's source
-# packages through scripts/web-deps.sh). Run as
+# packages through scripts/web-deps.sh; "window" is the default build with what the real
+# window check, tests/window/window_check.sh, needs: an X server, a window manager and
+# xdotool). Run as
 # root to install; otherwise it prints the exact apt-get line to run and exits non-zero.
 #
 #   scripts/setup.sh [preset]
@@ -30,6 +32,14 @@ fi
 # Debian's chromium runs the browser check.
 if [[ "$preset" == web ]]; then
   packages+=(emscripten nodejs node-acorn tcl curl chromium)
+fi
+
+# The window check: Xvfb for the screen, openbox for the window manager, xdotool for the
+# player's hands, xprop to see the manager is up, python3 to read the screenshots.
+build_preset="$preset"
+if [[ "$preset" == window ]]; then
+  packages+=(xvfb openbox xdotool x11-utils python3)
+  build_preset=default
 fi
 
 missing=()
@@ -72,5 +82,5 @@ if [[ "$preset" == web ]]; then
   WAVESHOOTER_WEB_PREFIX="$("$here/scripts/web-deps.sh")"
   export WAVESHOOTER_WEB_PREFIX
 fi
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+cmake --preset "$build_preset" >/dev/null
+cmake --build --preset "$build_preset"

@@ -1,5 +1,7 @@
 // The level's HUD on every screen shape: on the play screen and on both result screens, no
 // two controls overlap and none leaves the screen (or, on a notched phone, its safe area).
+// The same for the settings screen's two pages (the settings, the key bindings mid-choice), in
+// the menu and over the pause.
 // The layout is computed by the UI's rects alone; nothing is drawn.
 
 #include <gtest/gtest.h>
@@ -10,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "game/KeyBindings.hpp"
+#include "game/content/menu_scene.hpp"
 #include "level_fixture.hpp"
+#include "menu_fixture.hpp"
 
 namespace {
 
@@ -114,7 +119,7 @@ TEST(HudLayout, ThePlayScreenHoldsOnEveryScreenShape) {
     for (const char* name :
          {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel", "BossNotice", "Minimap",
           "SaveNotice/Panel", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump", "Grenade", "Knife", "Run",
-          "JoystickZone/Base", "KillMarker"}) {
+          "JoystickZone/Base", "KillMarker", "DesktopHint"}) {
       c.push_back(h.show(name));
     }
     c.push_back(h.fps());
@@ -177,6 +182,74 @@ TEST(HudLayout, TheSafeAreaKeepsTheHudOffTheNotchedSides) {
   engine::Canvas::set_safe_area({-1.0f, 0.0f, 9.0f, 0.0f});
   EXPECT_EQ(engine::Canvas::safe_area().left, 0.0f);
   EXPECT_EQ(engine::Canvas::safe_area().right, 0.25f);
+}
+
+// Every part of `page` (its direct children, each shown), but the backing panel.
+std::vector<Control> parts_of(engine::Object& page, const std::string& prefix, const char* backing = "Panel") {
+  std::vector<Control> parts;
+  for (std::size_t i = 0; i < page.child_count(); ++i) {
+    engine::Object& part = page.child(i);
+    const auto* rt = part.get<engine::RectTransform>();
+    if (rt == nullptr || part.name() == backing) continue;
+    part.set_active(true);
+    parts.push_back({prefix + part.name(), rt->rect()});
+  }
+  return parts;
+}
+
+// The settings page's title, back and panel on the screen, its rows inside the panel, and
+// the key bindings page mid-choice (CANCEL shown) with every action, message and button.
+void check_settings_pages(const Screen& s, const char* where, engine::Object& settings_screen, const Rect& bounds,
+                          std::vector<Control> over_everything) {
+  engine::Object& settings = *settings_screen.find_child("SettingsPage");
+  engine::Object& bindings = *settings_screen.find_child("KeyBindingsPage");
+  for (engine::Object* p = &settings; p != nullptr; p = p->parent()) p->set_active(true);
+  bindings.set_active(false);
+  std::vector<Control> page = parts_of(settings, "", "");
+  page.insert(page.end(), over_everything.begin(), over_everything.end());
+  EXPECT_EQ(page.size(), 3 + over_everything.size()) << where;
+  check(s, where, page, bounds, bounds, {});
+  engine::Object& panel = *settings.find_child("Panel");
+  const Rect panel_rect = panel.get<engine::RectTransform>()->rect();
+  const std::vector<Control> rows = parts_of(panel, "Panel/");
+  EXPECT_GE(rows.size(), 18u) << where << ": four sliders with labels and values, four toggles, key bindings, note";
+  check(s, where, rows, panel_rect, panel_rect, {});
+
+  settings.set_active(false);
+  bindings.set_active(true);
+  std::vector<Control> choice = parts_of(bindings, "KeyBindingsPage/");
+  EXPECT_EQ(choice.size(), game::actions().size() + 5) << where << ": the actions, title, back, message, cancel, reset";
+  const Rect backing = bindings.find_child("Panel")->get<engine::RectTransform>()->rect();
+  for (const Control& c : choice) {
+    if (c.name != "KeyBindingsPage/Title" && c.name != "KeyBindingsPage/BindingsBack") {  // the rest sit on the panel
+      EXPECT_TRUE(inside(c.rect, backing)) << s.width << "x" << s.height << " " << where << ": " << c.name << " leaves its panel";
+    }
+  }
+  choice.insert(choice.end(), over_everything.begin(), over_everything.end());
+  const float smallest = check(s, where, choice, bounds, bounds, {});
+  std::printf("| %4dx%-4d | %-20s | %-22s | %2zu controls | smallest gap %5.1f |\n", s.width, s.height, s.shape, where,
+              choice.size(), smallest);
+}
+
+TEST(SettingsLayout, TheSettingsAndKeyBindingsPagesHoldOnEveryScreenShapeInTheMenu) {
+  for (const Screen& s : kScreens) {
+    test::Menu m;
+    m.engine.set_screen_size(s.width, s.height);
+    m.frames(1);
+    m.menu().ScreenChange(game::kSettingsScreen);
+    m.frames(1);
+    engine::Scene& scene = *m.engine.scene();
+    const Rect bounds = scene.find_object("Canvas")->get<engine::Canvas>()->root_rect();
+    const Control coins{"CoinPanel", scene.find_object("CoinPanel")->get<engine::RectTransform>()->rect()};
+    check_settings_pages(s, "menu settings", *scene.find_object("SettingsScreen"), bounds, {coins});
+  }
+}
+
+TEST(SettingsLayout, TheSettingsAndKeyBindingsPagesHoldOnEveryScreenShapeOverThePause) {
+  for (const Screen& s : kScreens) {
+    Hud h(s);
+    check_settings_pages(s, "pause settings", h.find("PauseSettingsScreen"), h.canvas().root_rect(), {});
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs_store.hpp"
+#include "game/KeyBindings.hpp"
 #include "level_fixture.hpp"
 
 namespace {
@@ -136,6 +137,69 @@ TEST(Pause, ThePanelWorksWithTheKeys) {
   key(l, engine::Key::Return);
   EXPECT_EQ(l.shown_screen(), GamEPlaY::kLoadingScreen);
   EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);
+}
+
+void tap(test::Level& l, const std::string& name) {
+  l.touch_button(name, true);
+  l.frames(1);
+  l.touch_button(name, false);
+  l.frames(1);
+}
+
+void press_by_position(test::Level& l, engine::Key k) {
+  l.t.input.pressed_by_position(k);
+  key(l, k);
+}
+
+bool shown_named(test::Level& l, const std::string& name) {
+  const engine::Object* o = l.scene().find_object(name);
+  return o != nullptr && o->active_in_hierarchy();
+}
+
+// The pause's settings share the menu's screen, key bindings page and all: Escape steps back
+// one level at a time, from a wait for a key to the play.
+TEST(Pause, TheKeyBindingsPageOpensFromThePauseAndEscapeStepsBackOneAtATime) {
+  test::Level l(0);
+  l.frames(5);
+  key(l, engine::Key::Escape);
+  tap(l, "PauseSettings");
+  tap(l, "KeyBindings");
+  ASSERT_TRUE(shown_named(l, "KeyBindingsPage"));
+  tap(l, "BindGrenade");
+  EXPECT_TRUE(shown_named(l, "BindingsCancel"));
+  press_by_position(l, engine::Key::Q);
+  EXPECT_EQ(l.t.prefs.read_int("BindGrenade"), game::stored_value(game::Binding::of(engine::Key::Q)));
+  tap(l, "BindKnife");
+  key(l, engine::Key::Escape);  // stops the wait
+  EXPECT_FALSE(shown_named(l, "BindingsCancel"));
+  EXPECT_TRUE(shown_named(l, "KeyBindingsPage"));
+  EXPECT_EQ(l.t.prefs.read_int("BindKnife"), 0);
+  key(l, engine::Key::Escape);  // the settings
+  EXPECT_FALSE(shown_named(l, "KeyBindingsPage"));
+  EXPECT_TRUE(shown_named(l, "SettingsPage"));
+  key(l, engine::Key::Escape);  // the pause panel
+  EXPECT_TRUE(named(l.scene(), "Resume")->active_in_hierarchy());
+  key(l, engine::Key::Escape);  // the play
+  EXPECT_FALSE(overlay_shown(l));
+  EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);
+}
+
+// Left by a tap on BACK while it waited: the pause's keys are the panel's again.
+TEST(Pause, AKeyBindingsPageLeftWhileItWaitedGivesTheKeysBack) {
+  test::Level l(0);
+  l.frames(5);
+  key(l, engine::Key::Escape);
+  tap(l, "PauseSettings");
+  tap(l, "KeyBindings");
+  tap(l, "BindJump");
+  tap(l, "BindingsBack");
+  EXPECT_TRUE(shown_named(l, "SettingsPage"));
+  key(l, engine::Key::Escape);
+  ASSERT_TRUE(named(l.scene(), "Resume")->active_in_hierarchy());
+  key(l, engine::Key::Down);  // shows the focus on RESUME
+  key(l, engine::Key::Return);
+  EXPECT_FALSE(overlay_shown(l)) << "Enter pressed RESUME";
+  EXPECT_EQ(l.t.prefs.read_int("BindJump"), 0);
 }
 
 TEST(Pause, TheStoredFieldOfViewIsReadWhenTheLevelStarts) {

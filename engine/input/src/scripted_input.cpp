@@ -7,11 +7,19 @@ namespace engine {
 void deliver(const InputEvent& e, Input& input) {
   using T = InputEvent::Type;
   switch (e.type) {
-    case T::key_down: input.key_down(e.key); break;
+    // A script's key or button is pressed at its place on the keyboard or mouse too, as the
+    // desktop shell says for what the player presses (a settings screen binds by position).
+    case T::key_down:
+      input.pressed_by_position(e.key);
+      input.key_down(e.key);
+      break;
     case T::key_up: input.key_up(e.key); break;
     case T::pointer_move: input.pointer_move(e.position); break;
     case T::pointer_delta: input.pointer_delta(e.position); break;
-    case T::button_down: input.pointer_button(e.button, true); break;
+    case T::button_down:
+      input.pressed_by_position(e.button);
+      input.pointer_button(e.button, true);
+      break;
     case T::button_up: input.pointer_button(e.button, false); break;
     case T::touch_down: input.touch_down(e.touch_id, e.position); break;
     case T::touch_move: input.touch_move(e.touch_id, e.position); break;

@@ -83,12 +83,16 @@ void KeyboardFocus::update() {
   const engine::Input& in = engine().input();
   if (in.pointer_pressed(engine::PointerButton::Left) || !in.touches().empty()) keyboard_ = false;
   using engine::Key;
-  const bool any_key = in.pressed(Key::Up) || in.pressed(Key::Down) || in.pressed(Key::Left) || in.pressed(Key::Right) ||
-                       in.pressed(Key::Tab) || in.pressed(Key::Return);
-  if (in.pressed(Key::Escape) && back) {
+  // A key counts by its place too: an arrow or Enter bound to an action of the play reaches
+  // the game as that action's key, and still moves and presses the focus here.
+  auto pressed = [&in](Key k) { return in.pressed(k) || in.key_pressed_by_position() == k; };
+  const bool any_key = pressed(Key::Up) || pressed(Key::Down) || pressed(Key::Left) || pressed(Key::Right) ||
+                       pressed(Key::Tab) || pressed(Key::Return);
+  if (pressed(Key::Escape) && back) {
     back();
     return;
   }
+  if (keys_taken && keys_taken()) return;
   Object* top = root ? root() : nullptr;
   if (top == nullptr || !any_key) return;
   std::vector<Object*> controls;
@@ -104,28 +108,28 @@ void KeyboardFocus::update() {
     keyboard_ = true;
     return;
   }
-  if (in.pressed(Key::Return)) {
+  if (pressed(Key::Return)) {
     press(*current);
     return;
   }
-  if (auto* slider = current->get<engine::Slider>(); slider != nullptr && (in.pressed(Key::Left) || in.pressed(Key::Right))) {
+  if (auto* slider = current->get<engine::Slider>(); slider != nullptr && (pressed(Key::Left) || pressed(Key::Right))) {
     const float step = (slider->max_value - slider->min_value) * 0.05f;
-    slider->set_value(slider->value() + (in.pressed(Key::Right) ? step : -step));
+    slider->set_value(slider->value() + (pressed(Key::Right) ? step : -step));
     return;
   }
   Object* next = nullptr;
-  if (in.pressed(Key::Tab)) {
+  if (pressed(Key::Tab)) {
     const auto it = std::find(controls.begin(), controls.end(), current);
     const auto i = static_cast<std::size_t>(it - controls.begin());
     const bool backwards = in.held(Key::LeftShift) || in.held(Key::RightShift);
     next = controls[(i + (backwards ? controls.size() - 1 : 1)) % controls.size()];
-  } else if (in.pressed(Key::Up)) {
+  } else if (pressed(Key::Up)) {
     next = nearest(controls, *current, {0, -1});
-  } else if (in.pressed(Key::Down)) {
+  } else if (pressed(Key::Down)) {
     next = nearest(controls, *current, {0, 1});
-  } else if (in.pressed(Key::Left)) {
+  } else if (pressed(Key::Left)) {
     next = nearest(controls, *current, {-1, 0});
-  } else if (in.pressed(Key::Right)) {
+  } else if (pressed(Key::Right)) {
     next = nearest(controls, *current, {1, 0});
   }
   if (next != nullptr) focused_ = next->handle();

@@ -38,7 +38,9 @@ void PauseOverlay::update() {
   if (!engine().input().pressed(engine::Key::Escape)) return;
   const engine::Object* s = settings.get();
   if (s != nullptr && s->active_self()) {
-    back_from_settings();
+    // The key bindings page first: Escape stops its wait, or goes back to the settings.
+    SettingsPages* pages = settings_pages.get();
+    if (pages == nullptr || !pages->back()) back_from_settings();
   } else if (paused_) {
     resume();
   } else {
@@ -92,6 +94,7 @@ void PauseOverlay::resume() {
 }
 
 void PauseOverlay::show_settings() {
+  if (SettingsPages* pages = settings_pages.get()) pages->show_settings();
   show(panel, false);
   show(settings, true);
 }
@@ -145,7 +148,8 @@ void build_pause_overlay(engine::Scene& s, engine::Object& canvas, engine::Objec
           e.method);
   }
   engine::Object& settings_screen = ui::screen(s, overlay, "PauseSettingsScreen", false);
-  build_settings_screen(s, settings_screen, call(h, &PauseOverlay::back_from_settings));
+  pause.settings_pages =
+      engine::Handle<SettingsPages>(build_settings_screen(s, settings_screen, call(h, &PauseOverlay::back_from_settings)));
 
   KeyboardFocus& focus = add_keyboard_focus(s, canvas);
   focus.root = [h]() -> engine::Object* {
@@ -153,6 +157,11 @@ void build_pause_overlay(engine::Scene& s, engine::Object& canvas, engine::Objec
     if (p == nullptr || !p->paused()) return nullptr;
     engine::Object* settings = p->settings.get();
     return settings != nullptr && settings->active_self() ? settings : p->panel.get();
+  };
+  focus.keys_taken = [h] {
+    const PauseOverlay* p = h.get();
+    const SettingsPages* pages = p != nullptr ? p->settings_pages.get() : nullptr;
+    return pages != nullptr && pages->taking_keys();
   };
 
   pause.flow = flow;

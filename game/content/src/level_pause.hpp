@@ -17,12 +17,15 @@ class Scene;
 
 namespace game {
 
+class SettingsPages;
+
 class PauseOverlay : public engine::Component {
  public:
   engine::Handle<GamEPlaY> flow;
   engine::Handle<engine::Object> overlay;   // the dimmed layer with the pause panel
   engine::Handle<engine::Object> panel;     // resume, settings, restart, menu
   engine::Handle<engine::Object> settings;  // the settings screen, opened from the panel
+  engine::Handle<SettingsPages> settings_pages;  // its pages: the settings and the key bindings
 
   bool paused() const { return paused_; }
   // Opens the pause on the play screen of a living player; elsewhere it does nothing.

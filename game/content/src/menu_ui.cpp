@@ -377,7 +377,8 @@ void build_loading(Scene& s, Object& screen) {
 void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const WeaponStage& stage) {
   const Handle<menucode> menu(m);
   Object& canvas = s.create_object("Canvas");
-  canvas.add<engine::Canvas>();
+  // Scaled to fit whole, as the HUD: a tablet or a portrait window gets more room, not less.
+  canvas.add<engine::Canvas>().scale_mode = engine::Canvas::Scale::fit;
   m.menuScreen.resize(kMenuScreenCount);
   auto make = [&](int number, const std::string& name) -> Object& {
     Object& screen = menu_screen(s, canvas, name);
@@ -387,12 +388,12 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
   build_home(s, make(menucode::kHomeScreen, "HomeScreen"), menu, m);
   build_level_list(s, make(menucode::kLevelListScreen, "LevelListScreen"), menu, m);
   build_shop(s, make(kShopScreen, "ShopScreen"), menu, m, stage);
-  build_settings_screen(s, make(kSettingsScreen, "SettingsScreen"), [menu] {
+  const Handle<SettingsPages> settings_pages(build_settings_screen(s, make(kSettingsScreen, "SettingsScreen"), [menu] {
     if (menucode* x = menu.get()) {
       x->btnsound();
       x->ScreenChange(menucode::kHomeScreen);
     }
-  });
+  }));
   // The coin balance, over every screen but the loading screen.
   Object& coins = panel(s, canvas, "CoinPanel", {1, 0}, {-40, 40}, {270, 84}, kDeep, {1, 0});
   coin_icon(s, coins, {0, 0.5f}, {46, 0}, 54);
@@ -426,11 +427,14 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
     if (x->screenno < 0 || x->screenno >= static_cast<int>(x->menuScreen.size())) return nullptr;
     return x->menuScreen[static_cast<std::size_t>(x->screenno)].get();
   };
-  focus.back = [menu, confirm] {
+  focus.back = [menu, confirm, settings_pages] {
     menucode* x = menu.get();
     if (x == nullptr) return;
     Object* c = confirm.get();
-    if (c != nullptr && c->active_in_hierarchy()) {
+    SettingsPages* pages = settings_pages.get();
+    if (x->screenno == kSettingsScreen && pages != nullptr && pages->back()) {
+      // a wait for a key stopped, or the key bindings page left for the settings
+    } else if (c != nullptr && c->active_in_hierarchy()) {
       c->set_active(false);
     } else if (x->screenno == menucode::kHomeScreen) {
       if (c != nullptr) c->set_active(true);  // back from home asks whether to quit
@@ -442,6 +446,12 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
       return;  // loading: no way back
     }
     x->btnsound();
+  };
+
+  // While the key bindings page waits for a key, the keys are its own.
+  focus.keys_taken = [settings_pages] {
+    const SettingsPages* pages = settings_pages.get();
+    return pages != nullptr && pages->taking_keys();
   };
 
   m.btnclip = settings.button_click;

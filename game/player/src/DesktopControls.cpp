@@ -82,7 +82,9 @@ void DesktopControls::show_hint() {
   engine::Object* screen = root != nullptr ? root->parent() : nullptr;
   if (screen == nullptr) return;
   engine::Object& panel = scene().create_object("DesktopHint", screen);
-  panel.add<engine::RectTransform>().place({0.5f, 0.0f}, {0.0f, 110.0f}, {700.0f, 60.0f}, {0.5f, 0.0f});
+  // Over the crosshair, under the wave's banner: the band along the top holds the wave, kill,
+  // boss and save notices, the lower half the touch controls and the headshot word.
+  panel.add<engine::RectTransform>().place({0.5f, 0.5f}, {0.0f, -88.0f}, {640.0f, 50.0f}, {0.5f, 0.0f});
   auto& back = panel.add<engine::Image>();
   back.color = {0.05f, 0.06f, 0.08f, 0.78f};
   back.raycast_target = false;  // a click through it still captures the mouse

@@ -123,6 +123,23 @@ TEST(ScriptedInput, DeliversEachEventBeforeTheFirstFrameAtOrPastItsTime) {
   EXPECT_TRUE(script.finished());
 }
 
+// A settings screen binds what goes down by its place: a script's keys and buttons do too.
+TEST(ScriptedInput, KeysAndButtonsGoDownByTheirPlaceToo) {
+  Input input;
+  engine::deliver({engine::InputEvent::Type::key_down, Key::K}, input);
+  input.begin_frame();
+  EXPECT_EQ(input.key_pressed_by_position(), Key::K);
+  engine::deliver({engine::InputEvent::Type::key_up, Key::K}, input);
+  engine::InputEvent middle{engine::InputEvent::Type::button_down};
+  middle.button = engine::PointerButton::Middle;
+  engine::deliver(middle, input);
+  input.begin_frame();
+  EXPECT_EQ(input.key_pressed_by_position(), Key::Count);
+  EXPECT_EQ(input.button_pressed_by_position(), engine::PointerButton::Middle);
+  input.begin_frame();
+  EXPECT_EQ(input.button_pressed_by_position(), engine::PointerButton::Count) << "for one frame";
+}
+
 }  // namespace
 
 namespace {

@@ -20,6 +20,9 @@ class KeyboardFocus : public engine::Component {
  public:
   std::function<engine::Object*()> root;  // the controls under this object take the focus; none when it is null
   std::function<void()> back;             // Escape; optional
+  // Optional: while it says true (a screen waits for the key to bind), the keys neither move
+  // nor press the focus; Escape still goes to `back`, which then stops the wait.
+  std::function<bool()> keys_taken;
   engine::Handle<engine::Object> ring;    // the frame round the focused control
 
   // The control that has the focus, or nullptr.
