@@ -16,6 +16,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/PellarController.hpp"
 #include "game/ads/ad_system.hpp"
+#include "game/signals.hpp"
 
 namespace app {
 namespace {
@@ -164,10 +165,12 @@ game::AdSystem& install_ads(engine::Engine& engine, engine::FrameDriver& driver,
       pause->on = true;
       pause->scale = e.clock().time_scale();
       e.clock().set_time_scale(0.0);
+      game::signals::clock_hold::ad = true;
       mixer.set_muted(true);
     } else if (!showing && pause->on) {
       pause->on = false;
       e.clock().set_time_scale(pause->scale);
+      game::signals::clock_hold::ad = false;
       mixer.set_muted(muted);
     }
   });

@@ -5,6 +5,7 @@
 
 #include "engine/prefs/prefs_store.hpp"
 #include "game/KeyBindings.hpp"
+#include "game/signals.hpp"
 #include "level_fixture.hpp"
 
 namespace {
@@ -48,6 +49,36 @@ TEST(Pause, EscapeStopsTheClockAndASecondEscapeBringsBackTheScaleItHad) {
   EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 0.5);
   key(l, engine::Key::Num1);  // and work again after
   EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);
+}
+
+TEST(Pause, AHeldClockIsNoGameSpeed) {
+  // The speed panel tells the player's own choice of speed; a pause is not one.
+  auto speed_shown = [](test::Level& l) {
+    const engine::Object* o = l.scene().find_object("TimeScale");
+    return o != nullptr && o->active_in_hierarchy();
+  };
+  test::Level l(0);
+  l.frames(5);
+  key(l, engine::Key::Escape);
+  ASSERT_TRUE(overlay_shown(l));
+  EXPECT_FALSE(speed_shown(l)) << "paused at normal speed";
+  key(l, engine::Key::Escape);
+  key(l, engine::Key::Num2);
+  EXPECT_TRUE(speed_shown(l)) << "half speed";
+  key(l, engine::Key::Escape);
+  EXPECT_FALSE(speed_shown(l)) << "paused at half speed";
+  key(l, engine::Key::Escape);
+  EXPECT_TRUE(speed_shown(l)) << "half speed again";
+}
+
+TEST(Pause, ALevelLeftWhilePausedLetsGoOfTheClock) {
+  test::Level l(0);
+  l.frames(5);
+  key(l, engine::Key::Escape);
+  ASSERT_TRUE(game::signals::clock_hold::pause);
+  l.t.engine.load_scene(game::kLevelSceneIndex);
+  l.frames(2);
+  EXPECT_FALSE(game::signals::clock_hold::pause);
 }
 
 TEST(Pause, ATapOnThePanelFiresNoShot) {

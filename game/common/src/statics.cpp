@@ -14,6 +14,7 @@ void reset_statics() {
   gunHandler::zoom = gunHandler::zoombtn = false;
   feedback::shots = feedback::hits = feedback::headshots = feedback::kills = feedback::strikes = 0;
   feedback::strike_x = feedback::strike_z = 0.0f;
+  clock_hold::pause = clock_hold::ad = false;
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/content/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
+#include "game/signals.hpp"
 #include "game/trace.hpp"
 #include "game/content/keyboard_focus.hpp"
 #include "menu_settings_screen.hpp"
@@ -54,6 +55,7 @@ void PauseOverlay::open() {
   paused_ = true;
   saved_time_scale_ = engine().clock().time_scale();
   engine().clock().set_time_scale(0.0);
+  game::signals::clock_hold::pause = true;
   // The weapon and the desktop keys rest while paused: a click on the panel fires no shot
   // and the time-scale keys cannot start the clock again.
   held_.clear();
@@ -79,12 +81,17 @@ void PauseOverlay::open() {
 void PauseOverlay::close() {
   if (!paused_) return;
   paused_ = false;
+  game::signals::clock_hold::pause = false;
   engine().clock().set_time_scale(saved_time_scale_);
   for (auto& h : held_) {
     if (engine::Component* c = h.get()) c->set_enabled(true);
   }
   held_.clear();
   show(overlay, false);
+}
+
+void PauseOverlay::on_destroy() {
+  if (paused_) game::signals::clock_hold::pause = false;
 }
 
 void PauseOverlay::resume() {

@@ -41,6 +41,8 @@ class PauseOverlay : public engine::Component {
 
  protected:
   void update() override;
+  // A level left while paused (a scene load) lets go of the clock's hold.
+  void on_destroy() override;
 
  private:
   void close();

@@ -7,6 +7,7 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/Cleared.hpp"
+#include "game/signals.hpp"
 
 void HudReadout::late_update() {
   if (engine::Text* t = kills_left.get()) {
@@ -18,7 +19,8 @@ void HudReadout::late_update() {
     }
   }
   if (engine::Object* o = speed_panel.get()) {
-    const bool normal = engine().clock().time_scale() == 1.0;
+    using hold = game::signals::clock_hold;
+    const bool normal = engine().clock().time_scale() == 1.0 || hold::pause || hold::ad;
     if (o->active_self() == normal) o->set_active(!normal);
   }
 }

@@ -54,4 +54,11 @@ struct feedback {
   static inline float strike_z = 0.0f;
 };
 
+// Who holds the clock at 0 for a while: the pause panel, a full-screen ad. A held clock is no
+// game speed of the player's, so the HUD does not show it as one.
+struct clock_hold {
+  static inline bool pause = false;  // the pause panel is open
+  static inline bool ad = false;     // a full-screen ad is showing
+};
+
 }  // namespace game::signals

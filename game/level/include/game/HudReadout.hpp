@@ -1,6 +1,7 @@
 #pragma once
 // The play screen's readouts that need the level's state: the kills left to clear the level,
-// and the game-speed text, shown only while the game does not run at normal speed.
+// and the game-speed text, shown only while the player has the game run at another speed (not
+// while the pause or an ad holds the clock).
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
