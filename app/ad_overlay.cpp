@@ -54,6 +54,14 @@ class AdOverlay final : public engine::Component {
         banners[i].text->text = "Ad  " + (shown_banners[i].headline.empty() ? std::string("Sponsored") : shown_banners[i].headline);
       }
     }
+    // The HUD steps out of the banners' way, so that none covers the power bar or the waves.
+    std::vector<engine::OverlayRect> held;
+    const float w = static_cast<float>(std::max(1, screen.width_px));
+    const float h = static_cast<float>(std::max(1, screen.height_px));
+    for (const ads::BannerView& b : shown_banners) {
+      held.push_back({b.rect.x / w, b.rect.y / h, (b.rect.x + b.rect.width) / w, (b.rect.y + b.rect.height) / h});
+    }
+    engine::Canvas::set_overlays(std::move(held));
     std::optional<ads::FullScreenView> view = system->sdk().full_screen(screen);
     if (!view) view = system->video().full_screen(screen);
     set(cover, view.has_value());

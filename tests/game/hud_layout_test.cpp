@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/banner.hpp"
+#include "engine/ui/canvas.hpp"
 #include "game/KeyBindings.hpp"
 #include "game/content/menu_scene.hpp"
 #include "level_fixture.hpp"
@@ -112,21 +114,68 @@ void report(const Screen& s, const char* screen_name, std::size_t n, const Hud& 
               s.height, s.shape, screen_name, n, r.size().x, r.size().y, smallest);
 }
 
+std::vector<Control> play_controls(Hud& h) {
+  std::vector<Control> c;
+  for (const char* name :
+       {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel", "BossNotice", "Minimap",
+        "SaveNotice/Panel", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump", "Grenade", "Knife", "Run",
+        "JoystickZone/Base", "KillMarker", "DesktopHint", "Pause"}) {
+    c.push_back(h.show(name));
+  }
+  c.push_back(h.fps());
+  return c;
+}
+
 TEST(HudLayout, ThePlayScreenHoldsOnEveryScreenShape) {
   for (const Screen& s : kScreens) {
     Hud h(s);
-    std::vector<Control> c;
-    for (const char* name :
-         {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel", "BossNotice", "Minimap",
-          "SaveNotice/Panel", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump", "Grenade", "Knife", "Run",
-          "JoystickZone/Base", "KillMarker", "DesktopHint"}) {
-      c.push_back(h.show(name));
-    }
-    c.push_back(h.fps());
+    const std::vector<Control> c = play_controls(h);
     const Rect bounds = h.canvas().root_rect();
     const float smallest = check(s, "play", c, bounds, h.canvas().safe_rect(), {"fps counter"});
     report(s, "play", c.size(), h, smallest);
   }
+}
+
+TEST(HudLayout, ThePlayScreenMakesRoomForABannerAtTheTop) {
+  // The level asks for its banner at the top; the bottom row of touch controls has no room to
+  // give, so a bottom banner is not laid out for.
+  for (const Screen& s : kScreens) {
+    Hud h(s);
+    {
+      // The banner where the ad network puts it on this screen (a phone is about 360 dp high).
+      const ads::ScreenSize screen{s.width, s.height, std::max(1.0f, std::min(s.width, s.height) / 360.0f)};
+      const ads::PixelRect px = ads::banner_rect(ads::BannerDef{.position = ads::BannerPosition::top}, screen);
+      const float w = static_cast<float>(s.width);
+      const float hh = static_cast<float>(s.height);
+      engine::Canvas::set_overlays({{px.x / w, px.y / hh, (px.x + px.width) / w, (px.y + px.height) / hh}});
+      std::vector<Control> c;
+      // The controls and the notices that stay up for a while; the save-failure notice (rare),
+      // the desktop's hint (no banners there) and the brief hit markers on the crosshair may lie
+      // over another part for a moment.
+      for (const char* name : {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel",
+                               "BossNotice", "Minimap", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump",
+                               "Grenade", "Knife", "Run", "JoystickZone/Base", "Pause"}) {
+        c.push_back(h.show(name));
+      }
+      const Rect bounds = h.canvas().root_rect();
+      const float scale = h.canvas().scale();
+      const Control banner{"banner", Rect{glm::vec2(px.x, px.y) / scale, glm::vec2(px.x + px.width, px.y + px.height) / scale}};
+      c.push_back(banner);
+      check(s, "play under a top banner", c, bounds, bounds, {});
+      engine::Canvas::set_overlays({});
+    }
+  }
+  // Nothing held: the HUD is where it always is.
+  Hud h(kScreens[3]);
+  const float y = h.show("WaveCounter").rect.min.y;
+  const float coins_y = h.show("Coins").rect.min.y;
+  const float fire_y = h.show("Fire").rect.min.y;
+  engine::Canvas::set_overlays({{0.25f, 0.0f, 0.75f, 0.14f}});
+  EXPECT_GT(h.show("WaveCounter").rect.min.y, y + 90.0f) << "under a banner: steps down";
+  EXPECT_FLOAT_EQ(h.show("Coins").rect.min.y, coins_y) << "beside it: stays";
+  EXPECT_FLOAT_EQ(h.show("Fire").rect.min.y, fire_y) << "in the lower half: stays";
+  engine::Canvas::set_overlays({});
+  EXPECT_FLOAT_EQ(h.show("WaveCounter").rect.min.y, y) << "back once the banner goes";
 }
 
 TEST(HudLayout, TheResultScreensHoldOnEveryScreenShape) {

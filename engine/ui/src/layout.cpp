@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <glm/common.hpp>
 
@@ -10,6 +12,33 @@
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
+
+namespace {
+// Set by the app before the first frame and read on the main thread; kept as one value.
+SafeAreaInsets g_safe_area;
+// Set by the app's overlay once a frame, read on the main thread.
+std::vector<OverlayRect> g_overlays;
+
+float clamp_inset(float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 0.25f) : 0.0f; }
+
+// How far a rect (canvas units) moves to clear the overlays along the edge of its half of the
+// canvas whose columns it shares: down past those at the top, up past those at the bottom.
+float overlay_shift(const Rect& r, const Rect& root) {
+  const glm::vec2 size = root.size();
+  const bool upper_half = r.center().y < root.min.y + size.y * 0.5f;
+  float down = 0.0f;
+  float up = 0.0f;
+  for (const OverlayRect& o : g_overlays) {
+    const float left = root.min.x + o.left * size.x;
+    const float right = root.min.x + o.right * size.x;
+    if (!(r.max.x > left && r.min.x < right)) continue;
+    const bool at_top = o.top + o.bottom < 1.0f;
+    if (at_top && upper_half) down = std::max(down, std::clamp(o.bottom, 0.0f, 0.25f) * size.y);
+    if (!at_top && !upper_half) up = std::max(up, std::clamp(1.0f - o.top, 0.0f, 0.25f) * size.y);
+  }
+  return down - up;
+}
+}  // namespace
 
 void RectTransform::place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 rect_size, glm::vec2 rect_pivot) {
   anchor_min = anchor_max = anchor;
@@ -52,15 +81,16 @@ Rect RectTransform::rect() const {
   Rect r;
   r.min = pivot_at - rect_size * pivot;
   r.max = r.min + rect_size;
+  if (clear_of_overlays) {
+    if (const Canvas* c = object().get_in_parent<Canvas>(); c != nullptr && !c->world_space) {
+      const float dy = overlay_shift(r, c->root_rect());
+      r.min.y += dy;
+      r.max.y += dy;
+    }
+  }
   return r;
 }
 
-namespace {
-// Set by the app before the first frame and read on the main thread; kept as one value.
-SafeAreaInsets g_safe_area;
-
-float clamp_inset(float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 0.25f) : 0.0f; }
-}  // namespace
 
 void Canvas::set_safe_area(SafeAreaInsets insets) {
   g_safe_area = {clamp_inset(insets.left), clamp_inset(insets.top), clamp_inset(insets.right),
@@ -68,6 +98,18 @@ void Canvas::set_safe_area(SafeAreaInsets insets) {
 }
 
 SafeAreaInsets Canvas::safe_area() { return g_safe_area; }
+
+void Canvas::set_overlays(std::vector<OverlayRect> overlays) {
+  overlays.erase(std::remove_if(overlays.begin(), overlays.end(),
+                                [](const OverlayRect& o) {
+                                  return !std::isfinite(o.left) || !std::isfinite(o.top) || !std::isfinite(o.right) ||
+                                         !std::isfinite(o.bottom);
+                                }),
+                 overlays.end());
+  g_overlays = std::move(overlays);
+}
+
+const std::vector<OverlayRect>& Canvas::overlays() { return g_overlays; }
 
 float Canvas::scale() const {
   if (world_space) return 1.0f;

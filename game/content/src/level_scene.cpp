@@ -56,6 +56,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   }
   engine::Object& play_screen = *ui.screens[GamEPlaY::kPlayScreen].get();
   build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow));
+  keep_hud_clear_of_banners(*play_screen.parent());
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;
   flow.Headshot = ui.headshot;

@@ -98,6 +98,21 @@ Object& result_screen(Scene& s, Object& canvas, const std::string& name, const s
 
 }  // namespace
 
+void keep_hud_clear_of_banners(Object& root) {
+  for (std::size_t i = 0; i < root.child_count(); ++i) {
+    Object& part = root.child(i);
+    auto* rt = part.get<engine::RectTransform>();
+    if (rt == nullptr) continue;
+    const bool stretched = rt->anchor_min != rt->anchor_max;
+    const float y = rt->anchor_min.y;
+    if (stretched) {
+      keep_hud_clear_of_banners(part);  // a whole screen: its own parts along the edges step aside
+    } else if (y == 0.0f || y == 1.0f) {
+      rt->clear_of_overlays = true;
+    }
+  }
+}
+
 LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handlers) {
   LevelUi out;
   Object& canvas = s.create_object("Canvas");
@@ -283,7 +298,8 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::image(headshot, {0.0f, 0.0f, 0.0f, 0.5f});
   ui::label(s, headshot, "HEADSHOT!", 44, {1.0f, 0.35f, 0.2f, 1});
   out.headshot = headshot.handle();
-  Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0.5f}, {0, -120}, {520, 56});  // under the boss notice
+  // In the band along the top, under the boss notice (and so below a banner with it).
+  Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0}, {0, 212}, {520, 56}, {0.5f, 0});
   ui::label(s, wave, "NEW WAVE INCOMING", 42, ui::kAccent);
   out.wave_text = wave.handle();
   Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 124}, {520, 36}, {0.5f, 0});

@@ -9,6 +9,8 @@
 // Safe-area insets (a notch, rounded corners) are a process setting the app sets once;
 // objects whose RectTransform asks for `safe_area` are laid out inside them.
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.hpp"
@@ -19,6 +21,15 @@ namespace engine {
 // Fractions of the screen's width (left, right) and height (top, bottom) kept clear.
 struct SafeAreaInsets {
   float left = 0.0f;  // [Limit: 0..0.25]
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+};
+
+// A part of the screen that an overlay drawn above every canvas holds for now (a banner ad),
+// in fractions of the screen's width and height.
+struct OverlayRect {
+  float left = 0.0f;
   float top = 0.0f;
   float right = 0.0f;
   float bottom = 0.0f;
@@ -44,6 +55,10 @@ class Canvas : public Component {
   // The insets every screen canvas keeps clear; values outside 0..0.25 are clamped.
   static void set_safe_area(SafeAreaInsets insets);
   static SafeAreaInsets safe_area();
+  // What the overlay above every canvas holds now; rects that clear_of_overlays asks for step
+  // out of their way. Set each frame by whoever draws that overlay; empty when it shows nothing.
+  static void set_overlays(std::vector<OverlayRect> overlays);
+  static const std::vector<OverlayRect>& overlays();
   // From screen pixels to canvas units and back.
   glm::vec2 to_canvas(glm::vec2 screen_px) const { return screen_px / scale(); }
 

@@ -27,6 +27,10 @@ class RectTransform : public Component {
   glm::vec2 anchored_position{0.0f}; // [Units: canvas]
   glm::vec2 size{100.0f};            // added to the anchors' span (with point anchors: the size)
   bool safe_area = false;            // laid out in the part of its parent inside the canvas's safe rect
+  // Steps out of the way of an overlay along the top (bottom) edge whose columns it shares, by
+  // that overlay's height, when it lies in the same half of the canvas: a row under a banner
+  // moves down as a whole and keeps its order. Not inherited: set it on a row's outer rects.
+  bool clear_of_overlays = false;
 
   // Places the rect at a point anchor of the parent with this size and offset.
   void place(glm::vec2 anchor, glm::vec2 offset, glm::vec2 rect_size, glm::vec2 rect_pivot = glm::vec2(0.5f));
