@@ -334,7 +334,7 @@ LevelLayout rail_yard(Kit& k) {
   }
   const glm::vec4 paints[] = {{0.55f, 0.25f, 0.18f, 1}, {0.25f, 0.38f, 0.55f, 1}, {0.35f, 0.42f, 0.30f, 1}};
   int paint = 0;
-  for (glm::vec2 at : {glm::vec2(-12, 8), glm::vec2(-20, -8), glm::vec2(10, -8), glm::vec2(-6, 20), glm::vec2(-17, -20),
+  for (glm::vec2 at : {glm::vec2(-12, 8), glm::vec2(-20, -8), glm::vec2(0, -8), glm::vec2(-6, 20), glm::vec2(-17, -20),
                        glm::vec2(24, -20)}) {
     const MaterialPtr m = Kit::recolored(k.rust, paints[paint++ % 3]);
     k.solid("Boxcar", at, {11, 3.2f, 2.8f}, m, 0, engine::meshes::box(), glm::vec3(1), 0.5f);
@@ -557,7 +557,8 @@ LevelLayout night_docks(Kit& k) {
   }
   k.decor("CraneBeam", engine::meshes::box(), {17.75f, 13, -1.5f}, {6.5f, 1.0f, 6}, k.rust);
   k.decor("CraneBoom", engine::meshes::box(), {24, 13.5f, -1.5f}, {18, 0.8f, 1.2f}, k.rust);
-  k.decor("CraneCab", engine::meshes::box(), {19, 12, -1.5f}, {2, 1.6f, 2}, k.lit_window);
+  k.decor("CraneCab", engine::meshes::box(), {19, 11.8f, -1.5f}, {2, 1.6f, 2}, k.dark);
+  k.decor("CraneCabWindow", engine::meshes::box(), {19, 11.9f, -2.53f}, {1.6f, 0.6f, 0.06f}, k.lit_window);
   // The warehouse at the far end.
   k.house({-21, 26}, {14, 7, 8}, 0, k.m().structure, k.rust, k.lit_window, false);
   k.crates({6, -8}, 3);
