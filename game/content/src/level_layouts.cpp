@@ -278,6 +278,13 @@ LevelLayout quarry(Kit& k) {
   k.block("Ledge", {0, 30.5f}, {63, 8, 2}, stone);
   k.block("Ledge", {27.5f, 0}, {8, 4, 63}, stone);
   k.block("Ledge", {30.5f, 0}, {2, 8, 63}, stone);
+  // Darker strata along the cut faces.
+  const MaterialPtr strata = Kit::recolored(stone, {0.62f, 0.56f, 0.50f, 1});
+  for (float y : {1.3f, 3.0f, 5.8f}) {
+    const float face = y > 4.0f ? 29.45f : 23.45f;
+    k.decor("Strata", engine::meshes::box(), {0, y, face}, {63, 0.45f, 0.1f}, strata);
+    k.decor("Strata", engine::meshes::box(), {face, y, 0}, {0.1f, 0.45f, 63}, strata);
+  }
   const MaterialPtr gravel = Kit::recolored(k.m().patch, {0.78f, 0.74f, 0.68f, 1});
   k.rock({-2, 16}, {9, 5, 8}, 10, gravel);
   k.rock({-19, 19}, {7, 4, 7}, 0, gravel);

@@ -1,7 +1,5 @@
 #include "level_variants.hpp"
 
-#include "level_layouts.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +28,7 @@
 #include "game/intensitae.hpp"
 #include "game/playerPowerIncrese.hpp"
 #include "packages/props.hpp"
+#include "level_layouts.hpp"
 
 namespace game {
 namespace {
