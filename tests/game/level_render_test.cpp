@@ -98,9 +98,14 @@ TEST_F(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
   hunt.seconds(0.3);
   const auto& kinds = game::creature_templates();
   const engine::Template* order[] = {&kinds.walker, &kinds.runner, &kinds.brute, &kinds.walker, &kinds.runner};
+  // In a line across the first view, 9 to 12 units ahead of the player, facing him.
+  const glm::vec3 feet = hunt.scene().find_with_tag("Player")->position() * glm::vec3(1, 0, 1);
+  glm::vec3 ahead = engine::Camera::main_of(hunt.scene())->object().forward();
+  ahead = glm::normalize(glm::vec3(ahead.x, 0, ahead.z));
+  const glm::vec3 side = glm::cross(ahead, glm::vec3(0, 1, 0));
   for (int i = 0; i < 5; ++i) {
-    const glm::vec3 at(static_cast<float>(i - 2) * 2.5f, 0, -10.0f + static_cast<float>(i % 2) * 3.0f);
-    hunt.scene().instantiate(*order[i], at, engine::look_rotation(glm::vec3(0, 0, -22) - at));
+    const glm::vec3 at = feet + ahead * (12.0f - static_cast<float>(i % 2) * 3.0f) + side * (static_cast<float>(i - 2) * 2.5f);
+    hunt.scene().instantiate(*order[i], at, engine::look_rotation(feet - at));
   }
   hunt.frames(1);
   for (enemyAttack* a : hunt.scene().find_all<enemyAttack>()) a->bullet = true;

@@ -35,10 +35,15 @@ std::function<void()> call(Handle<T> target, void (T::*method)()) {
 void play_controls(Scene& s, Object& remote, Handle<gunHandler> handlers) {
   Object& stick_zone = ui::rect(s, remote, "JoystickZone", {0, 1}, {0, 0}, {560, 470}, {0, 1});
   auto& stick = stick_zone.add<touch::Joystick>();
+  // Dark under light: the stick reads on snow and in sunlight as well as at night.
   Object& base = ui::rect(s, stick_zone, "Base", {0, 0}, {190, 300}, {220, 220});
-  ui::image(base, {1, 1, 1, 0.16f}).fill = engine::Image::Fill::radial;
-  Object& knob = ui::rect(s, base, "Knob", {0.5f, 0.5f}, {0, 0}, {96, 96});
-  ui::image(knob, {1, 1, 1, 0.45f}).fill = engine::Image::Fill::radial;
+  ui::image(base, {0.03f, 0.04f, 0.06f, 0.34f}).fill = engine::Image::Fill::radial;
+  Object& ring = ui::rect(s, base, "Ring", {0.5f, 0.5f}, {0, 0}, {196, 196});
+  ui::image(ring, {1, 1, 1, 0.12f}).fill = engine::Image::Fill::radial;
+  Object& knob = ui::rect(s, base, "Knob", {0.5f, 0.5f}, {0, 0}, {104, 104});
+  ui::image(knob, {0.03f, 0.04f, 0.06f, 0.5f}).fill = engine::Image::Fill::radial;
+  Object& cap = ui::rect(s, knob, "Cap", {0.5f, 0.5f}, {0, 0}, {90, 90});
+  ui::image(cap, {1, 1, 1, 0.55f}).fill = engine::Image::Fill::radial;
   stick.base = base.handle();
   stick.knob = knob.handle();
 
@@ -300,9 +305,11 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   out.headshot = headshot.handle();
   // In the band along the top, under the boss notice (and so below a banner with it).
   Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0}, {0, 212}, {520, 56}, {0.5f, 0});
+  ui::image(wave, ui::kPanel);  // a dark backing: the light words read over snow and sky
   ui::label(s, wave, "NEW WAVE INCOMING", 42, ui::kAccent);
   out.wave_text = wave.handle();
   Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 124}, {520, 36}, {0.5f, 0});
+  ui::image(boss, ui::kPanel);
   ui::label(s, boss, "BOSS LEVEL: THE BRUTES ARE OUT", 26, {1.0f, 0.45f, 0.3f, 1});
   out.boss_notice = boss.handle();
 

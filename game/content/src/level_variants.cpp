@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,7 +9,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
-#include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"
@@ -29,27 +27,15 @@
 #include "game/WaveEnemyss.hpp"
 #include "game/intensitae.hpp"
 #include "game/playerPowerIncrese.hpp"
-#include "packages/minimap.hpp"
 #include "packages/props.hpp"
+#include "level_layouts.hpp"
 
 namespace game {
 namespace {
 
 using engine::Object;
 
-// Where the creatures of levels 0 to 3 appear: the far side and the flanks. Five of the points lie
-// just inside the creatures' 26-unit chase radius of the player's start (0, -22), so most of
-// a wave comes at the player at once (a wanderer drifts to the map's edges, which lie more
-// than 26 units from the start); the farthest, a little outside, is met on the way.
-constexpr glm::vec3 kNearSpawnPoints[] = {{-16, 0, -4}, {0, 0, 2}, {16, 0, -4}, {-21, 0, -12}, {21, 0, -12}, {0, 0, 6}};
-// From level 4 on the waves bring brutes, and they come from the far side and the flanks, so
-// that a player has the length of the map to thin them out.
-constexpr glm::vec3 kFarSpawnPoints[] = {{-24, 0, 24}, {0, 0, 26}, {24, 0, 24}, {-26, 0, 4}, {26, 0, 4}, {0, 0, 10}};
 constexpr int kFirstBruteLevel = 4;
-std::span<const glm::vec3> spawn_points(int level) {
-  if (level < kFirstBruteLevel) return kNearSpawnPoints;
-  return kFarSpawnPoints;
-}
 using engine::Scene;
 
 struct Theme {
@@ -243,8 +229,8 @@ void healing_zone(Scene& s, Object& parent, glm::vec3 at) {
   heal.Power_Txt = label.handle();
 }
 
-// Shooting targets, explosive barrels and a gas tank, placed along the player's side.
-void props_for(Scene& s, Object& parent, int level) {
+// The map's shooting targets (each turned to face the start), explosive barrels and gas tanks.
+void props_for(Scene& s, Object& parent, const LevelLayout& layout) {
   const auto board = engine::make_material({0.92f, 0.9f, 0.85f, 1});
   const auto ring = engine::make_material({0.8f, 0.12f, 0.1f, 1});
   const auto wood = engine::make_material({0.62f, 0.5f, 0.4f, 1});
@@ -261,9 +247,12 @@ void props_for(Scene& s, Object& parent, int level) {
     return o;
   };
   const glm::quat facing = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // a disc turned to face -Z
-  for (int i = 0; i < 2; ++i) {
+  for (const glm::vec3& at : layout.targets) {
     Object& target = s.create_object("ShootingTarget", &parent);
-    target.set_local_position({-6.0f + 12.0f * static_cast<float>(i), 0, -8.0f + static_cast<float>(level % 3)});
+    target.set_local_position(at);
+    // Its face looks along its -Z: turned so that the start sees it.
+    const glm::vec3 away(at.x - layout.start.x, 0, at.z - layout.start.z);
+    if (glm::length(away) > 0.1f) target.set_local_rotation(engine::look_rotation(away));
     target.set_tag("Target");
     target.add<engine::Collider>(engine::BoxShape{{0.9f, 0.9f, 0.08f}}).center = {0, 1.2f, 0};
     target.add<props::ShootingTarget>();
@@ -303,9 +292,9 @@ void props_for(Scene& s, Object& parent, int level) {
     };
     return b;
   };
-  for (int i = 0; i < 2; ++i) {
+  for (const glm::vec3& at : layout.barrels) {
     Object& barrel = s.create_object("ExplosiveBarrel", &parent);
-    barrel.set_local_position({-10.0f + 20.0f * static_cast<float>(i), 0.6f, -2.0f});
+    barrel.set_local_position(at + glm::vec3(0, 0.6f, 0));
     barrel.set_tag("ExplosiveBarrel");
     barrel.add<engine::Collider>(engine::BoxShape{{0.8f, 1.2f, 0.8f}});
     // A drum with rolled rims and two hoops, a hazard band and a bung on the lid.
@@ -321,21 +310,23 @@ void props_for(Scene& s, Object& parent, int level) {
     look(barrel, "Bung", engine::meshes::cylinder(), steel, {0.2f, 0.59f, 0.1f}, {0.1f, 0.04f, 0.1f});
     barrel.add<props::ExplosiveBarrel>().burst = burst_look(barrel);
   }
-  Object& tank = s.create_object("GasTank", &parent);
-  tank.set_local_position({4.0f, 0.5f, -14.0f});
-  tank.set_tag("GasTank");
-  tank.add<engine::Collider>(engine::BoxShape{{0.5f, 1.0f, 0.5f}});
-  // A bottle with a collar, a valve and its wheel, and a warning band.
-  const auto yellow = engine::make_material({0.95f, 0.78f, 0.15f, 1});
-  look(tank, "Bottle", engine::meshes::capsule(), yellow, {0, -0.05f, 0}, {0.46f, 0.42f, 0.46f});
-  look(tank, "Band", engine::meshes::cylinder(), engine::make_material({0.15f, 0.35f, 0.7f, 1}), {0, 0.05f, 0},
-       {0.47f, 0.1f, 0.47f});
-  look(tank, "Collar", engine::meshes::cylinder(), steel, {0, 0.42f, 0}, {0.2f, 0.08f, 0.2f});
-  look(tank, "Valve", engine::meshes::cylinder(), steel, {0, 0.5f, 0}, {0.08f, 0.14f, 0.08f});
-  look(tank, "Outlet", engine::meshes::cylinder(), steel, {0.07f, 0.5f, 0}, {0.05f, 0.1f, 0.05f},
-       glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
-  look(tank, "Wheel", engine::meshes::cylinder(), black, {0, 0.59f, 0}, {0.16f, 0.025f, 0.16f});
-  tank.add<props::GasTank>().burst = burst_look(tank);
+  for (const glm::vec3& at : layout.gas_tanks) {
+    Object& tank = s.create_object("GasTank", &parent);
+    tank.set_local_position(at + glm::vec3(0, 0.5f, 0));
+    tank.set_tag("GasTank");
+    tank.add<engine::Collider>(engine::BoxShape{{0.5f, 1.0f, 0.5f}});
+    // A bottle with a collar, a valve and its wheel, and a warning band.
+    const auto yellow = engine::make_material({0.95f, 0.78f, 0.15f, 1});
+    look(tank, "Bottle", engine::meshes::capsule(), yellow, {0, -0.05f, 0}, {0.46f, 0.42f, 0.46f});
+    look(tank, "Band", engine::meshes::cylinder(), engine::make_material({0.15f, 0.35f, 0.7f, 1}), {0, 0.05f, 0},
+         {0.47f, 0.1f, 0.47f});
+    look(tank, "Collar", engine::meshes::cylinder(), steel, {0, 0.42f, 0}, {0.2f, 0.08f, 0.2f});
+    look(tank, "Valve", engine::meshes::cylinder(), steel, {0, 0.5f, 0}, {0.08f, 0.14f, 0.08f});
+    look(tank, "Outlet", engine::meshes::cylinder(), steel, {0.07f, 0.5f, 0}, {0.05f, 0.1f, 0.05f},
+         glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    look(tank, "Wheel", engine::meshes::cylinder(), black, {0, 0.59f, 0}, {0.16f, 0.025f, 0.16f});
+    tank.add<props::GasTank>().burst = burst_look(tank);
+  }
 }
 
 }  // namespace
@@ -355,7 +346,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   loop.loop = true;
   loop.volume = 0.22f;  // under the effects: shots and strikes cut through it
   atmosphere.music = engine::Handle<engine::AudioSource>(loop);
-  atmosphere.mood = level >= 4 ? engine::synth::Mood::boss : engine::synth::Mood::level;
+  atmosphere.mood = level >= kFirstBruteLevel ? engine::synth::Mood::boss : engine::synth::Mood::level;
 
   Object& sun = s.create_object("Sun", &root);
   sun.set_local_rotation(engine::look_rotation(theme.sun_direction));
@@ -365,58 +356,19 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
 
   const auto ground = surface(look.ground, glm::mix(glm::vec4(1), tint_of(theme.ground_a), 0.4f), 0.22f);
   solid(s, root, "Ground", {0, -0.5f, 0}, {64, 1, 64}, ground, "floor");
-  const auto structure = surface(look.structure, tint_of(theme.structure), 0.3f);
-  const auto accent = surface(look.accent, tint_of(theme.accent), 0.4f);
-  const auto patch = surface(look.patch, glm::vec4(1), 0.3f);
-  const auto metal = surface(look.crate, glm::vec4(1), 0.0f);  // the crate's own faces: one picture each
-  // The boundary: walls the creatures and the player cannot leave through.
-  for (int side = 0; side < 4; ++side) {
-    const float along = side < 2 ? 0.0f : (side == 2 ? -32.0f : 32.0f);
-    const float across = side < 2 ? (side == 0 ? -32.0f : 32.0f) : 0.0f;
-    const glm::vec3 size = side < 2 ? glm::vec3(64, 3, 1) : glm::vec3(1, 3, 64);
-    solid(s, root, "Boundary", {along, 1.5f, across}, size, structure).add<minimap::Wall>();
-  }
-  // Buildings, cover and surface patches, laid out the same way every time for this level.
-  engine::Random layout(static_cast<std::uint64_t>(1000 + level));
-  int placed = 0;
-  for (int attempt = 0; attempt < 200 && placed < 16 + level; ++attempt) {
-    // One draw a statement: the order of the draws is the layout, on every compiler.
-    const float at_z = layout.range_float(-26, 26);
-    const float at_x = layout.range_float(-26, 26);
-    const glm::vec3 at(at_x, 0, at_z);
-    if (glm::length(glm::vec2(at.x, at.z + 22.0f)) < 9.0f) continue;  // keep the player's start clear
-    if (glm::length(glm::vec2(at.x, at.z)) < 4.0f) continue;          // and the middle open
-    bool on_spawn = false;                                             // and where creatures appear
-    for (const glm::vec3& p : spawn_points(level)) on_spawn = on_spawn || glm::length(glm::vec2(at.x - p.x, at.z - p.z)) < 6.0f;
-    if (on_spawn) continue;
-    const int kind = layout.range_int(0, 4);
-    if (kind == 0) {  // a building
-      const float depth = layout.range_float(4, 8);
-      const float height = layout.range_float(3, 7);
-      const float width = layout.range_float(4, 8);
-      const glm::vec3 size(width, height, depth);
-      solid(s, root, "Building", at + glm::vec3(0, size.y * 0.5f, 0), size, structure).add<minimap::Wall>();
-      solid(s, root, "Roof", at + glm::vec3(0, size.y + 0.15f, 0), {size.x + 0.4f, 0.3f, size.z + 0.4f}, accent);
-    } else if (kind == 1) {  // cover: a low wall
-      const bool turned = layout.range_int(0, 2) == 0;
-      const glm::vec3 size = turned ? glm::vec3(0.5f, 1.2f, 4) : glm::vec3(4, 1.2f, 0.5f);
-      solid(s, root, "Cover", at + glm::vec3(0, 0.6f, 0), size, accent).add<minimap::Wall>();
-    } else if (kind == 2) {  // crates: metal surfaces
-      for (int k = 0; k < 3; ++k) {
-        const float c = layout.range_float(0.9f, 1.4f);
-        const float shift = layout.range_float(-0.5f, 0.5f);
-        solid(s, root, "Crate", at + glm::vec3(static_cast<float>(k) * 1.5f, c * 0.5f, shift),
-              {c, c, c}, metal, "Metal");
-      }
-    } else {  // a patch of the level's second surface, flush with the ground
-      const float w = layout.range_float(3, 7);
-      solid(s, root, theme.ground_tag_extra, at + glm::vec3(0, 0.02f, 0), {w, 0.06f, w * 0.8f}, patch,
-            theme.ground_tag_extra);
-    }
-    ++placed;
-  }
+  // The land beyond the boundary: it only shows, so that no edge of the world shows over a low wall.
+  Object& land = s.create_object("Land", &root);
+  land.set_local_position({0, -0.52f, 0});
+  land.set_local_scale({400, 1, 400});
+  land.add<engine::MeshRenderer>(engine::meshes::box(), ground);
+  const LayoutMaterials materials{surface(look.structure, tint_of(theme.structure), 0.3f),
+                                  surface(look.accent, tint_of(theme.accent), 0.4f), surface(look.patch, glm::vec4(1), 0.3f),
+                                  surface(look.crate, glm::vec4(1), 0.0f),  // the crate's own faces: one picture each
+                                  theme.ground_tag_extra};
+  const LevelLayout layout = build_level_layout(s, root, level, materials);
   Object& spawn = s.create_object("PlayerStart", &root);
-  spawn.set_local_position({0, 1.0f, -22});
+  spawn.set_local_position(layout.start + glm::vec3(0, 1.0f, 0));
+  spawn.set_local_rotation(glm::angleAxis(glm::radians(layout.start_yaw_degrees), glm::vec3(0, 1, 0)));
   spawn.add<intensitae>().player = wiring.rigs;
 
   // The creatures: from level 4 on, the waves bring brutes too.
@@ -425,17 +377,16 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   spawner.wave = wiring.wave_text;
   const CreatureTemplates& kinds = creature_templates();
   for (int i = 0; i < creatures_per_wave(level); ++i) {
-    spawner.enemy.push_back(level >= 4 && i % 3 == 2 ? kinds.brute : i % 2 == 1 ? kinds.runner : kinds.walker);
+    spawner.enemy.push_back(level >= kFirstBruteLevel && i % 3 == 2 ? kinds.brute : i % 2 == 1 ? kinds.runner : kinds.walker);
   }
-  for (const glm::vec3& at : spawn_points(level)) {
+  for (const glm::vec3& at : layout.spawns) {
     Object& point = s.create_object("SpawnPoint", &root);
     point.set_local_position(at);
-    point.set_local_rotation(engine::look_rotation(glm::vec3(0, 0, -22) - at));  // facing the player's start
+    point.set_local_rotation(engine::look_rotation(layout.start - at));  // facing the player's start
     spawner.spawnPoint.push_back(point.handle());
   }
-  props_for(s, root, level);
-  healing_zone(s, root, {-14, 0, -12});
-  healing_zone(s, root, {14, 0, 6});
+  props_for(s, root, layout);
+  for (const glm::vec3& at : layout.healing_zones) healing_zone(s, root, at);
   return root;
 }
 
