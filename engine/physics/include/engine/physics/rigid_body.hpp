@@ -65,6 +65,7 @@ class RigidBody : public Component {
   glm::vec3 pending_velocity_{0.0f};   // set before the body reached the world
   bool has_pending_velocity_ = false;
   glm::vec3 last_position_{0.0f};      // where the step last put the object: a change means a teleport
+                                       // (kinematic: where the last push put the body)
   glm::vec3 last_rotation_xyz_{0.0f};
   float last_rotation_w_ = 1.0f;
 };
