@@ -24,6 +24,7 @@ void move_registration(Scene& previous, Scene& next, std::vector<T*> RenderWorld
 }  // namespace
 
 RendererList::~RendererList() {
+  if (gaps_ == entries_.size()) return;  // a scene's teardown: every renderer has gone already
   for (MeshRenderer* r : entries_) {
     if (r != nullptr) r->list_ = nullptr;
   }
