@@ -246,6 +246,10 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   b.in_world_ = false;
   std::sort(b.colliders_.begin(), b.colliders_.end(),
             [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
+  // The compound keeps Bullet's AABB tree even for a few parts. Without it Bullet's narrow
+  // phase visits the parts in another order and a few more of them, which reorders its contact
+  // manifolds and so the solver's sums: bodies end up a bit elsewhere and a played level goes
+  // differently. Queries without it would also meet ties in another order.
   b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
   b.compound_members_.clear();
   for (Collider* c : b.colliders_) {
