@@ -92,6 +92,7 @@ void PhysicsWorld::add(Collider& c) {
   c.world_ = this;
   c.physics_id_ = next_id_++;
   c.registry_index_ = colliders_.size();
+  c.standalone_ = false;  // on no list of this world yet
   colliders_.push_back(&c);
   unassigned_.push_back(&c);
 }

@@ -23,6 +23,7 @@ class RigidBody : public Component {
   RigidBody();
   ~RigidBody() override;
 
+  // mass and kinematic are read when the body is built (as it first reaches the world).
   float mass = 1.0f;          // [Units: kg] [Limit: > 0 unless kinematic]
   bool kinematic = false;     // moved by its transform, pushes dynamic bodies, is not pushed
   bool use_gravity = true;
