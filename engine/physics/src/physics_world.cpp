@@ -91,13 +91,21 @@ void PhysicsWorld::set_gravity(const glm::vec3& g) {
 void PhysicsWorld::add(Collider& c) {
   c.world_ = this;
   c.physics_id_ = next_id_++;
+  c.registry_index_ = colliders_.size();
+  c.standalone_ = false;  // on no list of this world yet
   colliders_.push_back(&c);
   unassigned_.push_back(&c);
 }
 
 void PhysicsWorld::remove(Collider& c) {
   forget_pairs_of(c);
-  std::erase(colliders_, &c);
+  // The registry keeps no order: the last entry takes the leaving one's place.
+  Collider* last = colliders_.back();
+  colliders_[c.registry_index_] = last;
+  last->registry_index_ = c.registry_index_;
+  colliders_.pop_back();
+  if (c.standalone_) std::erase(standalone_, &c);
+  c.standalone_ = false;
   std::erase(unassigned_, &c);
   if (c.in_world_) bt_->world.removeCollisionObject(c.bt_static_.get());
   c.in_world_ = false;
@@ -158,7 +166,10 @@ void PhysicsWorld::assign(Collider& c) {
       }
     }
   }
-  if (body == c.body_) return;
+  if (body == c.body_) {
+    update_standalone(c);
+    return;
+  }
   if (c.body_ != nullptr) {
     std::erase(c.body_->colliders_, &c);
     c.body_->dirty_ = true;
@@ -170,6 +181,21 @@ void PhysicsWorld::assign(Collider& c) {
   if (body != nullptr) {
     body->colliders_.push_back(&c);
     body->dirty_ = true;
+  }
+  update_standalone(c);
+}
+
+void PhysicsWorld::update_standalone(Collider& c) {
+  // Static geometry and triggers join and leave the world on their own (update_membership),
+  // in registration order as Bullet's broadphase saw them before; compound parts never do.
+  const bool standalone = c.body_ == nullptr || c.is_trigger;
+  if (standalone == c.standalone_) return;
+  c.standalone_ = standalone;
+  const auto by_id = [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; };
+  if (standalone) {
+    standalone_.insert(std::upper_bound(standalone_.begin(), standalone_.end(), &c, by_id), &c);
+  } else {
+    std::erase(standalone_, &c);
   }
 }
 
@@ -187,21 +213,30 @@ void PhysicsWorld::withdraw_removed() {
 void PhysicsWorld::sync_structure() {
   withdraw_removed();
   // A new body takes over the colliders below it that belonged to a body further up.
-  for (RigidBody* b : std::exchange(new_bodies_, {})) {
-    for (Collider* c : colliders_) {
-      for (const Object* o = &c->object(); o != nullptr; o = o->parent()) {
-        if (o == &b->object()) {
-          unassigned_.push_back(c);
-          break;
-        }
-      }
-    }
-  }
+  for (RigidBody* b : std::exchange(new_bodies_, {})) claim_colliders_below(*b);
   for (Collider* c : std::exchange(unassigned_, {})) assign(*c);
   for (RigidBody* b : bodies_) {
     if (b->dirty_ && !b->removal_pending()) rebuild(*b);
   }
   update_membership();
+}
+
+void PhysicsWorld::claim_colliders_below(RigidBody& b) {
+  // Only the new body's own tree is looked at, so a spawn costs its own size, whatever the
+  // level holds. Its colliders are reassigned in registration order.
+  std::vector<Collider*> below;
+  std::vector<const Object*> open{&b.object()};
+  while (!open.empty()) {
+    const Object* o = open.back();
+    open.pop_back();
+    for (std::size_t i = 0; i < o->component_count(); ++i) {
+      auto* c = dynamic_cast<Collider*>(&o->component(i));
+      if (c != nullptr && c->world_ == this) below.push_back(c);
+    }
+    for (std::size_t i = 0; i < o->child_count(); ++i) open.push_back(&o->child(i));
+  }
+  std::sort(below.begin(), below.end(), [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
+  unassigned_.insert(unassigned_.end(), below.begin(), below.end());
 }
 
 void PhysicsWorld::rebuild(RigidBody& b) {
@@ -212,6 +247,10 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   b.in_world_ = false;
   std::sort(b.colliders_.begin(), b.colliders_.end(),
             [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
+  // The compound keeps Bullet's AABB tree even for a few parts. Without it Bullet's narrow
+  // phase visits the parts in another order and a few more of them, which reorders its contact
+  // manifolds and so the solver's sums: bodies end up a bit elsewhere and a played level goes
+  // differently. Queries without it would also meet ties in another order.
   b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
   b.compound_members_.clear();
   for (Collider* c : b.colliders_) {
@@ -287,7 +326,7 @@ void PhysicsWorld::update_membership() {
     }
     b->in_world_ = wanted;
   }
-  for (Collider* c : colliders_) {
+  for (Collider* c : standalone_) {
     const bool standalone = c->body_ == nullptr || c->is_trigger;
     const bool active = c->object().active_in_hierarchy() && c->enabled();
     const bool body_active = c->body_ == nullptr || c->body_->in_world_;
@@ -318,39 +357,33 @@ void PhysicsWorld::update_membership() {
 // ---------------------------------------------------------------- transforms
 
 void PhysicsWorld::push_transforms() {
+  last_push_ = {};
   for (RigidBody* b : bodies_) {
     if (!b->in_world_) continue;
     btRigidBody& body = *b->bt_body_;
     const glm::vec3 p = b->object().position();
     const glm::quat r = b->object().rotation();
     if (b->kinematic) {
-      const btTransform t = bt::transform(p, r);
-      body.setWorldTransform(t);
-      body.setInterpolationWorldTransform(t);
-      // Parts that move against the body (an animated head or arm) follow their objects.
-      if (b->bt_body_->getCollisionShape() != b->compound_.get()) continue;
-      bool moved = false;
-      for (Collider* c : b->compound_members_) {
-        const Object& o = c->object();
-        if (&o == &b->object()) continue;
-        // A direct child that has not moved against the body keeps its compound transform.
-        if (o.parent() == &b->object() && o.local_position() == c->placed_position_ &&
-            o.local_rotation() == c->placed_rotation_) {
-          continue;
-        }
-        b->compound_->updateChildTransform(c->child_index_, child_transform(*c, b->object()), false);
-        c->placed_position_ = o.local_position();
-        c->placed_rotation_ = o.local_rotation();
-        moved = true;
+      // A body that did not move keeps what Bullet has: the last push set both transforms
+      // to this pose, and Bullet's own step leaves a kinematic body where it is.
+      if (!same_pose(p, r, b->last_position_, b->last_rotation_xyz_, b->last_rotation_w_)) {
+        const btTransform t = bt::transform(p, r);
+        body.setWorldTransform(t);
+        body.setInterpolationWorldTransform(t);
+        b->last_position_ = p;
+        b->last_rotation_xyz_ = {r.x, r.y, r.z};
+        b->last_rotation_w_ = r.w;
+        ++last_push_.bodies;
       }
-      if (moved) b->compound_->recalculateLocalAabb();
+      // Parts that move against the body (an animated head or arm) follow their objects.
+      if (b->bt_body_->getCollisionShape() == b->compound_.get()) push_parts(*b);
     } else if (!same_pose(p, r, b->last_position_, b->last_rotation_xyz_, b->last_rotation_w_)) {
       // Game code moved the object: teleport the body.
       body.setWorldTransform(bt::transform(p, r));
       body.setInterpolationWorldTransform(body.getWorldTransform());
     }
   }
-  for (Collider* c : colliders_) {
+  for (Collider* c : standalone_) {
     if (!c->in_world_) continue;
     if (c->body_ == nullptr && c->object().parent() == nullptr && !c->is_trigger) {
       // Root-level static geometry moves rarely; compare before touching the broadphase.
@@ -362,6 +395,48 @@ void PhysicsWorld::push_transforms() {
           bt::transform(c->object().position() + c->object().rotation() * c->center, c->object().rotation()));
     }
   }
+}
+
+void PhysicsWorld::push_parts(RigidBody& b) {
+  const Object& body_object = b.object();
+  // The body's own world pose, worked out once for all its direct children, by the very
+  // operations child_transform() uses (Object::position() and rotation() of a child), so that
+  // Bullet is handed the same bits.
+  bool have_frame = false;
+  glm::mat4 body_matrix(1.0f);
+  glm::quat body_rotation(1.0f, 0.0f, 0.0f, 0.0f);
+  glm::quat inverse(1.0f, 0.0f, 0.0f, 0.0f);
+  glm::vec3 body_position(0.0f);
+  bool moved = false;
+  for (Collider* c : b.compound_members_) {
+    const Object& o = c->object();
+    if (&o == &body_object) continue;
+    btTransform placed;
+    if (o.parent() == &body_object) {
+      // A direct child that has not moved against the body keeps its compound transform.
+      if (o.local_position() == c->placed_position_ && o.local_rotation() == c->placed_rotation_) continue;
+      if (!have_frame) {
+        body_matrix = body_object.world_matrix();
+        body_rotation = body_object.rotation();
+        body_position = body_object.position();
+        inverse = glm::inverse(body_rotation);
+        have_frame = true;
+      }
+      const glm::quat part_rotation = body_rotation * o.local_rotation();
+      const glm::vec3 part_position = glm::vec3(body_matrix * glm::vec4(o.local_position(), 1.0f));
+      const glm::vec3 collider_origin = part_position + part_rotation * c->center;
+      placed = bt::transform(inverse * (collider_origin - body_position), inverse * part_rotation);
+    } else {
+      // Deeper parts: whatever lies between may have moved.
+      placed = child_transform(*c, body_object);
+    }
+    b.compound_->updateChildTransform(c->child_index_, placed, false);
+    c->placed_position_ = o.local_position();
+    c->placed_rotation_ = o.local_rotation();
+    moved = true;
+    ++last_push_.parts;
+  }
+  if (moved) b.compound_->recalculateLocalAabb();
 }
 
 void PhysicsWorld::pull_transforms() {

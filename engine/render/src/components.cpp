@@ -23,14 +23,56 @@ void move_registration(Scene& previous, Scene& next, std::vector<T*> RenderWorld
 
 }  // namespace
 
-void MeshRenderer::awake() { RenderWorld::in(scene()).renderers.push_back(this); }
-void MeshRenderer::on_destroy() { std::erase(RenderWorld::in(scene()).renderers, this); }
+RendererList::~RendererList() {
+  if (gaps_ == entries_.size()) return;  // a scene's teardown: every renderer has gone already
+  for (MeshRenderer* r : entries_) {
+    if (r != nullptr) r->list_ = nullptr;
+  }
+}
+
+RendererList::const_iterator RendererList::begin() const {
+  close_gaps();
+  return entries_.begin();
+}
+
+RendererList::const_iterator RendererList::end() const {
+  close_gaps();
+  return entries_.end();
+}
+
+std::size_t RendererList::size() const { return entries_.size() - gaps_; }
+
+void RendererList::add(MeshRenderer& renderer) {
+  renderer.list_ = this;
+  renderer.slot_ = entries_.size();
+  entries_.push_back(&renderer);
+}
+
+void RendererList::remove(MeshRenderer& renderer) {
+  if (renderer.list_ != this) return;
+  entries_[renderer.slot_] = nullptr;
+  renderer.list_ = nullptr;
+  ++gaps_;
+}
+
+void RendererList::close_gaps() const {
+  if (gaps_ == 0) return;
+  std::erase(entries_, nullptr);
+  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i]->slot_ = i;
+  gaps_ = 0;
+}
+
+void MeshRenderer::awake() { RenderWorld::in(scene()).renderers.add(*this); }
+void MeshRenderer::on_destroy() {
+  if (list_ != nullptr) list_->remove(*this);
+}
 void Camera::awake() { RenderWorld::in(scene()).cameras.push_back(this); }
 void Camera::on_destroy() { std::erase(RenderWorld::in(scene()).cameras, this); }
 void Light::awake() { RenderWorld::in(scene()).lights.push_back(this); }
 void Light::on_destroy() { std::erase(RenderWorld::in(scene()).lights, this); }
-void MeshRenderer::on_scene_handover(Scene& previous) {
-  move_registration(previous, scene(), &RenderWorld::renderers, this);
+void MeshRenderer::on_scene_handover(Scene&) {
+  if (list_ != nullptr) list_->remove(*this);
+  RenderWorld::in(scene()).renderers.add(*this);
 }
 void Camera::on_scene_handover(Scene& previous) { move_registration(previous, scene(), &RenderWorld::cameras, this); }
 void Light::on_scene_handover(Scene& previous) { move_registration(previous, scene(), &RenderWorld::lights, this); }

@@ -78,6 +78,8 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   std::uint64_t physics_id_ = 0;  // registration order: orders events deterministically
   RigidBody* body_ = nullptr;
+  std::size_t registry_index_ = 0;  // in the world's colliders_
+  bool standalone_ = false;  // on the world's standalone_ list
   int child_index_ = -1;  // in the body's compound shape
   glm::vec3 placed_position_{0.0f};  // local pose when last placed in the compound
   glm::quat placed_rotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -71,6 +71,15 @@ class PhysicsWorld final : public SceneSystem {
   std::size_t collider_count() const { return colliders_.size(); }
   btDiscreteDynamicsWorld& bt_world() const;
 
+  // What the last step handed to Bullet: kinematic bodies whose pose it set, and parts of
+  // compound bodies whose place in their compound it set. A body or part that did not move
+  // is not pushed.
+  struct PushCounts {
+    std::size_t bodies = 0;
+    std::size_t parts = 0;
+  };
+  PushCounts last_push() const { return last_push_; }
+
  private:
   friend class Collider;
   friend class RigidBody;
@@ -100,7 +109,10 @@ class PhysicsWorld final : public SceneSystem {
 
   void sync_structure();
   void withdraw_removed();
+  void claim_colliders_below(RigidBody& b);
   void assign(Collider& c);
+  void update_standalone(Collider& c);
+  void push_parts(RigidBody& b);
   void rebuild(RigidBody& b);
   void update_membership();
   void push_transforms();
@@ -115,13 +127,15 @@ class PhysicsWorld final : public SceneSystem {
   Scene* scene_;
   std::unique_ptr<Bt> bt_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-  std::vector<Collider*> colliders_;
+  std::vector<Collider*> colliders_;    // every registered collider, in no particular order
+  std::vector<Collider*> standalone_;   // static geometry and triggers, in registration order
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> unassigned_;
   std::vector<RigidBody*> new_bodies_;
   std::map<PairKey, PairState> pairs_;
   std::vector<SweptContact> swept_;  // met by continuous bodies in this step
   std::uint64_t next_id_ = 1;
+  PushCounts last_push_;
 };
 
 }  // namespace engine

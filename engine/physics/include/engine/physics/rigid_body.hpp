@@ -23,6 +23,7 @@ class RigidBody : public Component {
   RigidBody();
   ~RigidBody() override;
 
+  // mass and kinematic are read when the body is built (as it first reaches the world).
   float mass = 1.0f;          // [Units: kg] [Limit: > 0 unless kinematic]
   bool kinematic = false;     // moved by its transform, pushes dynamic bodies, is not pushed
   bool use_gravity = true;
@@ -65,6 +66,7 @@ class RigidBody : public Component {
   glm::vec3 pending_velocity_{0.0f};   // set before the body reached the world
   bool has_pending_velocity_ = false;
   glm::vec3 last_position_{0.0f};      // where the step last put the object: a change means a teleport
+                                       // (kinematic: where the last push put the body)
   glm::vec3 last_rotation_xyz_{0.0f};
   float last_rotation_w_ = 1.0f;
 };

@@ -21,6 +21,31 @@ class Scene;
 constexpr std::uint32_t kLayerWorld = 1u << 0;
 constexpr std::uint32_t kLayerWeapon = 1u << 1;  // the first-person rig, drawn by the weapon camera
 
+class MeshRenderer;
+
+// The mesh renderers of a scene in draw order: the order in which they awoke. A renderer that
+// goes leaves a gap that the list closes, keeping the order, the next time it is read, so
+// that a scene of thousands of renderers tears down in linear time.
+class RendererList {
+ public:
+  using const_iterator = std::vector<MeshRenderer*>::const_iterator;
+  RendererList() = default;
+  ~RendererList();  // the renderers still on it forget it
+  RendererList(const RendererList&) = delete;
+  RendererList& operator=(const RendererList&) = delete;
+  const_iterator begin() const;
+  const_iterator end() const;
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  void add(MeshRenderer& renderer);     // at the end of the draw order
+  void remove(MeshRenderer& renderer);  // O(1); harmless for a renderer not on the list
+
+ private:
+  void close_gaps() const;
+  mutable std::vector<MeshRenderer*> entries_;  // nullptr where a renderer went
+  mutable std::size_t gaps_ = 0;
+};
+
 class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
@@ -34,6 +59,11 @@ class MeshRenderer : public Component {
   void awake() override;
   void on_destroy() override;
   void on_scene_handover(Scene& previous) override;
+
+ private:
+  friend class RendererList;
+  RendererList* list_ = nullptr;  // the list this renderer is on, and where
+  std::size_t slot_ = 0;
 };
 
 class Camera : public Component {
@@ -96,7 +126,7 @@ class RenderWorld final : public SceneSystem {
   float saturation = 1.0f;
   glm::vec3 tint{1.0f};
 
-  std::vector<MeshRenderer*> renderers;
+  RendererList renderers;
   std::vector<Camera*> cameras;
   std::vector<Light*> lights;
   std::vector<ParticleSystem*> particle_systems;
