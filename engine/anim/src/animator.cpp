@@ -14,6 +14,22 @@ const std::string kNoState;
 
 float smooth(float u) { return u * u * (3.0f - 2.0f * u); }
 
+// glm::quat(euler) without the sine and cosine of the axes that do not turn: most tracks turn
+// about one or two axes, and this runs for every part of every animator in every frame.
+// cos(0) and sin(0) are exact, so the result is the same to the bit.
+glm::quat euler_quat(const glm::vec3& degrees) {
+  glm::vec3 c(1.0f);
+  glm::vec3 s(0.0f);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (degrees[axis] == 0.0f) continue;
+    const float half = glm::radians(degrees[axis]) * 0.5f;
+    c[axis] = std::cos(half);
+    s[axis] = std::sin(half);
+  }
+  return glm::quat(c.x * c.y * c.z + s.x * s.y * s.z, s.x * c.y * c.z - c.x * s.y * s.z,
+                   c.x * s.y * c.z + s.x * c.y * s.z, c.x * c.y * s.z - s.x * s.y * c.z);
+}
+
 void sample(const PartTrack& track, float t, glm::vec3& offset, glm::vec3& angles) {
   const auto& keys = track.keys;
   if (keys.empty()) return;
@@ -91,30 +107,35 @@ void Animator::awake() {
   for (const AnimState& state : controller->states) {
     auto& made = behaviours_[static_cast<std::size_t>(state_index(state))];
     for (const auto& factory : state.behaviours) made.push_back(factory());
-    auto& bound = bindings_[static_cast<std::size_t>(state_index(state))];
-    for (const PartTrack& track : state.pose) {
-      auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) {
-        const Object* o = p.object.get();
-        return o != nullptr && o->name() == track.part;
-      });
-      std::size_t index = 0;
-      if (it != parts_.end()) {
-        index = static_cast<std::size_t>(it - parts_.begin());
-      } else {
-        Object* found = object().name() == track.part ? &object() : object().find_child(track.part);
-        if (found == nullptr) {
-          report_unknown("part", track.part);
-          continue;
-        }
-        parts_.push_back(Part{found->handle(), found->local_position(), found->local_rotation()});
-        index = parts_.size() - 1;
-      }
-      bound.push_back(TrackBinding{index, &track});
-    }
+    bind(state.pose, bindings_[static_cast<std::size_t>(state_index(state))]);
   }
+  overlay_bindings_.resize(controller->overlays.size());
+  for (std::size_t i = 0; i < controller->overlays.size(); ++i) bind(controller->overlays[i].pose, overlay_bindings_[i]);
   pose_offsets_.resize(parts_.size());
   pose_angles_.resize(parts_.size());
   enter(*current_);
+}
+
+void Animator::bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding>& bound) {
+  for (const PartTrack& track : pose) {
+    auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) {
+      const Object* o = p.object.get();
+      return o != nullptr && o->name() == track.part;
+    });
+    std::size_t index = 0;
+    if (it != parts_.end()) {
+      index = static_cast<std::size_t>(it - parts_.begin());
+    } else {
+      Object* found = object().name() == track.part ? &object() : object().find_child(track.part);
+      if (found == nullptr) {
+        report_unknown("part", track.part);
+        continue;
+      }
+      parts_.push_back(Part{found->handle(), found->local_position(), found->local_rotation()});
+      index = parts_.size() - 1;
+    }
+    bound.push_back(TrackBinding{index, &track});
+  }
 }
 
 void Animator::set_bool(std::string_view name, bool value) {
@@ -162,6 +183,44 @@ void Animator::play(std::string_view state) {
   }
   pending_play_ = std::string(state);
   has_pending_play_ = true;
+}
+
+void Animator::play_overlay(std::string_view name, float weight) {
+  const PoseOverlay* o = controller ? controller->find_overlay(name) : nullptr;
+  if (o == nullptr) {
+    report_unknown("overlay", name);
+    return;
+  }
+  const auto index = static_cast<std::size_t>(o - controller->overlays.data());
+  for (PlayingOverlay& p : overlays_playing_) {
+    if (p.overlay == index) {
+      p = PlayingOverlay{index, 0.0f, weight, false};
+      return;
+    }
+  }
+  overlays_playing_.push_back(PlayingOverlay{index, 0.0f, weight, false});
+}
+
+bool Animator::overlay_playing(std::string_view name) const {
+  const PoseOverlay* o = controller ? controller->find_overlay(name) : nullptr;
+  if (o == nullptr) {
+    report_unknown("overlay", name);
+    return false;
+  }
+  const auto index = static_cast<std::size_t>(o - controller->overlays.data());
+  return std::any_of(overlays_playing_.begin(), overlays_playing_.end(),
+                     [&](const PlayingOverlay& p) { return p.overlay == index; });
+}
+
+void Animator::advance_overlays(float dt) {
+  for (std::size_t i = overlays_playing_.size(); i-- > 0;) {
+    PlayingOverlay& p = overlays_playing_[i];
+    if (p.started) p.seconds += dt * speed;
+    p.started = true;
+    if (p.seconds >= controller->overlays[p.overlay].length_seconds) {
+      overlays_playing_.erase(overlays_playing_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
 }
 
 bool Animator::is_state(std::string_view state) const {
@@ -269,17 +328,29 @@ void Animator::apply_pose() {
   } else {
     accumulate(*current_, normalized_time_, 1.0f);
   }
+  for (const PlayingOverlay& p : overlays_playing_) {
+    const float t = std::clamp(p.seconds / controller->overlays[p.overlay].length_seconds, 0.0f, 1.0f);
+    for (const TrackBinding& b : overlay_bindings_[p.overlay]) {
+      glm::vec3 offset(0.0f);
+      glm::vec3 angles(0.0f);
+      sample(*b.track, t, offset, angles);
+      pose_offsets_[b.part] += offset * p.weight;
+      pose_angles_[b.part] += angles * p.weight;
+    }
+  }
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     Object* o = parts_[i].object.get();
     if (o == nullptr) continue;
     o->set_local_position(parts_[i].rest_position + pose_offsets_[i]);
-    o->set_local_rotation(parts_[i].rest_rotation * glm::quat(glm::radians(pose_angles_[i])));
+    o->set_local_rotation(parts_[i].rest_rotation * euler_quat(pose_angles_[i]));
   }
 }
 
 void Animator::late_update() {
   if (current_ == nullptr) return;
-  evaluate(static_cast<float>(engine().clock().delta_seconds()));
+  const auto dt = static_cast<float>(engine().clock().delta_seconds());
+  evaluate(dt);
+  if (!overlays_playing_.empty()) advance_overlays(dt);
   apply_pose();
 }
 

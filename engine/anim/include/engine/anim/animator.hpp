@@ -6,6 +6,9 @@
 // late_update of that frame (after every update), so a state change shows to the state
 // queries from the next frame on. Asking for an unknown parameter or state logs an error
 // once, naming the controller and the name, and is otherwise ignored.
+//
+// Overlays (`play_overlay`) are added on top of the states' pose in the same evaluation; they
+// touch no parameter and no state, so the rules that read the state machine never see them.
 
 #include <memory>
 #include <set>
@@ -50,6 +53,14 @@ class Animator : public Component {
   float normalized_time() const { return normalized_time_; }
   bool in_transition() const { return next_ != nullptr; }
 
+  // Plays the controller's overlay `name` once from its start, its keys scaled by `weight`
+  // (1: as written, -1: mirrored), on top of the pose of the states, from this frame's
+  // evaluation for its length. Playing one that is playing restarts it with the new weight;
+  // different overlays add up.
+  void play_overlay(std::string_view name, float weight = 1.0f);
+  // True from the frame's evaluation that starts it until the one at which its length is up.
+  bool overlay_playing(std::string_view name) const;
+
  protected:
   void awake() override;
   void late_update() override;
@@ -65,6 +76,12 @@ class Animator : public Component {
     const PartTrack* track;
   };
   // A transition with its names resolved to indices once, at awake.
+  struct PlayingOverlay {
+    std::size_t overlay;  // index into the controller's overlays
+    float seconds = 0.0f;
+    float weight = 1.0f;
+    bool started = false;  // its first evaluation poses it at its start
+  };
   struct BoundCondition {
     int parameter;  // index into values_, -1 for a name the controller lacks (never true)
     ConditionMode mode;
@@ -86,6 +103,8 @@ class Animator : public Component {
   void evaluate(float dt);
   void apply_pose();
   void accumulate(const AnimState& state, float normalized, float weight);
+  void bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding>& bound);
+  void advance_overlays(float dt);
 
   std::vector<char> values_;  // by parameter index (the first parameter of each name)
   std::vector<BoundTransition> transitions_;
@@ -100,6 +119,8 @@ class Animator : public Component {
   bool has_pending_play_ = false;
   std::vector<Part> parts_;
   std::vector<std::vector<TrackBinding>> bindings_;  // by state index
+  std::vector<std::vector<TrackBinding>> overlay_bindings_;  // by overlay index
+  std::vector<PlayingOverlay> overlays_playing_;
   std::vector<glm::vec3> pose_offsets_;  // scratch, one per part
   std::vector<glm::vec3> pose_angles_;
   std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // by state index
