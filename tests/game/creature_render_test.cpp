@@ -130,8 +130,25 @@ TEST_F(CreatureRender, CreaturesWalkRunStrikeFlinchAndFall) {
   }
   EXPECT_NE(shoot(l, "lineup-last"), first) << "they move";
 
-  // The fall, seen from the side and from the front, then the sink.
+  // Close up: a face, and the gait side on.
   for (engine::Object* c : placed) l.scene().destroy(*c);
+  l.frames(1);
+  engine::Object& face = place(l, kinds.walker, 6.0f, 1.8f, 20.0f);
+  engine::Object& walker = place(l, kinds.walker, 7.0f, 0.4f, 90.0f);
+  l.frames(1);
+  hold_still(face);
+  hold_still(walker);
+  start_doing(face, Doing::strike);
+  start_doing(walker, Doing::walk);
+  l.seconds(0.5);
+  for (int shot = 0; shot < 3; ++shot) {
+    shoot(l, "closeup-" + std::to_string(shot), 24.0f);
+    l.seconds(0.18);
+  }
+
+  // The fall, seen from the side and from the front, then the sink.
+  l.scene().destroy(face);
+  l.scene().destroy(walker);
   l.frames(1);
   engine::Object& side = place(l, kinds.walker, 6.0f, 0.2f, 90.0f);
   engine::Object& front = place(l, kinds.brute, 8.0f, 2.6f, 0.0f);

@@ -287,6 +287,27 @@ TEST(Creatures, HealingZonesHealAtOnceThenEveryTwoSecondsAndKeepTheirCooldown) {
   }
 }
 
+// Hundreds of creatures are drawn in one frame: each stays within its triangle budget (the
+// body of boxes and spheres it replaced drew 2,048).
+TEST(Creatures, EachKindDrawsAtMostSixteenHundredTriangles) {
+  Arena a;
+  const auto& kinds = game::creature_templates();
+  for (const engine::Template* kind : {&kinds.walker, &kinds.runner, &kinds.brute}) {
+    Object& c = a.spawn({10, 0, 10}, *kind);
+    std::size_t triangles = 0;
+    std::vector<const Object*> open{&c};
+    while (!open.empty()) {
+      const Object* o = open.back();
+      open.pop_back();
+      if (const auto* r = o->get<engine::MeshRenderer>()) triangles += r->mesh->indices.size() / 3;
+      for (std::size_t i = 0; i < o->child_count(); ++i) open.push_back(&o->child(i));
+    }
+    EXPECT_GT(triangles, 500u);
+    EXPECT_LE(triangles, 1600u);
+    a.scene().destroy(c);
+  }
+}
+
 TEST(Creatures, LookAtCameraTurnsItsObjectToTheMainCameraMirroredWhateverItsParent) {
   Arena a;
   Object& parent = a.scene().create_object("Sign");
@@ -366,7 +387,7 @@ TEST(Creatures, AHurtingHitFlinchesAwayFromTheShooterOnTopOfTheHitReaction) {
     EXPECT_FALSE(anim.get_bool("attack"));
     a.seconds(0.06);  // the flinch at its height
     const glm::vec3 moved = zone_of(creature, "Body").local_position() - rest;
-    EXPECT_NEAR(moved.z, 0.07f * c.back, 0.02f);
+    EXPECT_NEAR(moved.z, 0.08f * c.back, 0.02f);
     EXPECT_NEAR(moved.x, 0.06f * c.side, 0.02f);
     a.seconds(0.3);
     EXPECT_FALSE(anim.overlay_playing("FlinchBack")) << "over after about 0.35 s";

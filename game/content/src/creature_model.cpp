@@ -10,7 +10,7 @@ namespace game {
 namespace {
 
 // Shapes of revolution with few faces: a wave brings hundreds of bodies and a frame draws
-// them all, so a creature stays around 1,400 triangles. Each is 1 unit tall, centred.
+// them all, so a creature stays around 1,500 triangles. Each is 1 unit tall, centred.
 engine::MeshPtr torso_mesh() {  // a chest broad at the shoulders over a narrower waist
   static const engine::MeshPtr shared = engine::meshes::revolve(
       "creature_torso", {{0, -0.5f}, {0.34f, -0.46f}, {0.4f, -0.26f}, {0.46f, 0.04f}, {0.5f, 0.27f}, {0.43f, 0.43f}, {0.2f, 0.5f}, {0, 0.5f}},
@@ -82,8 +82,8 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
   // A skull with a heavy brow, a hanging jaw, a nose stump and glowing eyes.
   engine::Object& head = part("Head", {0, 1.68f, 0.02f}, root);
   shape(head, "HeadMesh", skull, skin, {0, 0.03f, 0}, {0.29f, 0.36f, 0.32f});
-  shape(head, "Brow", box(), dark_skin, {0, 0.08f, 0.13f}, {0.26f, 0.055f, 0.08f}, -10.0f);
-  shape(head, "Jaw", box(), dark_skin, {0, -0.11f, 0.07f}, {0.18f, 0.08f, 0.16f}, 22.0f);
+  shape(head, "Brow", knob, dark_skin, {0, 0.08f, 0.12f}, {0.28f, 0.07f, 0.1f}, -10.0f);
+  shape(head, "Jaw", knob, dark_skin, {0, -0.12f, 0.06f}, {0.19f, 0.1f, 0.19f}, 22.0f);
   shape(head, "Nose", box(), dark_skin, {0, 0.0f, 0.16f}, {0.05f, 0.07f, 0.05f}, 15.0f);
   for (float side : {-1.0f, 1.0f}) {
     shape(head, side < 0 ? "EyeL" : "EyeR", box(), eyes, {0.065f * side, 0.035f, 0.145f}, {0.06f, 0.035f, 0.03f});
@@ -91,13 +91,16 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
 
   // Limbs hang from their joint: the shapes sit below the part's origin so that a rotation
   // of the part swings the limb. Elbows and knees are joints of their own, children of the
-  // shoulder and the hip, so that the poses bend them.
+  // shoulder and the hip, so that the poses can bend them.
   for (float side : {-1.0f, 1.0f}) {
     const bool left = side < 0;
     engine::Object& arm = part(left ? "ArmL" : "ArmR", {0.36f * side, 1.45f, 0}, root);
     const std::string a = left ? "ArmL" : "ArmR";
     shape(arm, a + "Mesh", limb, clothes, {0, -0.15f, 0}, {0.15f, 0.34f, 0.15f});
+    // The elbow rests bent: the arms swing with it in the walk and the run, and only the strike
+    // and the fall turn it further.
     engine::Object& forearm = part(left ? "ForearmL" : "ForearmR", {0, -0.31f, 0}, arm);
+    forearm.set_local_rotation(glm::angleAxis(glm::radians(-36.0f), glm::vec3(1, 0, 0)));
     shape(forearm, a + "Fore", limb, skin, {0, -0.14f, 0}, {0.12f, 0.3f, 0.12f});
     shape(forearm, a + "Hand", knob, dark_skin, {0, -0.33f, 0.01f}, {0.1f, 0.15f, 0.08f});
 
@@ -105,6 +108,7 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
     const std::string l = left ? "LegL" : "LegR";
     shape(leg, l + "Mesh", limb, worn, {0, -0.2f, 0}, {0.2f, 0.46f, 0.21f});
     engine::Object& shin = part(left ? "ShinL" : "ShinR", {0, -0.42f, 0}, leg);
+    shape(shin, l + "Knee", knob, worn, {0, 0.0f, 0.01f}, {0.15f, 0.14f, 0.16f});
     shape(shin, l + "Shin", limb, worn, {0, -0.17f, 0}, {0.15f, 0.38f, 0.16f});
     shape(shin, l + "Foot", box(), boots, {0, -0.355f, 0.05f}, {0.15f, 0.09f, 0.27f});
   }

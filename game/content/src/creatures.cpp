@@ -64,9 +64,9 @@ PartTrack stride_body(float rise, float lean, float twist, float sway) {
                             {1.0f, {0, -rise * 0.3f, 0}, {lean, twist, sway}}}};
 }
 
-// Where the head and the shoulders sit from the body's joint (at the walker's size): a part
-// hung from the creature's root does not turn with the body, so a pose that bends the body
-// carries them with it.
+// Where the head and the shoulders sit from the body's joint (at the walker's size): they hang
+// from the creature's root, not from the body, so a pose that bends the body far (a hit, the
+// fall, a flinch) carries them with it. The walk and the run lean too little to need it.
 constexpr glm::vec3 kHeadFromBody{0, 0.53f, 0.02f};
 constexpr glm::vec3 kArmLFromBody{-0.36f, 0.3f, 0};
 constexpr glm::vec3 kArmRFromBody{0.36f, 0.3f, 0};
@@ -75,17 +75,11 @@ glm::vec3 carried(glm::vec3 from_body, glm::vec3 body_degrees, float scale) {
   return glm::quat(glm::radians(body_degrees)) * (from_body * scale) - from_body * scale;
 }
 
-// The track with every key moved as the body's bend of `body_degrees` carries the part.
-PartTrack follow_body(PartTrack track, glm::vec3 from_body, glm::vec3 body_degrees, float scale) {
-  const glm::vec3 by = carried(from_body, body_degrees, scale);
-  for (engine::PoseKey& key : track.keys) key.offset += by;
-  return track;
-}
-
-// An overlay key of a part carried by the body's `body_degrees` and moved by `body_offset`.
+// A key of a part carried by the body's bend `body_degrees` and move `body_offset`, with
+// `own_degrees` of its own.
 engine::PoseKey carried_key(float time, glm::vec3 from_body, glm::vec3 body_offset, glm::vec3 body_degrees,
                             glm::vec3 own_degrees, float scale) {
-  return {time, body_offset + carried(from_body, body_degrees, scale), own_degrees};
+  return {time, body_offset + carried(from_body, body_degrees, scale), body_degrees + own_degrees};
 }
 
 // A fall on the back, pivoting on the heels: the angle through the fall (degrees about X,
@@ -103,8 +97,14 @@ constexpr FallKey kFall[] = {
 };
 constexpr float kDieSeconds = 2.0f;  // the fall is down by 0.6 s; it sinks until the creature goes at 2 s
 
-// The part at `rest` (in the root's frame) carried through the fall, with `extra` degrees of
-// its own on top (arms flung, knees buckling), keyed like the fall.
+// The `extra` key for the fall's key `i`: the last one holds.
+glm::vec3 extra_at(std::initializer_list<glm::vec3> extra, std::size_t i) {
+  if (extra.size() == 0) return glm::vec3(0.0f);
+  return *(extra.begin() + static_cast<std::ptrdiff_t>(std::min(i, extra.size() - 1)));
+}
+
+// A part of the root at `rest` (in the root's frame) carried through the fall, with `extra`
+// degrees of its own on top, keyed like the fall.
 PartTrack fall(const char* part, glm::vec3 rest, float scale, std::initializer_list<glm::vec3> extra = {}) {
   PartTrack t{part, {}};
   const glm::vec3 heel(0, 0, -0.12f * scale);
@@ -112,22 +112,17 @@ PartTrack fall(const char* part, glm::vec3 rest, float scale, std::initializer_l
   for (const FallKey& f : kFall) {
     const glm::quat r = glm::angleAxis(glm::radians(f.degrees), glm::vec3(1, 0, 0));
     const glm::vec3 moved = heel + r * (rest * scale - heel) + glm::vec3(0, f.lift * scale, 0);
-    const glm::vec3 own = i < extra.size() ? *(extra.begin() + static_cast<std::ptrdiff_t>(i)) : (extra.size() > 0 ? *(extra.end() - 1) : glm::vec3(0.0f));
-    t.keys.push_back({f.time, moved - rest * scale, glm::vec3(f.degrees, 0, 0) + own});
-    ++i;
+    t.keys.push_back({f.time, moved - rest * scale, glm::vec3(f.degrees, 0, 0) + extra_at(extra, i++)});
   }
   return t;
 }
 
-// A joint's own bend through the fall (elbows, knees), keyed like the fall.
-PartTrack fall_bend(const char* part, std::initializer_list<float> degrees) {
+// A joint's own turn through the fall (the head, the arms on the body; elbows, knees), keyed
+// like the fall.
+PartTrack fall_bend(const char* part, std::initializer_list<glm::vec3> degrees) {
   PartTrack t{part, {}};
   std::size_t i = 0;
-  for (const FallKey& f : kFall) {
-    const float d = i < degrees.size() ? *(degrees.begin() + static_cast<std::ptrdiff_t>(i)) : *(degrees.end() - 1);
-    t.keys.push_back({f.time, {}, {d, 0, 0}});
-    ++i;
-  }
+  for (const FallKey& f : kFall) t.keys.push_back({f.time, {}, extra_at(degrees, i++)});
   return t;
 }
 
@@ -154,70 +149,55 @@ class HideBarWhenDead : public engine::Component {
 
 // The six boolean parameters drive the states with the switchboard's priority. The poses are
 // made for one creature size (`scale`, the model's), so each kind has its controller; the
-// parameters, states and transitions are the same for all.
+// parameters, states and transitions are the same for all. Each part a state poses costs
+// every frame of every creature (hundreds are on screen): the walk and the run pose only the
+// body, the arms, the thighs and the knees.
 std::shared_ptr<const engine::AnimatorController> make_creature_controller(float scale) {
   auto c = std::make_shared<engine::AnimatorController>();
   const float k = scale;
   c->name = "creature";
   for (const char* p : {"die", "Hitface", "Hitbody", "attack", "run", "walk"}) c->parameters.push_back({p});
 
-  // The walk: long strides, the arms swinging against the legs, the knee folding as the
-  // foot swings through and straight as it lands.
+  // The walk: long strides, the arms swinging against the legs (the elbows at their bent
+  // rest), the knee folding as the foot swings through and straight as it lands.
   const PartTrack walk_thigh = turn_x("LegL", {{0.0f, -34}, {0.5f, 30}, {1.0f, -34}});
-  const PartTrack walk_knee = turn_x("ShinL", {{0.0f, 4}, {0.15f, 14}, {0.4f, 6}, {0.5f, 12}, {0.68f, 62}, {0.9f, 10}, {1.0f, 4}});
-  const PartTrack walk_arm{"ArmL", {{0.0f, {}, {28, 0, 6}}, {0.5f, {}, {-38, 0, 6}}, {1.0f, {}, {28, 0, 6}}}};
-  const PartTrack walk_arm_r{"ArmR", {{0.0f, {}, {-38, 0, -6}}, {0.5f, {}, {28, 0, -6}}, {1.0f, {}, {-38, 0, -6}}}};
-  const PartTrack walk_elbow = turn_x("ForearmL", {{0.0f, -12}, {0.5f, -42}, {1.0f, -12}});
-  // The run: the body low and forward, fists pumping with bent elbows, the heel kicked up
-  // behind, the next thigh driven high.
+  const PartTrack walk_knee = turn_x("ShinL", {{0.0f, 4}, {0.15f, 14}, {0.5f, 10}, {0.68f, 62}, {0.9f, 10}, {1.0f, 4}});
+  const PartTrack walk_arm = turn_x("ArmL", {{0.0f, 28}, {0.5f, -38}, {1.0f, 28}});
+  // The run: the body low and forward, the arms pumping, the heel kicked up behind, the next
+  // thigh driven high.
   const PartTrack run_thigh = turn_x("LegL", {{0.0f, -58}, {0.5f, 42}, {1.0f, -58}});
-  const PartTrack run_knee = turn_x("ShinL", {{0.0f, 12}, {0.2f, 28}, {0.45f, 24}, {0.5f, 40}, {0.68f, 108}, {0.88f, 46}, {1.0f, 12}});
-  const PartTrack run_arm{"ArmL", {{0.0f, {}, {45, 0, 8}}, {0.5f, {}, {-62, 0, 8}}, {1.0f, {}, {45, 0, 8}}}};
-  const PartTrack run_arm_r{"ArmR", {{0.0f, {}, {-62, 0, -8}}, {0.5f, {}, {45, 0, -8}}, {1.0f, {}, {-62, 0, -8}}}};
-  const PartTrack run_elbow = turn_x("ForearmL", {{0.0f, -62}, {0.5f, -98}, {1.0f, -62}});
+  const PartTrack run_knee = turn_x("ShinL", {{0.0f, 12}, {0.2f, 28}, {0.5f, 40}, {0.68f, 108}, {0.88f, 46}, {1.0f, 12}});
+  const PartTrack run_arm = turn_x("ArmL", {{0.0f, 45}, {0.5f, -62}, {1.0f, 45}});
 
   c->states = {
       {.name = "Idle", .length_seconds = 2.0f, .loop = true,
-       .pose = {swing("Body", {6, 0, 0}, {10, 0, 0}), follow_body(swing("Head", {0, -8, 0}, {0, 8, 0}), kHeadFromBody, {8, 0, 0}, k),
-                follow_body(turn_x("ArmL", {{0.0f, 0}, {1.0f, 0}}), kArmLFromBody, {8, 0, 0}, k),
-                follow_body(turn_x("ArmR", {{0.0f, 0}, {1.0f, 0}}), kArmRFromBody, {8, 0, 0}, k),
-                turn_x("ForearmL", {{0.0f, -14}, {0.5f, -20}, {1.0f, -14}}),
-                turn_x("ForearmR", {{0.0f, -20}, {0.5f, -14}, {1.0f, -20}}), turn_x("ShinL", {{0.0f, 6}, {1.0f, 6}}),
-                turn_x("ShinR", {{0.0f, 6}, {1.0f, 6}})}},
+       .pose = {swing("Body", {4, 0, 0}, {7, 0, 0}), swing("Head", {0, -8, 0}, {0, 8, 0})}},
       {.name = "Walk", .length_seconds = 1.1f, .loop = true,
        .pose = {walk_thigh, half_a_cycle_later(walk_thigh, "LegR"), walk_knee, half_a_cycle_later(walk_knee, "ShinR"),
-                follow_body(walk_arm, kArmLFromBody, {12, 0, 0}, k), follow_body(walk_arm_r, kArmRFromBody, {12, 0, 0}, k),
-                walk_elbow, half_a_cycle_later(walk_elbow, "ForearmR"), stride_body(0.045f * k, 12, 6, 3),
-                follow_body(swing("Head", {-4, -6, 0}, {-4, 6, 0}), kHeadFromBody, {12, 0, 0}, k)}},
+                walk_arm, half_a_cycle_later(walk_arm, "ArmR"), stride_body(0.045f * k, 5, 6, 3)}},
       {.name = "Run", .length_seconds = 0.6f, .loop = true,
        .pose = {run_thigh, half_a_cycle_later(run_thigh, "LegR"), run_knee, half_a_cycle_later(run_knee, "ShinR"),
-                follow_body(run_arm, kArmLFromBody, {26, 0, 0}, k), follow_body(run_arm_r, kArmRFromBody, {26, 0, 0}, k),
-                run_elbow, half_a_cycle_later(run_elbow, "ForearmR"), stride_body(0.07f * k, 26, 8, 0),
-                follow_body(turn_x("Head", {{0.0f, -22}, {0.5f, -16}, {1.0f, -22}}), kHeadFromBody, {26, 0, 0}, k)}},
-      // The strike: the arms rise in turn and claw down, the elbow folding as it rises.
+                run_arm, half_a_cycle_later(run_arm, "ArmR"), stride_body(0.07f * k, 9, 8, 0)}},
+      // The strike: the arms rise in turn and claw down, the elbow opening as it comes down.
       {.name = "Attack", .length_seconds = 0.8f, .loop = true,
-       .pose = {follow_body(swing("ArmL", {-150, 0, 10}, {-40, 0, 0}), kArmLFromBody, {17, 0, 0}, k),
-                follow_body(swing("ArmR", {-40, 0, -10}, {-150, 0, 0}), kArmRFromBody, {17, 0, 0}, k),
-                follow_body(turn_x("Head", {{0.0f, -12}, {1.0f, -12}}), kHeadFromBody, {17, 0, 0}, k),
-                turn_x("ForearmL", {{0.0f, -35}, {0.5f, -5}, {1.0f, -35}}),
-                turn_x("ForearmR", {{0.0f, -5}, {0.5f, -35}, {1.0f, -5}}), swing("Body", {14, 15, 0}, {20, -15, 0}),
-                turn_x("LegL", {{0.0f, -18}, {1.0f, -18}}), turn_x("ShinL", {{0.0f, 24}, {1.0f, 24}}),
-                turn_x("LegR", {{0.0f, 12}, {1.0f, 12}}), turn_x("ShinR", {{0.0f, 16}, {1.0f, 16}})}},
+       .pose = {swing("ArmL", {-150, 0, 10}, {-40, 0, 0}), swing("ArmR", {-40, 0, -10}, {-150, 0, 0}),
+                turn_x("ForearmL", {{0.0f, 0}, {0.5f, 30}, {1.0f, 0}}),
+                turn_x("ForearmR", {{0.0f, 30}, {0.5f, 0}, {1.0f, 30}}), swing("Body", {6, 15, 0}, {10, -15, 0})}},
       {.name = "HitFace", .length_seconds = 1.3f,
-       .pose = {PartTrack{"Head", {carried_key(0.0f, kHeadFromBody, {0, 0, -0.03f * k}, {-15, 0, 0}, {-30, 0, 0}, k),
-                                   carried_key(0.3f, kHeadFromBody, {0, 0, -0.05f * k}, {-10, 0, 0}, {-40, 10, 0}, k),
+       .pose = {PartTrack{"Head", {carried_key(0.0f, kHeadFromBody, {0, 0, -0.03f * k}, {-15, 0, 0}, {-15, 0, 0}, k),
+                                   carried_key(0.3f, kHeadFromBody, {0, 0, -0.05f * k}, {-10, 0, 0}, {-30, 10, 0}, k),
                                    {1.0f, {}, {}}}},
                 PartTrack{"Body", {{0.0f, {}, {-15, 0, 0}}, {0.3f, {}, {-10, 0, 0}}, {1.0f, {}, {}}}}}},
       {.name = "HitBody", .length_seconds = 1.5f,
        .pose = {PartTrack{"Body", {{0.0f, {}, {30, 0, 0}}, {0.3f, {0, -0.05f * k, 0}, {35, 0, 5}}, {1.0f, {}, {}}}},
-                PartTrack{"ArmL", {carried_key(0.0f, kArmLFromBody, {}, {30, 0, 0}, {-20, 0, 30}, k),
-                                   carried_key(0.3f, kArmLFromBody, {0, -0.05f * k, 0}, {35, 0, 5}, {-20, 0, 30}, k),
+                PartTrack{"ArmL", {carried_key(0.0f, kArmLFromBody, {}, {30, 0, 0}, {-50, 0, 30}, k),
+                                   carried_key(0.3f, kArmLFromBody, {0, -0.05f * k, 0}, {35, 0, 5}, {-55, 0, 25}, k),
                                    {1.0f, {}, {}}}},
-                PartTrack{"ArmR", {carried_key(0.0f, kArmRFromBody, {}, {30, 0, 0}, {-20, 0, -30}, k),
-                                   carried_key(0.3f, kArmRFromBody, {0, -0.05f * k, 0}, {35, 0, 5}, {-20, 0, -30}, k),
+                PartTrack{"ArmR", {carried_key(0.0f, kArmRFromBody, {}, {30, 0, 0}, {-50, 0, -30}, k),
+                                   carried_key(0.3f, kArmRFromBody, {0, -0.05f * k, 0}, {35, 0, 5}, {-55, 0, -35}, k),
                                    {1.0f, {}, {}}}},
-                PartTrack{"Head", {carried_key(0.0f, kHeadFromBody, {}, {30, 0, 0}, {-10, 0, 0}, k),
-                                   carried_key(0.3f, kHeadFromBody, {0, -0.05f * k, 0}, {35, 0, 5}, {-5, 0, 0}, k),
+                PartTrack{"Head", {carried_key(0.0f, kHeadFromBody, {}, {30, 0, 0}, {-40, 0, 0}, k),
+                                   carried_key(0.3f, kHeadFromBody, {0, -0.05f * k, 0}, {35, 0, 5}, {-40, 0, -5}, k),
                                    {1.0f, {}, {}}}},
                 turn_x("ShinL", {{0.0f, 30}, {0.3f, 36}, {1.0f, 0}}), turn_x("ShinR", {{0.0f, 30}, {0.3f, 36}, {1.0f, 0}}),
                 turn_x("LegL", {{0.0f, -20}, {0.3f, -24}, {1.0f, 0}}), turn_x("LegR", {{0.0f, -20}, {0.3f, -24}, {1.0f, 0}})}},
@@ -225,32 +205,36 @@ std::shared_ptr<const engine::AnimatorController> make_creature_controller(float
       // then sinks into the ground until it is removed.
       {.name = "Die", .length_seconds = kDieSeconds,
        .pose = {fall("Body", {0, 1.15f, 0}, k, {{0, 0, 0}, {8, 0, 0}, {14, 0, 0}, {10, 0, 4}, {4, 0, 6}, {0, 0, 6}}),
-                fall("Head", {0, 1.68f, 0.02f}, k, {{0, 0, 0}, {10, 0, 0}, {18, 0, 0}, {-10, 20, 0}, {-20, 28, 0}, {-25, 30, 0}}),
-                fall("ArmL", {-0.36f, 1.45f, 0}, k, {{0, 0, 0}, {-30, 0, 10}, {-70, 0, 25}, {-110, 0, 35}, {-140, 0, 45}, {-150, 0, 50}}),
-                fall("ArmR", {0.36f, 1.45f, 0}, k, {{0, 0, 0}, {-20, 0, -15}, {-40, 0, -35}, {-50, 0, -55}, {-40, 0, -65}, {-30, 0, -70}}),
                 fall("LegL", {-0.14f, 0.82f, 0}, k, {{0, 0, 0}, {-8, 0, 0}, {-14, 0, 0}, {-12, 0, 0}, {-18, 0, 0}, {-24, 0, 0}}),
                 fall("LegR", {0.14f, 0.82f, 0}, k, {{0, 0, 0}, {-6, 0, 0}, {-10, 0, 0}, {-8, 0, 0}, {-6, 0, 0}, {-4, 0, 0}}),
-                fall_bend("ShinL", {0, 22, 34, 30, 36, 44}), fall_bend("ShinR", {0, 18, 26, 20, 12, 8}),
-                fall_bend("ForearmL", {0, -20, -30, -20, -10, -6}), fall_bend("ForearmR", {0, -30, -50, -40, -30, -24})}},
+                fall("Head", {0, 1.68f, 0.02f}, k, {{0, 0, 0}, {10, 0, 0}, {18, 0, 0}, {-10, 20, 0}, {-20, 28, 0}, {-25, 30, 0}}),
+                fall("ArmL", {-0.36f, 1.45f, 0}, k, {{0, 0, 0}, {-30, 0, 10}, {-70, 0, 25}, {-120, 0, 35}, {-160, 0, 40}, {-172, 0, 40}}),
+                fall("ArmR", {0.36f, 1.45f, 0}, k, {{0, 0, 0}, {-20, 0, -15}, {-40, 0, -35}, {-50, 0, -55}, {-40, 0, -65}, {-30, 0, -70}}),
+                fall_bend("ShinL", {{0, 0, 0}, {22, 0, 0}, {34, 0, 0}, {30, 0, 0}, {36, 0, 0}, {44, 0, 0}}),
+                fall_bend("ShinR", {{0, 0, 0}, {18, 0, 0}, {26, 0, 0}, {20, 0, 0}, {12, 0, 0}, {8, 0, 0}}),
+                fall_bend("ForearmL", {{0, 0, 0}, {-20, 0, 0}, {-10, 0, 0}, {10, 0, 0}, {26, 0, 0}, {30, 0, 0}}),
+                fall_bend("ForearmR", {{0, 0, 0}, {-30, 0, 0}, {-20, 0, 0}, {0, 0, 0}, {16, 0, 0}, {22, 0, 0}})}},
   };
   // A hurting hit throws the upper body away from the shooter for a moment: backwards
   // ("FlinchBack", weight 1; -1 is forwards) and sideways ("FlinchSide": towards its local +X,
-  // -1 towards -X), played on top of whatever the creature is doing.
-  const glm::vec3 back_move(0, 0, -0.07f * k);
-  const glm::vec3 back_bend(-24, 0, 0);
+  // -1 towards -X), the head snapping and the arms flung, on top of whatever the creature is
+  // doing.
+  const glm::vec3 back_move(0, 0, -0.08f * k);
+  const glm::vec3 back_bend(-30, 0, 0);
   const glm::vec3 side_move(0.06f * k, 0, 0);
   const glm::vec3 side_bend(0, 0, -20);
+  auto flinch = [](const char* part, engine::PoseKey peak) { return PartTrack{part, {{0.0f, {}, {}}, peak, {1.0f, {}, {}}}}; };
   c->overlays = {
       {.name = "FlinchBack", .length_seconds = 0.35f,
-       .pose = {PartTrack{"Body", {{0.0f, {}, {}}, {0.22f, back_move, back_bend}, {1.0f, {}, {}}}},
-                PartTrack{"Head", {{0.0f, {}, {}}, carried_key(0.22f, kHeadFromBody, back_move, back_bend, {-14, 0, 0}, k), {1.0f, {}, {}}}},
-                PartTrack{"ArmL", {{0.0f, {}, {}}, carried_key(0.22f, kArmLFromBody, back_move, back_bend, {-40, 0, -16}, k), {1.0f, {}, {}}}},
-                PartTrack{"ArmR", {{0.0f, {}, {}}, carried_key(0.22f, kArmRFromBody, back_move, back_bend, {-40, 0, 16}, k), {1.0f, {}, {}}}}}},
+       .pose = {flinch("Body", {0.22f, back_move, back_bend}),
+                flinch("Head", carried_key(0.2f, kHeadFromBody, back_move, back_bend, {-10, 0, 0}, k)),
+                flinch("ArmL", carried_key(0.24f, kArmLFromBody, back_move, back_bend, {-30, 0, -16}, k)),
+                flinch("ArmR", carried_key(0.24f, kArmRFromBody, back_move, back_bend, {-30, 0, 16}, k))}},
       {.name = "FlinchSide", .length_seconds = 0.35f,
-       .pose = {PartTrack{"Body", {{0.0f, {}, {}}, {0.22f, side_move, side_bend}, {1.0f, {}, {}}}},
-                PartTrack{"Head", {{0.0f, {}, {}}, carried_key(0.22f, kHeadFromBody, side_move, side_bend, {0, 0, -12}, k), {1.0f, {}, {}}}},
-                PartTrack{"ArmL", {{0.0f, {}, {}}, carried_key(0.22f, kArmLFromBody, side_move, side_bend, {0, 0, -20}, k), {1.0f, {}, {}}}},
-                PartTrack{"ArmR", {{0.0f, {}, {}}, carried_key(0.22f, kArmRFromBody, side_move, side_bend, {0, 0, -30}, k), {1.0f, {}, {}}}}}},
+       .pose = {flinch("Body", {0.22f, side_move, side_bend}),
+                flinch("Head", carried_key(0.2f, kHeadFromBody, side_move, side_bend, {0, 0, -10}, k)),
+                flinch("ArmL", carried_key(0.24f, kArmLFromBody, side_move, side_bend, {0, 0, -6}, k)),
+                flinch("ArmR", carried_key(0.24f, kArmRFromBody, side_move, side_bend, {0, 0, -14}, k))}},
   };
   auto when = [](std::string to, std::vector<engine::Condition> conditions, float blend = 0.15f) {
     return engine::AnimTransition{.from = "", .to = std::move(to), .conditions = std::move(conditions), .blend_seconds = blend};

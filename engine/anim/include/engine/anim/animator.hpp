@@ -7,6 +7,10 @@
 // queries from the next frame on. Asking for an unknown parameter or state logs an error
 // once, naming the controller and the name, and is otherwise ignored.
 //
+// The animator owns the local position and rotation of the parts its states and overlays
+// name: each evaluation sets them to their rest (as they were at awake) plus the pose. A part
+// that nothing poses in a frame and that was already left at rest is not written again.
+//
 // Overlays (`play_overlay`) are added on top of the states' pose in the same evaluation; they
 // touch no parameter and no state, so the rules that read the state machine never see them.
 
@@ -70,10 +74,13 @@ class Animator : public Component {
     Handle<Object> object;
     glm::vec3 rest_position{0.0f};
     glm::quat rest_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool rest_is_identity = true;
+    bool at_rest = true;  // left at rest by the last evaluation (or never posed)
   };
   struct TrackBinding {
     std::size_t part;  // index into parts_
     const PartTrack* track;
+    bool moves;  // some key has an offset: most tracks only turn their part
   };
   // A transition with its names resolved to indices once, at awake.
   struct PlayingOverlay {
@@ -103,6 +110,7 @@ class Animator : public Component {
   void evaluate(float dt);
   void apply_pose();
   void accumulate(const AnimState& state, float normalized, float weight);
+  void add_track(const TrackBinding& b, float t, float weight);
   void bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding>& bound);
   void advance_overlays(float dt);
 
@@ -123,6 +131,7 @@ class Animator : public Component {
   std::vector<PlayingOverlay> overlays_playing_;
   std::vector<glm::vec3> pose_offsets_;  // scratch, one per part
   std::vector<glm::vec3> pose_angles_;
+  std::vector<char> posed_;  // scratch: a state or overlay moved the part in this evaluation
   std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // by state index
   mutable std::set<std::string, std::less<>> reported_;
 };
