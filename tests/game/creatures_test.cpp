@@ -11,6 +11,7 @@
 #include "game/EnemyPower.hpp"
 #include "game/HitFlinch.hpp"
 #include "game/LookAtCamera.hpp"
+#include "game/ScreenFacingBar.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
 #include "game/enemyAttack.hpp"
@@ -343,20 +344,28 @@ TEST(Creatures, HealthBarsLieParallelToTheScreenAndKeepTheirSizeOnScreenFarAway)
   struct Case {
     float depth;
     float aside;
-    float growth;  // 1 up to 8 units; beyond, the depth over 8
   };
-  const Case cases[] = {{4.0f, 0.0f, 1.0f}, {6.0f, 3.0f, 1.0f}, {16.0f, -6.0f, 2.0f}, {40.0f, 10.0f, 5.0f}};
+  const Case cases[] = {{4.0f, 0.0f}, {7.0f, 3.0f}, {20.0f, -6.0f}, {45.0f, 10.0f}};
+  float on_screen_far = 0.0f;  // the bar's height over its depth: its size on the screen
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
     glm::vec3 at = eye.position() + ahead * c.depth + side * c.aside;
     at.y = 0;
     Object& creature = stand(a, at, glm::angleAxis(0.7f * c.aside, glm::vec3(0, 1, 0)));
     const Object& bar = *creature.find_child("HealthBar");
+    const float full_size = bar.get<ScreenFacingBar>()->full_size_depth;
     EXPECT_GT(glm::dot(bar.forward(), -eye.forward()), 0.9999f) << "parallel to the screen, off its centre too";
     const float depth = glm::dot(bar.position() - eye.position(), eye.forward());
-    EXPECT_NEAR(bar.local_scale().y, std::max(1.0f, depth / 8.0f), 0.02f);
-    EXPECT_NEAR(bar.local_scale().y, c.growth, 0.12f);
-    EXPECT_EQ(bar.local_scale().x, -bar.local_scale().y) << "mirrored, to read the right way round";
+    const float growth = bar.local_scale().y;
+    EXPECT_NEAR(growth, std::max(1.0f, depth / full_size), 0.02f) << "its own size near, growing with the depth far";
+    if (depth > full_size) {
+      const float on_screen = growth / depth;
+      if (on_screen_far > 0.0f) {
+        EXPECT_NEAR(on_screen, on_screen_far, 0.02f * on_screen_far) << "the same size on screen";
+      }
+      on_screen_far = on_screen;
+    }
+    EXPECT_EQ(bar.local_scale().x, -growth) << "mirrored, to read the right way round";
     EXPECT_GT(bar.position().y - creature.position().y, 2.1f) << "above the head, however big";
     a.scene().destroy(creature);
   }

@@ -11,7 +11,7 @@
 
 class ScreenFacingBar : public engine::Component {
  public:
-  float full_size_depth = 8.0f;  // [Units: wu] at the default 60 degree view
+  float full_size_depth = 10.0f;  // [Units: wu] at the default 60 degree view
   float max_growth = 8.0f;       // at most this many times its own size
   float half_height = 0.052f;    // [Units: wu] of the bar at its own size: the lift per unit of growth
 
