@@ -5,14 +5,18 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/nav/nav_agent.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/render/components.hpp"
 #include "game/BL_RandomBot.hpp"
 #include "game/EnemyPower.hpp"
+#include "game/HitFlinch.hpp"
 #include "game/LookAtCamera.hpp"
+#include "game/ScreenFacingBar.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
 #include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
+#include "game/hits.hpp"
 #include "game/playerPowerIncrese.hpp"
 #include "level_fixture.hpp"
 #include "packages/minimap.hpp"
@@ -284,20 +288,189 @@ TEST(Creatures, HealingZonesHealAtOnceThenEveryTwoSecondsAndKeepTheirCooldown) {
   }
 }
 
-TEST(Creatures, HealthBarsFaceTheMainCameraMirrored) {
+// Hundreds of creatures are drawn in one frame: each stays within its triangle budget (the
+// body of boxes and spheres it replaced drew 2,048).
+TEST(Creatures, EachKindDrawsAtMostSixteenHundredTriangles) {
   Arena a;
-  Object& creature = a.spawn({6, 0, -10});
-  creature.get<engine::NavAgent>()->set_enabled(false);  // it stands still while we look
-  creature.get<BL_RandomBot>()->set_enabled(false);
-  creature.get<enemyAttack>()->set_enabled(false);
+  const auto& kinds = game::creature_templates();
+  for (const engine::Template* kind : {&kinds.walker, &kinds.runner, &kinds.brute}) {
+    Object& c = a.spawn({10, 0, 10}, *kind);
+    std::size_t triangles = 0;
+    std::vector<const Object*> open{&c};
+    while (!open.empty()) {
+      const Object* o = open.back();
+      open.pop_back();
+      if (const auto* r = o->get<engine::MeshRenderer>()) triangles += r->mesh->indices.size() / 3;
+      for (std::size_t i = 0; i < o->child_count(); ++i) open.push_back(&o->child(i));
+    }
+    EXPECT_GT(triangles, 500u);
+    EXPECT_LE(triangles, 1600u);
+    a.scene().destroy(c);
+  }
+}
+
+TEST(Creatures, LookAtCameraTurnsItsObjectToTheMainCameraMirroredWhateverItsParent) {
+  Arena a;
+  Object& parent = a.scene().create_object("Sign");
+  parent.set_position({6, 2, -10});
+  parent.set_rotation(glm::angleAxis(1.3f, glm::vec3(0, 1, 0)));
+  Object& label = a.scene().create_object("Label", &parent);
+  label.add<LookAtCamera>();
+  a.frames(2);
+  const glm::vec3 to_camera = glm::normalize(engine::Camera::main_of(a.scene())->object().position() - label.position());
+  EXPECT_GT(glm::dot(label.forward(), to_camera), 0.999f);
+  EXPECT_EQ(label.local_scale(), glm::vec3(-1, 1, 1));
+}
+
+// A creature that stands where it is put, doing nothing of its own.
+Object& stand(Arena& a, glm::vec3 at, glm::quat facing = glm::quat(1, 0, 0, 0),
+              const engine::Template& kind = game::creature_templates().walker) {
+  Object& c = a.scene().instantiate(kind, at, facing);
   a.frames(1);
-  creature.set_rotation(glm::angleAxis(1.3f, glm::vec3(0, 1, 0)));
+  c.get<engine::NavAgent>()->set_enabled(false);
+  c.get<BL_RandomBot>()->set_enabled(false);
+  c.get<enemyAttack>()->set_enabled(false);
   a.frames(1);
-  Object* bar = creature.find_child("HealthBar");
-  ASSERT_NE(bar, nullptr);
-  const glm::vec3 to_camera = glm::normalize(engine::Camera::main_of(a.scene())->object().position() - bar->position());
-  EXPECT_GT(glm::dot(bar->forward(), to_camera), 0.999f);
-  EXPECT_EQ(bar->local_scale(), glm::vec3(-1, 1, 1));
+  return c;
+}
+
+TEST(Creatures, HealthBarsLieParallelToTheScreenAndKeepTheirSizeOnScreenFarAway) {
+  Arena a;
+  const Object& eye = engine::Camera::main_of(a.scene())->object();
+  glm::vec3 ahead = eye.forward();
+  ahead.y = 0;
+  ahead = glm::normalize(ahead);
+  const glm::vec3 side = glm::normalize(glm::cross(ahead, glm::vec3(0, 1, 0)));
+  struct Case {
+    float depth;
+    float aside;
+  };
+  const Case cases[] = {{4.0f, 0.0f}, {7.0f, 3.0f}, {20.0f, -6.0f}, {45.0f, 10.0f}};
+  float on_screen_far = 0.0f;  // the bar's height over its depth: its size on the screen
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    glm::vec3 at = eye.position() + ahead * c.depth + side * c.aside;
+    at.y = 0;
+    Object& creature = stand(a, at, glm::angleAxis(0.7f * c.aside, glm::vec3(0, 1, 0)));
+    const Object& bar = *creature.find_child("HealthBar");
+    const float full_size = bar.get<ScreenFacingBar>()->full_size_depth;
+    EXPECT_GT(glm::dot(bar.forward(), -eye.forward()), 0.9999f) << "parallel to the screen, off its centre too";
+    const float depth = glm::dot(bar.position() - eye.position(), eye.forward());
+    const float growth = bar.local_scale().y;
+    EXPECT_NEAR(growth, std::max(1.0f, depth / full_size), 0.02f) << "its own size near, growing with the depth far";
+    if (depth > full_size) {
+      const float on_screen = growth / depth;
+      if (on_screen_far > 0.0f) {
+        EXPECT_NEAR(on_screen, on_screen_far, 0.02f * on_screen_far) << "the same size on screen";
+      }
+      on_screen_far = on_screen;
+    }
+    EXPECT_EQ(bar.local_scale().x, -growth) << "mirrored, to read the right way round";
+    EXPECT_GT(bar.position().y - creature.position().y, 2.1f) << "above the head, however big";
+    a.scene().destroy(creature);
+  }
+}
+
+Object& zone_of(Object& creature, const char* part) { return *creature.find_child(part); }
+
+TEST(Creatures, AHurtingHitFlinchesAwayFromTheShooterOnTopOfTheHitReaction) {
+  struct Case {
+    glm::vec3 shooter;  // from the creature, which faces +Z
+    float back;         // the body's lean along its own Z at the flinch's height: -1 back, 1 forward
+    float side;         // along its X
+  };
+  const Case cases[] = {{{0, 0, 10}, -1, 0}, {{0, 0, -10}, 1, 0}, {{10, 0, 0}, 0, -1}, {{-10, 0, 0}, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shooter.x << "," << c.shooter.z);
+    Arena a(2);
+    Object& creature = stand(a, {10, 0, 10});
+    Object& shooter = a.scene().create_object("Shooter");
+    shooter.set_position(creature.position() + c.shooter);
+    creature.get<enemyAttack>()->player = shooter.handle();
+    auto& anim = *creature.get<engine::Animator>();
+    const glm::vec3 rest = zone_of(creature, "Body").local_position();
+    ASSERT_TRUE(game::hit_creature(zone_of(creature, "Body"), 0));
+    a.frames(1);
+    EXPECT_TRUE(anim.overlay_playing("FlinchBack"));
+    EXPECT_TRUE(anim.get_bool("Hitbody")) << "the hit reaction's parameters go on as they always did";
+    EXPECT_FALSE(anim.get_bool("attack"));
+    a.seconds(0.06);  // the flinch at its height
+    const glm::vec3 moved = zone_of(creature, "Body").local_position() - rest;
+    EXPECT_NEAR(moved.z, 0.08f * c.back, 0.02f);
+    EXPECT_NEAR(moved.x, 0.06f * c.side, 0.02f);
+    a.seconds(0.3);
+    EXPECT_FALSE(anim.overlay_playing("FlinchBack")) << "over after about 0.35 s";
+    EXPECT_FALSE(anim.overlay_playing("FlinchSide"));
+    EXPECT_TRUE(anim.is_state("HitBody")) << "the reaction itself runs its 1.5 s";
+  }
+}
+
+TEST(Creatures, AFlinchChangesNoParameterAndNoStateOfTheWalk) {
+  Arena a(2);
+  // Two alike, spawned in the same frame: one is hurt, the other shows what it would have done.
+  Object& hit = a.scene().instantiate(game::creature_templates().walker, {10, 0, 10}, glm::quat(1, 0, 0, 0));
+  Object& twin = a.scene().instantiate(game::creature_templates().walker, {-10, 0, 10}, glm::quat(1, 0, 0, 0));
+  a.frames(1);
+  for (Object* c : {&hit, &twin}) {
+    c->get<engine::NavAgent>()->set_enabled(false);
+    c->get<BL_RandomBot>()->set_enabled(false);
+    c->get<enemyAttack>()->set_enabled(false);
+    c->get<enemycontroller>()->run = false;  // a chase begun in the first frame, wherever the map starts the player
+    c->get<enemycontroller>()->walk = true;
+  }
+  a.seconds(0.3);
+  auto& health = *hit.get<EnemyPower>();
+  health.enemyPowerFunction(health.bullet_power);  // a hurt without a hit reaction: a blast's edge
+  for (int frame = 0; frame < 30; ++frame) {
+    a.frames(1);
+    const auto& h = *hit.get<engine::Animator>();
+    const auto& t = *twin.get<engine::Animator>();
+    if (frame == 0) {
+      EXPECT_TRUE(h.overlay_playing("FlinchBack"));
+    }
+    EXPECT_EQ(h.current_state(), t.current_state());
+    EXPECT_EQ(h.normalized_time(), t.normalized_time());
+    for (const char* p : {"die", "Hitface", "Hitbody", "attack", "run", "walk"}) EXPECT_EQ(h.get_bool(p), t.get_bool(p)) << p;
+  }
+  EXPECT_EQ(zone_of(hit, "Body").local_position(), zone_of(twin, "Body").local_position()) << "back in step once it is over";
+}
+
+TEST(Creatures, AKillingHitFallsOverSinksAndGoesAtTwoSecondsWithItsZonesOnItsParts) {
+  Arena a(2);  // a walker's hit takes 40 / 100
+  Object& creature = stand(a, {10, 0, 10});
+  const engine::Handle<Object> alive(creature);
+  auto& anim = *creature.get<engine::Animator>();
+  auto& ec = *creature.get<enemycontroller>();
+  while (!ec.die) {
+    game::hit_creature(zone_of(creature, "Body"), 0);
+    a.frames(1);
+  }
+  EXPECT_TRUE(anim.get_bool("die"));
+  EXPECT_FALSE(creature.get<HitFlinch>()->enabled()) << "the killing hit does not flinch: the fall takes over";
+  EXPECT_FALSE(creature.find_child("HealthBar")->active_self()) << "no bar on a dead body";
+  auto height = [&](const char* part) { return zone_of(creature, part).position().y - creature.position().y; };
+  const float standing_head = 1.68f;
+  a.seconds(0.7);
+  EXPECT_TRUE(anim.is_state("Die"));
+  EXPECT_LT(height("Head"), 0.4f) << "down within 0.7 s";
+  EXPECT_LT(height("Body"), 0.4f);
+  const float lying = height("Body");
+  // A dead body's zones still take hits and raise their signals, as the zones follow the parts.
+  for (const char* part : {"Head", "Body", "ArmL", "LegR"}) {
+    Object& zone = zone_of(creature, part);
+    ASSERT_NE(zone.get<engine::Collider>(), nullptr) << part;
+    EXPECT_TRUE(zone.get<engine::Collider>()->enabled()) << part;
+  }
+  GamEPlaY::headshot = false;
+  EXPECT_TRUE(game::hit_creature(zone_of(creature, "Head"), 0));
+  EXPECT_TRUE(GamEPlaY::headshot);
+  a.seconds(1.1);
+  EXPECT_LT(height("Body"), lying - 0.2f) << "sinking into the ground";
+  EXPECT_LT(height("Head"), standing_head);
+  EXPECT_TRUE(alive);
+  a.seconds(0.2);
+  EXPECT_FALSE(alive) << "removed 2 s after the death began";
+  EXPECT_EQ(a.counter().count, 1);
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ TEST_F(LevelRender, PlayFailedAndClearedScreensRender) {
 
 #include "engine/nav/nav_agent.hpp"
 #include "game/BL_RandomBot.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/EnemyPower.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
 #include "game/enemyAttack.hpp"
@@ -108,8 +110,21 @@ TEST_F(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
     hunt.scene().instantiate(*order[i], at, engine::look_rotation(feet - at));
   }
   hunt.frames(1);
-  for (enemyAttack* a : hunt.scene().find_all<enemyAttack>()) a->bullet = true;
-  hunt.seconds(1.2);
+  std::vector<engine::Object*> hunters;
+  for (enemyAttack* a : hunt.scene().find_all<enemyAttack>()) {
+    a->bullet = true;
+    hunters.push_back(&a->object());
+  }
+  hunt.seconds(0.9);
+  // One falls, one flinches, the rest come on.
+  ASSERT_EQ(hunters.size(), 5u);
+  auto& dying = *hunters[3]->get<EnemyPower>();
+  while (dying.powerBar->fill_amount() > 0.0f) dying.enemyPowerFunction(dying.bullet_power);
+  auto& hurt = *hunters[1]->get<EnemyPower>();
+  hurt.enemyPowerFunction(hurt.bullet_power);
+  hunt.seconds(0.06);
+  hurt.enemyPowerFunction(hurt.bullet_power);
+  hunt.seconds(0.3);
   EXPECT_GT(variety(shoot(hunt, "creatures")), 0.2);
 
   test::Level heal(0);

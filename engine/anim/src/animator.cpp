@@ -14,27 +14,46 @@ const std::string kNoState;
 
 float smooth(float u) { return u * u * (3.0f - 2.0f * u); }
 
-void sample(const PartTrack& track, float t, glm::vec3& offset, glm::vec3& angles) {
-  const auto& keys = track.keys;
-  if (keys.empty()) return;
-  if (t <= keys.front().time) {
-    offset = keys.front().offset;
-    angles = keys.front().rotation_degrees;
-    return;
-  }
+// The cosine and sine of half of `degrees`, without computing them for an axis that does not
+// turn (cos(0) and sin(0) are exact, so the result is the same to the bit).
+void half_angle(float degrees, float& c, float& s) {
+  if (degrees == 0.0f) return;
+  const float half = glm::radians(degrees) * 0.5f;
+  c = std::cos(half);
+  s = std::sin(half);
+}
+
+// glm::quat(euler): most tracks turn about one or two axes, and this runs for every posed
+// part of every animator in every frame.
+glm::quat euler_quat(const glm::vec3& degrees) {
+  glm::vec3 c(1.0f);
+  glm::vec3 s(0.0f);
+  half_angle(degrees.x, c.x, s.x);
+  half_angle(degrees.y, c.y, s.y);
+  half_angle(degrees.z, c.z, s.z);
+  return glm::quat(c.x * c.y * c.z + s.x * s.y * s.z, s.x * c.y * c.z - c.x * s.y * s.z,
+                   c.x * s.y * c.z + s.x * c.y * s.z, c.x * c.y * s.z - s.x * s.y * c.z);
+}
+
+// The keys on either side of `t` and how far `t` is between them (smoothed); outside the keys
+// both are the nearest one. `keys` is not empty.
+struct Between {
+  const PoseKey* a;
+  const PoseKey* b;
+  float u;
+};
+
+Between between(const std::vector<PoseKey>& keys, float t) {
+  if (t <= keys.front().time) return {&keys.front(), &keys.front(), 0.0f};
   for (std::size_t i = 1; i < keys.size(); ++i) {
     if (t <= keys[i].time) {
       const PoseKey& a = keys[i - 1];
       const PoseKey& b = keys[i];
       const float span = b.time - a.time;
-      const float u = span > 0.0f ? smooth((t - a.time) / span) : 1.0f;
-      offset = a.offset + (b.offset - a.offset) * u;
-      angles = a.rotation_degrees + (b.rotation_degrees - a.rotation_degrees) * u;
-      return;
+      return {&a, &b, span > 0.0f ? smooth((t - a.time) / span) : 1.0f};
     }
   }
-  offset = keys.back().offset;
-  angles = keys.back().rotation_degrees;
+  return {&keys.back(), &keys.back(), 0.0f};
 }
 
 }  // namespace
@@ -91,30 +110,39 @@ void Animator::awake() {
   for (const AnimState& state : controller->states) {
     auto& made = behaviours_[static_cast<std::size_t>(state_index(state))];
     for (const auto& factory : state.behaviours) made.push_back(factory());
-    auto& bound = bindings_[static_cast<std::size_t>(state_index(state))];
-    for (const PartTrack& track : state.pose) {
-      auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) {
-        const Object* o = p.object.get();
-        return o != nullptr && o->name() == track.part;
-      });
-      std::size_t index = 0;
-      if (it != parts_.end()) {
-        index = static_cast<std::size_t>(it - parts_.begin());
-      } else {
-        Object* found = object().name() == track.part ? &object() : object().find_child(track.part);
-        if (found == nullptr) {
-          report_unknown("part", track.part);
-          continue;
-        }
-        parts_.push_back(Part{found->handle(), found->local_position(), found->local_rotation()});
-        index = parts_.size() - 1;
-      }
-      bound.push_back(TrackBinding{index, &track});
-    }
+    bind(state.pose, bindings_[static_cast<std::size_t>(state_index(state))]);
   }
+  overlay_bindings_.resize(controller->overlays.size());
+  for (std::size_t i = 0; i < controller->overlays.size(); ++i) bind(controller->overlays[i].pose, overlay_bindings_[i]);
   pose_offsets_.resize(parts_.size());
   pose_angles_.resize(parts_.size());
+  posed_.resize(parts_.size());
   enter(*current_);
+}
+
+void Animator::bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding>& bound) {
+  for (const PartTrack& track : pose) {
+    auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) {
+      const Object* o = p.object.get();
+      return o != nullptr && o->name() == track.part;
+    });
+    std::size_t index = 0;
+    if (it != parts_.end()) {
+      index = static_cast<std::size_t>(it - parts_.begin());
+    } else {
+      Object* found = object().name() == track.part ? &object() : object().find_child(track.part);
+      if (found == nullptr) {
+        report_unknown("part", track.part);
+        continue;
+      }
+      const glm::quat rest = found->local_rotation();
+      parts_.push_back(Part{found->handle(), found->local_position(), rest, rest == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)});
+      index = parts_.size() - 1;
+    }
+    const bool moves = std::any_of(track.keys.begin(), track.keys.end(),
+                                   [](const PoseKey& k) { return k.offset != glm::vec3(0.0f); });
+    bound.push_back(TrackBinding{index, &track, moves});
+  }
 }
 
 void Animator::set_bool(std::string_view name, bool value) {
@@ -162,6 +190,44 @@ void Animator::play(std::string_view state) {
   }
   pending_play_ = std::string(state);
   has_pending_play_ = true;
+}
+
+void Animator::play_overlay(std::string_view name, float weight) {
+  const PoseOverlay* o = controller ? controller->find_overlay(name) : nullptr;
+  if (o == nullptr) {
+    report_unknown("overlay", name);
+    return;
+  }
+  const auto index = static_cast<std::size_t>(o - controller->overlays.data());
+  for (PlayingOverlay& p : overlays_playing_) {
+    if (p.overlay == index) {
+      p = PlayingOverlay{index, 0.0f, weight, false};
+      return;
+    }
+  }
+  overlays_playing_.push_back(PlayingOverlay{index, 0.0f, weight, false});
+}
+
+bool Animator::overlay_playing(std::string_view name) const {
+  const PoseOverlay* o = controller ? controller->find_overlay(name) : nullptr;
+  if (o == nullptr) {
+    report_unknown("overlay", name);
+    return false;
+  }
+  const auto index = static_cast<std::size_t>(o - controller->overlays.data());
+  return std::any_of(overlays_playing_.begin(), overlays_playing_.end(),
+                     [&](const PlayingOverlay& p) { return p.overlay == index; });
+}
+
+void Animator::advance_overlays(float dt) {
+  for (std::size_t i = overlays_playing_.size(); i-- > 0;) {
+    PlayingOverlay& p = overlays_playing_[i];
+    if (p.started) p.seconds += dt * speed;
+    p.started = true;
+    if (p.seconds >= controller->overlays[p.overlay].length_seconds) {
+      overlays_playing_.erase(overlays_playing_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
 }
 
 bool Animator::is_state(std::string_view state) const {
@@ -247,21 +313,25 @@ void Animator::evaluate(float dt) {
   }
 }
 
+void Animator::add_track(const TrackBinding& b, float t, float weight) {
+  const std::vector<PoseKey>& keys = b.track->keys;
+  if (keys.empty()) return;
+  const Between k = between(keys, t);
+  if (b.moves) pose_offsets_[b.part] += (k.a->offset + (k.b->offset - k.a->offset) * k.u) * weight;
+  pose_angles_[b.part] += (k.a->rotation_degrees + (k.b->rotation_degrees - k.a->rotation_degrees) * k.u) * weight;
+  posed_[b.part] = 1;
+}
+
 void Animator::accumulate(const AnimState& state, float normalized, float weight) {
   const float t = state.loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
-  for (const TrackBinding& b : bindings_[static_cast<std::size_t>(state_index(state))]) {
-    glm::vec3 offset(0.0f);
-    glm::vec3 angles(0.0f);
-    sample(*b.track, t, offset, angles);
-    pose_offsets_[b.part] += offset * weight;
-    pose_angles_[b.part] += angles * weight;
-  }
+  for (const TrackBinding& b : bindings_[static_cast<std::size_t>(state_index(state))]) add_track(b, t, weight);
 }
 
 void Animator::apply_pose() {
   if (parts_.empty()) return;
   std::fill(pose_offsets_.begin(), pose_offsets_.end(), glm::vec3(0.0f));
   std::fill(pose_angles_.begin(), pose_angles_.end(), glm::vec3(0.0f));
+  std::fill(posed_.begin(), posed_.end(), 0);
   if (next_ != nullptr) {
     const float w = std::clamp(blend_elapsed_ / blend_length_, 0.0f, 1.0f);
     accumulate(*current_, normalized_time_, 1.0f - w);
@@ -269,17 +339,28 @@ void Animator::apply_pose() {
   } else {
     accumulate(*current_, normalized_time_, 1.0f);
   }
+  for (const PlayingOverlay& p : overlays_playing_) {
+    const float t = std::clamp(p.seconds / controller->overlays[p.overlay].length_seconds, 0.0f, 1.0f);
+    for (const TrackBinding& b : overlay_bindings_[p.overlay]) add_track(b, t, p.weight);
+  }
   for (std::size_t i = 0; i < parts_.size(); ++i) {
-    Object* o = parts_[i].object.get();
+    Part& part = parts_[i];
+    const bool posed = posed_[i] != 0;
+    if (!posed && part.at_rest) continue;  // nothing moves it, and it stands at rest already
+    part.at_rest = !posed;
+    Object* o = part.object.get();
     if (o == nullptr) continue;
-    o->set_local_position(parts_[i].rest_position + pose_offsets_[i]);
-    o->set_local_rotation(parts_[i].rest_rotation * glm::quat(glm::radians(pose_angles_[i])));
+    o->set_local_position(part.rest_position + pose_offsets_[i]);
+    const glm::quat turn = euler_quat(pose_angles_[i]);
+    o->set_local_rotation(part.rest_is_identity ? turn : part.rest_rotation * turn);
   }
 }
 
 void Animator::late_update() {
   if (current_ == nullptr) return;
-  evaluate(static_cast<float>(engine().clock().delta_seconds()));
+  const auto dt = static_cast<float>(engine().clock().delta_seconds());
+  evaluate(dt);
+  if (!overlays_playing_.empty()) advance_overlays(dt);
   apply_pose();
 }
 

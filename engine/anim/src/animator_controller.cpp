@@ -9,6 +9,13 @@ const AnimState* AnimatorController::find_state(std::string_view state_name) con
   return nullptr;
 }
 
+const PoseOverlay* AnimatorController::find_overlay(std::string_view overlay_name) const {
+  for (const PoseOverlay& o : overlays) {
+    if (o.name == overlay_name) return &o;
+  }
+  return nullptr;
+}
+
 const AnimParameter* AnimatorController::find_parameter(std::string_view parameter_name) const {
   for (const AnimParameter& p : parameters) {
     if (p.name == parameter_name) return &p;
@@ -25,6 +32,9 @@ std::vector<std::string> AnimatorController::problems() const {
   }
   for (const AnimState& s : states) {
     if (!(s.length_seconds > 0.0f)) found.push_back(where + "state '" + s.name + "' needs a length above 0");
+  }
+  for (const PoseOverlay& o : overlays) {
+    if (!(o.length_seconds > 0.0f)) found.push_back(where + "overlay '" + o.name + "' needs a length above 0");
   }
   for (const AnimTransition& t : transitions) {
     // Named only when there is a problem: every animator checks its controller as it wakes.

@@ -145,6 +145,32 @@ MeshPtr cylinder() {
   return shared;
 }
 
+MeshPtr revolve(std::string name, const std::vector<glm::vec2>& profile, int segments) {
+  auto m = make(std::move(name));
+  if (profile.size() < 2 || segments < 3) return m;
+  // Each point's normal is the mean of the outward normals of the two profile edges at it.
+  auto edge_normal = [&](std::size_t i) {
+    const glm::vec2 d = profile[i + 1] - profile[i];
+    const float length = glm::length(d);
+    return length > 0.0f ? glm::vec2(d.y, -d.x) / length : glm::vec2(1.0f, 0.0f);
+  };
+  std::vector<glm::vec2> normals;
+  for (std::size_t i = 0; i < profile.size(); ++i) {
+    glm::vec2 n(0.0f);
+    if (i > 0) n += edge_normal(i - 1);
+    if (i + 1 < profile.size()) n += edge_normal(i);
+    normals.push_back(glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec2(1.0f, 0.0f));
+  }
+  float low = profile.front().y;
+  float high = profile.front().y;
+  for (const glm::vec2& p : profile) {
+    low = std::min(low, p.y);
+    high = std::max(high, p.y);
+  }
+  lathe(*m, profile, normals, segments, std::max(high - low, 1e-3f));
+  return m;
+}
+
 MeshPtr plane() {
   static const MeshPtr shared = [] {
     auto m = make("plane");

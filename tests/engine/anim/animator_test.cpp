@@ -40,6 +40,10 @@ std::shared_ptr<AnimatorController> rig(std::vector<std::string>* entries) {
                counted("Fire", 0.4f), counted("Reload Open", 0.5f), counted("Inser Shell", 0.3f),
                counted("Reload Close", 0.4f)};
   c->states[3].pose = {{"Barrel", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, -0.1f}, {-10, 0, 0}}, {1.0f, {0, 0, 0}}}}};
+  c->states[1].pose = {{"Barrel", {{0.0f, {0.2f, 0, 0}}, {1.0f, {0.2f, 0, 0}}}}};  // Walk holds the barrel aside
+  // A kick of the barrel up and back, 0.4 s long, peaking half way.
+  c->overlays = {{.name = "Kick", .length_seconds = 0.4f,
+                  .pose = {{"Barrel", {{0.0f, {}, {}}, {0.5f, {0, 0.1f, 0}, {-20, 0, 0}}, {1.0f, {}, {}}}}}}};
   auto when = [](std::string from, std::string to, engine::Condition condition, float blend) {
     return engine::AnimTransition{.from = std::move(from), .to = std::move(to), .conditions = {std::move(condition)},
                                   .blend_seconds = blend};
@@ -143,6 +147,56 @@ TEST(Animator, APosesItsPartsAndReturnsThemToRest) {
   EXPECT_NEAR(f.barrel->local_position().z, 1.0f, 1e-5f);
 }
 
+TEST(Animator, AnOverlayAddsToThePoseForItsLengthThenEndsWithoutTouchingStateOrParameters) {
+  Fixture f;
+  f.anim->set_bool("Walk", true);
+  f.t.frame(0.1);
+  ASSERT_TRUE(f.anim->is_state("Walk"));
+  f.t.frame(0.1);
+  const float walk_seconds = f.anim->normalized_time();
+  f.anim->play_overlay("Kick");
+  f.t.frame(0.1);  // starts at 0: nothing added yet
+  EXPECT_TRUE(f.anim->overlay_playing("Kick"));
+  EXPECT_NEAR(f.barrel->local_position().y, 0.0f, 1e-6f);
+  f.t.frame(0.1);
+  f.t.frame(0.1);  // 0.2 s of 0.4: the peak, on top of the walk's own pose
+  EXPECT_NEAR(f.barrel->local_position().y, 0.1f, 1e-5f);
+  EXPECT_NEAR(f.barrel->local_position().x, 0.2f, 1e-5f) << "the state's pose is still there";
+  EXPECT_NEAR(glm::degrees(glm::pitch(f.barrel->local_rotation())), -20.0f, 1e-3f);
+  EXPECT_TRUE(f.anim->is_state("Walk"));
+  EXPECT_TRUE(f.anim->get_bool("Walk"));
+  EXPECT_FALSE(f.anim->in_transition());
+  EXPECT_NEAR(f.anim->normalized_time(), walk_seconds + 3 * 0.1f / 0.8f, 1e-5f) << "the walk goes on at its pace";
+  f.t.frames(2, 0.1);  // 0.4 s: over
+  EXPECT_FALSE(f.anim->overlay_playing("Kick"));
+  EXPECT_EQ(f.barrel->local_position(), glm::vec3(0.2f, 0, 1));
+  EXPECT_EQ(f.barrel->local_rotation(), glm::quat(1, 0, 0, 0));
+  EXPECT_TRUE(f.anim->is_state("Walk"));
+  EXPECT_EQ(std::count(f.entries.begin(), f.entries.end(), "Walk"), 1) << "no state was entered again";
+}
+
+TEST(Animator, OverlayWeightsScaleAndMirrorItAndARestartBeginsAgain) {
+  struct Case {
+    float weight;
+    float peak_y;
+  };
+  for (const Case c : {Case{1.0f, 0.1f}, Case{0.5f, 0.05f}, Case{-1.0f, -0.1f}}) {
+    SCOPED_TRACE(c.weight);
+    Fixture f;
+    f.anim->play_overlay("Kick", c.weight);
+    f.t.frames(3, 0.1);
+    EXPECT_NEAR(f.barrel->local_position().y, c.peak_y, 1e-5f);
+    f.anim->play_overlay("Kick", c.weight);  // again at its peak: back to the start
+    f.t.frame(0.1);
+    EXPECT_NEAR(f.barrel->local_position().y, 0.0f, 1e-6f);
+    f.t.frames(3, 0.1);
+    EXPECT_TRUE(f.anim->overlay_playing("Kick")) << "the restart runs its whole length";
+    f.t.frame(0.1);
+    EXPECT_FALSE(f.anim->overlay_playing("Kick"));
+    EXPECT_EQ(f.barrel->local_position(), glm::vec3(0, 0, 1));
+  }
+}
+
 TEST(Animator, UnknownNamesAreReportedOnceAndChangeNothing) {
   Fixture f;
   engine::LogCapture capture;
@@ -150,6 +204,7 @@ TEST(Animator, UnknownNamesAreReportedOnceAndChangeNothing) {
   f.anim->set_bool("Aim", true);
   f.anim->play("Jump");
   f.anim->set_trigger("Walk");  // a bool used as a trigger
+  f.anim->play_overlay("Wobble");
   EXPECT_FALSE(f.anim->is_state("Holster"));
   f.t.frame(0.1);
   EXPECT_TRUE(f.anim->is_state("Idle"));
@@ -159,6 +214,7 @@ TEST(Animator, UnknownNamesAreReportedOnceAndChangeNothing) {
   EXPECT_TRUE(capture.contains(engine::LogLevel::error, "controller 'rig' has no state 'Jump'"));
   EXPECT_TRUE(capture.contains(engine::LogLevel::error, "no state 'Holster'"));
   EXPECT_TRUE(capture.contains(engine::LogLevel::error, "no trigger parameter 'Walk'"));
+  EXPECT_TRUE(capture.contains(engine::LogLevel::error, "no overlay 'Wobble'"));
 }
 
 TEST(Animator, ControllerProblemsAreListed) {

@@ -6,6 +6,13 @@
 // late_update of that frame (after every update), so a state change shows to the state
 // queries from the next frame on. Asking for an unknown parameter or state logs an error
 // once, naming the controller and the name, and is otherwise ignored.
+//
+// The animator owns the local position and rotation of the parts its states and overlays
+// name: each evaluation sets them to their rest (as they were at awake) plus the pose. A part
+// that nothing poses in a frame and that was already left at rest is not written again.
+//
+// Overlays (`play_overlay`) are added on top of the states' pose in the same evaluation; they
+// touch no parameter and no state, so the rules that read the state machine never see them.
 
 #include <memory>
 #include <set>
@@ -50,6 +57,14 @@ class Animator : public Component {
   float normalized_time() const { return normalized_time_; }
   bool in_transition() const { return next_ != nullptr; }
 
+  // Plays the controller's overlay `name` once from its start, its keys scaled by `weight`
+  // (1: as written, -1: mirrored), on top of the pose of the states, from this frame's
+  // evaluation for its length. Playing one that is playing restarts it with the new weight;
+  // different overlays add up.
+  void play_overlay(std::string_view name, float weight = 1.0f);
+  // True from the frame's evaluation that starts it until the one at which its length is up.
+  bool overlay_playing(std::string_view name) const;
+
  protected:
   void awake() override;
   void late_update() override;
@@ -59,12 +74,21 @@ class Animator : public Component {
     Handle<Object> object;
     glm::vec3 rest_position{0.0f};
     glm::quat rest_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool rest_is_identity = true;
+    bool at_rest = true;  // left at rest by the last evaluation (or never posed)
   };
   struct TrackBinding {
     std::size_t part;  // index into parts_
     const PartTrack* track;
+    bool moves;  // some key has an offset: most tracks only turn their part
   };
   // A transition with its names resolved to indices once, at awake.
+  struct PlayingOverlay {
+    std::size_t overlay;  // index into the controller's overlays
+    float seconds = 0.0f;
+    float weight = 1.0f;
+    bool started = false;  // its first evaluation poses it at its start
+  };
   struct BoundCondition {
     int parameter;  // index into values_, -1 for a name the controller lacks (never true)
     ConditionMode mode;
@@ -86,6 +110,9 @@ class Animator : public Component {
   void evaluate(float dt);
   void apply_pose();
   void accumulate(const AnimState& state, float normalized, float weight);
+  void add_track(const TrackBinding& b, float t, float weight);
+  void bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding>& bound);
+  void advance_overlays(float dt);
 
   std::vector<char> values_;  // by parameter index (the first parameter of each name)
   std::vector<BoundTransition> transitions_;
@@ -100,8 +127,11 @@ class Animator : public Component {
   bool has_pending_play_ = false;
   std::vector<Part> parts_;
   std::vector<std::vector<TrackBinding>> bindings_;  // by state index
+  std::vector<std::vector<TrackBinding>> overlay_bindings_;  // by overlay index
+  std::vector<PlayingOverlay> overlays_playing_;
   std::vector<glm::vec3> pose_offsets_;  // scratch, one per part
   std::vector<glm::vec3> pose_angles_;
+  std::vector<char> posed_;  // scratch: a state or overlay moved the part in this evaluation
   std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // by state index
   mutable std::set<std::string, std::less<>> reported_;
 };

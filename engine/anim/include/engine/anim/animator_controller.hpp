@@ -54,6 +54,16 @@ struct AnimState {
   std::vector<std::function<std::unique_ptr<StateBehaviour>()>> behaviours{};
 };
 
+// A short motion added on top of whatever the states pose (a flinch, a recoil), played on
+// demand by game code. It reads and writes no parameter and never changes the state: its
+// keys are added to the blended pose of the states for its length, then it ends. Its keys
+// should start and end at zero so that it fades in and out of the pose below it.
+struct PoseOverlay {
+  std::string name{};
+  float length_seconds = 0.35f;  // [Limit: > 0]
+  std::vector<PartTrack> pose{};  // over normalised time 0..1 of the overlay
+};
+
 enum class ConditionMode { is_true, is_false, trigger };
 
 struct Condition {
@@ -76,8 +86,10 @@ struct AnimatorController {
   std::vector<AnimState> states;
   std::string default_state;  // empty: the first state
   std::vector<AnimTransition> transitions;
+  std::vector<PoseOverlay> overlays;  // played by name with Animator::play_overlay
 
   const AnimState* find_state(std::string_view state_name) const;
+  const PoseOverlay* find_overlay(std::string_view overlay_name) const;
   const AnimParameter* find_parameter(std::string_view parameter_name) const;
   // Programming mistakes in the asset (unknown names in transitions, a transition with neither
   // a condition nor an exit time): one message each, empty when the asset is sound.

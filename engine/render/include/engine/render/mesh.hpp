@@ -41,6 +41,10 @@ MeshPtr low_sphere();
 MeshPtr low_capsule();
 // A cylinder of diameter 1 and height 1, upright along Y.
 MeshPtr cylinder();
+// A solid of revolution around Y from a profile of (radius, y) points listed from the bottom
+// up, with `segments` faces around [Limit: >= 3]; normals follow the profile. Start and end
+// the profile at radius 0 for a closed shape. Shared by its callers, like the shapes above.
+MeshPtr revolve(std::string name, const std::vector<glm::vec2>& profile, int segments);
 // A 1 x 1 plane in X-Z facing up.
 MeshPtr plane();
 // One mesh of several placed meshes (static level geometry baked into one buffer).

@@ -1,6 +1,9 @@
 #pragma once
-// The visible body of a creature: torso, head, arms and legs as child objects of `root`
-// (names "Body", "Head", "ArmL", "ArmR", "LegL", "LegR"), about 1.9 units tall, facing +Z.
+// The visible body of a creature, about 1.9 units tall, facing +Z: the joints its poses turn
+// and its hit zones sit on. The torso "Body", the "Head", the arms "ArmL", "ArmR" and the legs
+// "LegL", "LegR" hang from `root` (a hit zone on a direct child that does not move costs the
+// physics nothing); the elbows "ForearmL", "ForearmR" hang from the arms and the knees
+// "ShinL", "ShinR" from the legs.
 
 #include <glm/vec4.hpp>
 
