@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/RocketLauncherScriptKTSR.hpp"
 #include "game/CrosshairAim.hpp"
 #include "game/WeaponCommon.hpp"
 #include "game/enemycontroller.hpp"
@@ -29,7 +30,8 @@ namespace {
 
 constexpr float kMaxTurnDegreesPerFrame = 7.0f;  // a quick but human flick
 constexpr float kFireWithinDegrees = 0.6f;  // far off; near, the body covers more of the view
-constexpr float kBodyHalfWidth = 0.15f;     // what the crosshair may be off the chest [Units: wu]
+constexpr float kBodyHalfWidth = 0.15f;
+constexpr float kRocketRoom = 8.0f;  // how near a creature may come before a launcher backs off [Units: wu]     // what the crosshair may be off the chest [Units: wu]
 constexpr engine::Key kMoveKeys[5] = {engine::Key::S, engine::Key::A, engine::Key::D, engine::Key::LeftShift,
                                       engine::Key::W};
 
@@ -174,7 +176,9 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
   }
   // Keep away from creatures that come close: back off at a run (running backwards leaves
   // the rifle free to fire), the way that has the most room, so as not to be pinned to a wall.
-  const bool close = best != nullptr && best_distance < 6.0f;
+  // A launcher fires once a load and reloads slowly: it keeps more room than a rifle.
+  const float keep_away = scene->find_first<RocketLauncherScriptKTSR>() != nullptr ? kRocketRoom : 6.0f;
+  const bool close = best != nullptr && best_distance < keep_away;
   if (close && (frames_ % 15 == 0 || !backing_off_)) escape_ = roomiest_escape(*scene, *player, camera->object());
   backing_off_ = close;
   const Escape& way = kEscapes[escape_];
