@@ -60,11 +60,21 @@ struct Kind {
   double reload_pose;  // seconds into the reload for its picture
 };
 
+// A key pressed as a desktop player does: the on-screen controls step aside and the weapon
+// shows whole.
+void play_with_keys(test::Level& l) {
+  l.t.input.key_down(engine::Key::Num1);
+  l.frames(1);
+  l.t.input.key_up(engine::Key::Num1);
+  l.frames(1);
+}
+
 TEST_F(WeaponRender, EachKindFromTheHipAimingAndReloading) {
-  for (const Kind& k : {Kind{0, "sniper", 0.5}, Kind{5, "bolt", 0.7}, Kind{8, "rocket", 0.9}}) {
+  for (const Kind& k : {Kind{0, "sniper", 0.5}, Kind{5, "bolt", 0.3}, Kind{8, "rocket", 0.7}}) {
     test::Level l(0, k.weapon);
     l.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
-    l.seconds(1.0);
+    play_with_keys(l);
+    l.seconds(2.0);
     shoot(l, std::string(k.name) + "-hip");
     gunHandler::zoom = true;
     l.seconds(1.0);
@@ -82,6 +92,16 @@ TEST_F(WeaponRender, EachKindFromTheHipAimingAndReloading) {
     shoot(l, std::string(k.name) + "-reload");
     gunHandler::reload = false;
   }
+}
+
+TEST_F(WeaponRender, TheOtherHandSwingsTheKnife) {
+  test::Level l(0, 0);
+  l.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
+  play_with_keys(l);
+  l.seconds(2.0);
+  gunHandler::lftknife = true;
+  l.seconds(0.18);
+  shoot(l, "knife");
 }
 
 TEST_F(WeaponRender, ARocketExplodesAmongCreatures) {

@@ -1,6 +1,8 @@
 #include "engine/render/mesh.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 
@@ -182,6 +184,129 @@ MeshPtr plane() {
     return m;
   }();
   return shared;
+}
+
+MeshPtr lathe(const std::vector<glm::vec2>& profile, int segments, std::string name) {
+  assert(profile.size() >= 2 && segments >= 3 && "a lathe needs two profile points and three segments");
+  // Each point's normal is at right angles to the profile there: the mean of the edges on
+  // either side, or only the one edge where the point repeats (a sharp rim).
+  auto edge_normal = [](glm::vec2 from, glm::vec2 to) {
+    const glm::vec2 d = to - from;
+    return glm::length(d) > 1e-7f ? glm::normalize(glm::vec2(d.y, -d.x)) : glm::vec2(0.0f);
+  };
+  std::vector<glm::vec2> normals;
+  const std::size_t n = profile.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool repeats_before = i > 0 && glm::length(profile[i] - profile[i - 1]) < 1e-7f;
+    const bool repeats_after = i + 1 < n && glm::length(profile[i + 1] - profile[i]) < 1e-7f;
+    glm::vec2 sum(0.0f);
+    if (i > 0 && !repeats_before) sum += edge_normal(profile[i - 1], profile[i]);
+    if (i + 1 < n && !repeats_after) sum += edge_normal(profile[i], profile[i + 1]);
+    normals.push_back(glm::length(sum) > 1e-7f ? glm::normalize(sum) : glm::vec2(0.0f, 1.0f));
+  }
+  auto m = make(std::move(name));
+  lathe(*m, profile, normals, segments);
+  for (Vertex& v : m->vertices) v.ao = 1.0f;  // a part of its own, not a shape standing on the ground
+  // A repeated point (a sharp rim) and a point on the axis leave triangles of no area: drop them.
+  std::vector<std::uint32_t> kept;
+  for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+    const glm::vec3 a = m->vertices[m->indices[i]].position;
+    const glm::vec3 b = m->vertices[m->indices[i + 1]].position;
+    const glm::vec3 c = m->vertices[m->indices[i + 2]].position;
+    if (glm::length(glm::cross(b - a, c - a)) > 1e-12f) kept.insert(kept.end(), {m->indices[i], m->indices[i + 1], m->indices[i + 2]});
+  }
+  m->indices = std::move(kept);
+  return m;
+}
+
+MeshPtr tube(const std::vector<glm::vec3>& points, const std::vector<float>& radii, int sides, TubeEnds ends,
+             std::string name) {
+  assert(points.size() >= 2 && radii.size() == points.size() && sides >= 3 &&
+         "a tube needs two points, a radius for each and three sides");
+  struct Ring {
+    glm::vec3 centre;
+    float radius;
+    glm::vec3 along;  // the direction the tube runs there
+  };
+  std::vector<Ring> rings;
+  auto along_at = [&](std::size_t i) {
+    const glm::vec3 ahead = points[std::min(i + 1, points.size() - 1)] - points[i];
+    const glm::vec3 behind = points[i] - points[i > 0 ? i - 1 : 0];
+    return glm::normalize((glm::length(ahead) > 0.0f ? glm::normalize(ahead) : glm::vec3(0.0f)) +
+                          (glm::length(behind) > 0.0f ? glm::normalize(behind) : glm::vec3(0.0f)));
+  };
+  // A rounded end: rings closing in over a quarter circle beyond the end point.
+  constexpr float kCapAngles[] = {0.45f, 0.9f, 1.3f};
+  auto cap = [&](std::size_t i, float sign, bool outward_first) {
+    const glm::vec3 along = along_at(i);
+    std::vector<Ring> cap_rings;
+    for (float a : kCapAngles) {
+      cap_rings.push_back({points[i] + along * (sign * radii[i] * std::sin(a)), radii[i] * std::cos(a), along});
+    }
+    if (!outward_first) std::reverse(cap_rings.begin(), cap_rings.end());
+    rings.insert(rings.end(), cap_rings.begin(), cap_rings.end());
+  };
+  if (ends.round_start) cap(0, -1.0f, false);
+  for (std::size_t i = 0; i < points.size(); ++i) rings.push_back({points[i], radii[i], along_at(i)});
+  if (ends.round_end) cap(points.size() - 1, 1.0f, true);
+
+  auto m = make(std::move(name));
+  // Frames carried from ring to ring (parallel transport), so that the tube does not twist.
+  glm::vec3 side = glm::abs(rings.front().along.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+  const auto per_ring = static_cast<std::uint32_t>(sides + 1);
+  for (std::size_t r = 0; r < rings.size(); ++r) {
+    const Ring& ring = rings[r];
+    side = glm::normalize(side - ring.along * glm::dot(side, ring.along));
+    const glm::vec3 up = glm::cross(ring.along, side);
+    for (int s = 0; s <= sides; ++s) {
+      const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(sides);
+      const glm::vec3 out = side * std::cos(a) + up * std::sin(a);
+      Vertex v;
+      v.position = ring.centre + out * ring.radius;
+      // On a cap the normal leans along the tube as the rings close in.
+      const bool on_start_cap = ends.round_start && r < std::size(kCapAngles);
+      const bool on_end_cap = ends.round_end && r + std::size(kCapAngles) >= rings.size();
+      glm::vec3 n = out;
+      if (on_start_cap || on_end_cap) {
+        const float end_radius = on_start_cap ? radii.front() : radii.back();
+        const float c = std::clamp(ring.radius / std::max(end_radius, 1e-9f), 0.0f, 1.0f);
+        n = glm::normalize(out * c + ring.along * (std::sqrt(1.0f - c * c) * (on_start_cap ? -1.0f : 1.0f)));
+      }
+      v.normal = n;
+      v.uv = {static_cast<float>(s) / static_cast<float>(sides), static_cast<float>(r) / static_cast<float>(rings.size() - 1)};
+      m->vertices.push_back(v);
+    }
+  }
+  for (std::uint32_t r = 0; r + 1 < rings.size(); ++r) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(sides); ++s) {
+      const std::uint32_t a = r * per_ring + s;
+      const std::uint32_t b = a + per_ring;
+      // Around the tube, then along it: their cross product points outward.
+      m->indices.insert(m->indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+  }
+  // The poles close the rounded ends.
+  auto pole = [&](glm::vec3 at, glm::vec3 normal, std::uint32_t ring_start, bool at_start) {
+    const auto centre = static_cast<std::uint32_t>(m->vertices.size());
+    m->vertices.push_back(Vertex{at, normal, {0.5f, at_start ? 0.0f : 1.0f}});
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(sides); ++s) {
+      const std::uint32_t a = ring_start + s;
+      if (at_start) {
+        m->indices.insert(m->indices.end(), {a + 1, a, centre});
+      } else {
+        m->indices.insert(m->indices.end(), {a, a + 1, centre});
+      }
+    }
+  };
+  if (ends.round_start) {
+    const glm::vec3 along = rings.front().along;
+    pole(points.front() - along * radii.front(), -along, 0, true);
+  }
+  if (ends.round_end) {
+    const glm::vec3 along = rings.back().along;
+    pole(points.back() + along * radii.back(), along, static_cast<std::uint32_t>(rings.size() - 1) * per_ring, false);
+  }
+  return m;
 }
 
 MeshPtr merge(const std::vector<std::pair<MeshPtr, glm::mat4>>& parts, std::string name) {

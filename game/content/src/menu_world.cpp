@@ -16,6 +16,7 @@
 #include "game/content/weapon_content.hpp"
 #include "game/saved_progress.hpp"
 #include "menu_parts.hpp"
+#include "weapon_model.hpp"
 
 namespace game {
 namespace {
@@ -70,46 +71,19 @@ Object& block(Scene& s, Object& parent, const char* name, glm::vec3 at, glm::vec
   return o;
 }
 
-// The weapon as the player holds it in a level, laid along +Z about its middle.
+// The weapon as the player holds it in a level (the rig's own model), laid along +Z about its
+// middle.
 void weapon_model(Scene& s, Object& root, int weapon) {
   const WeaponSpec& look = weapon_spec(weapon);
-  const auto body = engine::make_material(look.body_color);
-  const auto trim = engine::make_material(look.trim_color);
-  const auto steel = engine::make_material({0.55f, 0.57f, 0.6f, 1});
-  auto part = [&](const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at, glm::vec3 size,
-                  glm::quat r = glm::quat(1, 0, 0, 0)) {
-    Object& o = block(s, root, name, at, size, m, std::move(mesh));
-    o.set_local_rotation(r);
-    o.get<engine::MeshRenderer>()->layer = engine::kLayerWeapon;
-  };
-  const glm::quat along_z = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  Object& model = s.create_object("Model", &root);
   if (look.weapon_class == WeaponClass::rocket_launcher) {
-    part("Tube", engine::meshes::cylinder(), body, {0, 0.02f, -0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
-    part("Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.42f}, {0.11f, 0.11f, 0.16f});
-    part("Grip", engine::meshes::box(), trim, {0, -0.11f, -0.2f}, {0.05f, 0.14f, 0.06f});
-    part("Sight", engine::meshes::box(), trim, {-0.07f, 0.1f, -0.05f}, {0.03f, 0.06f, 0.08f});
-    part("Ring", engine::meshes::cylinder(), steel, {0, 0.02f, -0.55f}, {0.15f, 0.06f, 0.15f}, along_z);
-    return;
-  }
-  const float shift = -0.1f - look.barrel_length * 0.3f;  // centres the long barrel over the turn
-  part("Receiver", engine::meshes::box(), body, {0, 0, shift}, {0.07f, 0.09f, 0.42f});
-  part("Barrel", engine::meshes::cylinder(), steel, {0, 0.01f, shift + 0.2f + look.barrel_length * 0.5f},
-       {0.03f, look.barrel_length, 0.03f}, along_z);
-  part("Stock", engine::meshes::box(), trim, {0, -0.03f, shift - 0.3f}, {0.06f, 0.12f, 0.26f});
-  part("Grip", engine::meshes::box(), trim, {0, -0.1f, shift - 0.08f}, {0.05f, 0.13f, 0.06f},
-       glm::angleAxis(glm::radians(-15.0f), glm::vec3(1, 0, 0)));
-  part("Magazine", engine::meshes::box(), body, {0, -0.09f, shift + 0.06f}, {0.045f, 0.1f, 0.07f});
-  if (look.weapon_class == WeaponClass::sniper) {
-    part("Scope", engine::meshes::cylinder(), body, {0, 0.085f, shift + 0.02f}, {0.05f, 0.3f, 0.05f}, along_z);
-    part("ScopeLens", engine::meshes::cylinder(), engine::make_material({0.3f, 0.6f, 0.9f, 1}, true),
-         {0, 0.085f, shift + 0.172f}, {0.042f, 0.005f, 0.042f}, along_z);
+    model.set_local_position(glm::vec3(0.0f, 0.0f, -0.2f) - weapon_layout(weapon).mouth * glm::vec3(0, 1, 0) +
+                             glm::vec3(0.0f, 0.02f, 0.0f));
   } else {
-    part("Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, shift - 0.05f}, {0.04f, 0.04f, 0.04f});
+    model.set_local_position({0.0f, 0.0f, -0.1f - look.barrel_length * 0.3f});  // the long barrel over the turn
   }
-  if (look.silencer) {
-    part("Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, shift + 0.3f + look.barrel_length}, {0.045f, 0.18f, 0.045f},
-         along_z);
-  }
+  const WeaponModelParts parts = build_weapon_model(model, weapon, engine::kLayerWeapon);
+  if (parts.silencer != nullptr) parts.silencer->set_enabled(look.silencer);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "game/ScopeOverlay.hpp"
 #include "game/SniperScriptKTSR.hpp"
 #include "game/content/weapon_content.hpp"
+#include "rig_hands.hpp"
+#include "weapon_model.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider.hpp"
@@ -83,63 +85,43 @@ class FollowGunZoom : public engine::Component {
 void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWiring& wiring) {
   engine::Scene& s = eye.scene();
   const WeaponSpec& entry = weapon_spec(weapon);
-  const auto body = engine::make_material(entry.body_color);
-  const auto trim = engine::make_material(entry.trim_color);
   Object& holder = s.create_object("Weapon" + std::to_string(weapon), &eye);
-  holder.set_local_position({0.16f, -0.15f, 0.42f});
+  holder.set_local_position(kRigInEye);
   auto& main_source = holder.add<engine::AudioSource>();  // first: the state sounds play here
   auto& shoot_source = holder.add<engine::AudioSource>();
   holder.add<engine::Animator>(rig_controller(weapon));
   Object& pivot = s.create_object("Pivot", &holder);
   pivot.set_local_scale(glm::vec3(0.6f));
+  // The weapon, and the knife in the left hand, apart from the rifle, which drops away as it swings.
+  const WeaponModelParts model = build_weapon_model(pivot, weapon, engine::kLayerWeapon);
+  const float muzzle_z = weapon_layout(weapon).muzzle_z;
+  engine::MeshRenderer* silencer = model.silencer;
+  engine::MeshRenderer* cartridge = model.cartridge;
+  engine::MeshRenderer* loaded_rocket = model.loaded_rocket;
   auto part = [&](Object& parent, const char* name, engine::MeshPtr mesh, const engine::MaterialPtr& m, glm::vec3 at,
-                  glm::vec3 size, glm::quat r = glm::quat(1, 0, 0, 0)) -> engine::MeshRenderer& {
+                  glm::vec3 size) -> engine::MeshRenderer& {
     Object& o = s.create_object(name, &parent);
     o.set_local_position(at);
     o.set_local_scale(size);
-    o.set_local_rotation(r);
     auto& renderer = o.add<engine::MeshRenderer>(std::move(mesh), m);
     renderer.layer = engine::kLayerWeapon;
     return renderer;
   };
-  const glm::quat along_z = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  float muzzle_z = 0.2f + entry.barrel_length + 0.02f;
-  engine::MeshRenderer* silencer = nullptr;
-  engine::MeshRenderer* cartridge = nullptr;
-  engine::MeshRenderer* loaded_rocket = nullptr;
-  if (entry.weapon_class == WeaponClass::rocket_launcher) {
-    part(pivot, "Tube", engine::meshes::cylinder(), body, {0, 0.02f, 0.1f}, {0.13f, 1.0f, 0.13f}, along_z);
-    loaded_rocket = &part(pivot, "Warhead", engine::meshes::sphere(), trim, {0, 0.02f, 0.62f}, {0.11f, 0.11f, 0.16f});
-    part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.11f, 0.0f}, {0.05f, 0.14f, 0.06f});
-    part(pivot, "Sight", engine::meshes::box(), trim, {-0.07f, 0.1f, 0.15f}, {0.03f, 0.06f, 0.08f});
-    muzzle_z = 0.7f;
-  } else {
-    part(pivot, "Receiver", engine::meshes::box(), body, {0, 0, 0}, {0.07f, 0.09f, 0.42f});
-    part(pivot, "Barrel", engine::meshes::cylinder(), body, {0, 0.01f, 0.2f + entry.barrel_length * 0.5f},
-         {0.03f, entry.barrel_length, 0.03f}, along_z);
-    part(pivot, "Stock", engine::meshes::box(), trim, {0, -0.03f, -0.3f}, {0.06f, 0.12f, 0.26f});
-    part(pivot, "Grip", engine::meshes::box(), trim, {0, -0.1f, -0.08f}, {0.05f, 0.13f, 0.06f},
-         glm::angleAxis(glm::radians(-15.0f), glm::vec3(1, 0, 0)));
-    part(pivot, "Magazine", engine::meshes::box(), body, {0, -0.09f, 0.06f}, {0.045f, 0.1f, 0.07f});
-    cartridge = &part(pivot, "Cartridge", engine::meshes::cylinder(), engine::make_material({0.85f, 0.65f, 0.25f, 1}),
-                      {0, -0.035f, 0.06f}, {0.02f, 0.05f, 0.02f}, along_z);
-    if (entry.weapon_class == WeaponClass::sniper) {
-      part(pivot, "Scope", engine::meshes::cylinder(), body, {0, 0.085f, 0.02f}, {0.05f, 0.3f, 0.05f}, along_z);
-    } else {
-      part(pivot, "Bolt", engine::meshes::sphere(), trim, {0.06f, 0.03f, -0.05f}, {0.04f, 0.04f, 0.04f});
-    }
-    silencer = &part(pivot, "Silencer", engine::meshes::cylinder(), trim, {0, 0.01f, muzzle_z + 0.08f},
-                     {0.045f, 0.18f, 0.045f}, along_z);
-    if (entry.silencer) muzzle_z += 0.18f;
-  }
-  // The knife is in the left hand, apart from the rifle, which drops away as it swings.
   Object& knife = s.create_object("Knife", &holder);
   knife.set_local_position({-0.2f, -0.05f, 0.1f});
   knife.set_local_scale(glm::vec3(0.6f));
-  engine::MeshRenderer& blade = part(knife, "Blade", engine::meshes::box(), engine::make_material({0.78f, 0.8f, 0.84f, 1}),
-                                     {0, 0, 0.12f}, {0.012f, 0.04f, 0.24f});
-  part(knife, "Handle", engine::meshes::box(), engine::make_material({0.12f, 0.1f, 0.08f, 1}), {0, 0, -0.03f},
-       {0.025f, 0.05f, 0.1f});
+  // A flat blade with a diamond section, to its point; the handle with a guard.
+  static const engine::MeshPtr blade_mesh =
+      engine::meshes::tube({{0, 0, 0}, {0, 0.004f, 0.17f}, {0, -0.012f, 0.24f}}, {0.02f, 0.018f, 0.001f}, 4,
+                           {.round_start = false, .round_end = false}, "knife blade");
+  engine::MeshRenderer& blade = part(knife, "Blade", blade_mesh, engine::make_material({0.78f, 0.8f, 0.84f, 1}),
+                                     {0, 0, 0.02f}, {0.3f, 1.0f, 1.0f});
+  engine::MeshRenderer& knife_handle = part(knife, "Handle", engine::meshes::box(),
+                                            engine::make_material({0.12f, 0.1f, 0.08f, 1}), {0, 0, -0.03f},
+                                            {0.025f, 0.05f, 0.1f});
+  part(knife_handle.object(), "Guard", engine::meshes::box(), engine::make_material({0.2f, 0.2f, 0.22f, 1}),
+       {0, 0, 0.5f}, {1.4f, 1.6f, 0.12f});
+  build_rig_hands({.holder = holder, .pivot = pivot, .knife = knife, .knife_handle = knife_handle.object()}, weapon);
 
   Object& muzzle = s.create_object("Muzzle", &pivot);
   muzzle.set_local_position({0, 0.01f, muzzle_z});
@@ -163,7 +145,7 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   Object& port = s.create_object("CasingPort", &pivot);
   port.set_local_position({0.05f, 0.03f, 0.05f});
   Object& hand = s.create_object("GrenadeHand", &eye);
-  hand.set_local_position({0.1f, -0.1f, 0.7f});
+  hand.set_local_position(kGrenadeSpawnInEye);
 
   // The rifles' scope: a picture over the gun camera's view that fades in while aiming; the
   // launchers aim over their sight with a plain zoom.
@@ -218,7 +200,7 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
       sniper.autoReload = false;
       sniper.showBulletInMagDelay = entry.bullet_in_mag_delay;
       if (cartridge != nullptr) sniper.bulletInMagRenderer = engine::Handle<engine::MeshRenderer>(*cartridge);
-      sniper.grenadeSpawnDelay = 0.35f;
+      sniper.grenadeSpawnDelay = kGrenadeLeavesHandSeconds;
       sniper.scopeRenderMaterial = scope_material;
       sniper.fadeColor = {1, 1, 1, 0};
       sniper.defaultColor = {1, 1, 1, 1};
@@ -286,7 +268,7 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
       launcher.swaySmoothValue = 4.0f;
       launcher.autoReloadDelay = 0.3f;
       launcher.showProjectileDelay = 0.3f + entry.reload_seconds * 0.5f;  // the new rocket goes in mid-reload
-      launcher.grenadeSpawnDelay = 0.35f;
+      launcher.grenadeSpawnDelay = kGrenadeLeavesHandSeconds;
       launcher.Templates = {.projectileTemplate = rocket_template(weapon), .grenadeTemplate = spawned.grenade};
       launcher.Spawnpoints = {.bulletSpawnPoint = bullet_spawn.handle(), .grenadeSpawnPoint = hand.handle()};
       launcher.SoundClips = {

@@ -17,6 +17,8 @@
 #include "game/Rocket.hpp"
 #include "game/effects.hpp"
 #include "game/saved_progress.hpp"
+#include "rig_hands.hpp"
+#include "weapon_model.hpp"
 
 namespace game {
 namespace {
@@ -261,6 +263,114 @@ engine::Template rocket_template(int weapon) {
 
 namespace {
 
+// The tracks of the hands and of the parts they work, from where those rest on the weapon
+// (weapon_layout): every key puts a hand where the part it holds is at that moment.
+class HandTracks {
+ public:
+  explicit HandTracks(const WeaponLayout& l) : l_(l) {}
+
+  // The magazine drops out under the rifle, stays down while another is taken, goes back in.
+  engine::PartTrack magazine() const {
+    return {.part = "Magazine",
+            .keys = {{0.0f, {}, {}}, {kGrab, {}, {}}, {kOut, kDrop, {}}, {kSwap, kDrop, {}}, {kIn, {}, {}}, {1.0f, {}, {}}}};
+  }
+  engine::PartTrack magazine_hand() const {
+    const glm::vec3 on_magazine = l_.magazine + glm::vec3(0.0f, -0.06f, 0.0f) - l_.support;
+    return {.part = "SupportHand",
+            .keys = {{0.0f, {}, {}},
+                     {kGrab, on_magazine, {}},
+                     {kOut, on_magazine + kDrop, {}},
+                     {kSwap, on_magazine + kDrop, {}},
+                     {kIn, on_magazine, {}},
+                     {0.9f, {}, {}},
+                     {1.0f, {}, {}}}};
+  }
+  // After an empty magazine: a quick pull of the bolt to chamber the first cartridge.
+  engine::PartTrack chamber_bolt() const {
+    return {.part = "Bolt",
+            .keys = {{0.0f, {}, {}}, {0.8f, {}, {}}, {0.85f, {}, kLift}, {0.9f, kPull, kLift}, {0.94f, {}, kLift},
+                     {0.97f, {}, {}}}};
+  }
+  engine::PartTrack chamber_hand() const {
+    return {.part = "TriggerHand",
+            .keys = {{0.0f, {}, {}}, {0.74f, {}, {}}, {0.8f, knob(false), kOnKnob}, {0.85f, knob(true), kOnKnob},
+                     {0.9f, knob(true) + kPull, kOnKnob}, {0.94f, knob(true), kOnKnob}, {0.97f, knob(false), kOnKnob},
+                     {1.0f, {}, {}}}};
+  }
+  // The bolt-action's reload, in its three states.
+  engine::PartTrack bolt_opens() const {
+    return {.part = "Bolt", .keys = {{0.0f, {}, {}}, {0.45f, {}, {}}, {0.7f, {}, kLift}, {1.0f, kPull, kLift}}};
+  }
+  engine::PartTrack bolt_opening_hand() const {
+    return {.part = "TriggerHand",
+            .keys = {{0.0f, {}, {}}, {0.45f, knob(false), kOnKnob}, {0.7f, knob(true), kOnKnob}, {1.0f, knob(true) + kPull, kOnKnob}}};
+  }
+  engine::PartTrack bolt_held_open() const { return {.part = "Bolt", .keys = {{0.0f, kPull, kLift}, {1.0f, kPull, kLift}}}; }
+  engine::PartTrack shell_feeding_hand() const {
+    // The shell in the hand goes down into the open action ahead of the drawn bolt.
+    const glm::vec3 at_port = glm::vec3(0.03f, 0.05f, 0.0f) - kShellInHand - l_.grip;
+    const glm::vec3 open = knob(true) + kPull;
+    return {.part = "TriggerHand",
+            .keys = {{0.0f, open, kOnKnob},
+                     {0.22f, at_port + glm::vec3(0.12f, -0.25f, -0.1f), kOnKnob + glm::vec3(-20, 0, 0)},
+                     {0.45f, at_port + glm::vec3(0.0f, 0.04f, 0.0f), kOnKnob},
+                     {0.62f, at_port, kOnKnob},
+                     {0.82f, open, kOnKnob},
+                     {1.0f, open, kOnKnob}}};
+  }
+  engine::PartTrack bolt_closes() const {
+    return {.part = "Bolt", .keys = {{0.0f, kPull, kLift}, {0.35f, {}, kLift}, {0.6f, {}, {}}, {1.0f, {}, {}}}};
+  }
+  engine::PartTrack bolt_closing_hand() const {
+    return {.part = "TriggerHand",
+            .keys = {{0.0f, knob(true) + kPull, kOnKnob}, {0.35f, knob(true), kOnKnob}, {0.6f, knob(false), kOnKnob}, {1.0f, {}, {}}}};
+  }
+  // The launcher: from the front grip down out of view, up with a rocket ahead of the mouth,
+  // the rocket pushed in (the loaded one shows there half way), back to the grip.
+  engine::PartTrack rocket_loading_hand() const {
+    const glm::vec3 pushed_in = l_.mouth - kCarriedRocketInHand - l_.support;
+    return {.part = "SupportHand",
+            .keys = {{0.0f, {}, {}},
+                     {kRocketCarriedFrom, {-0.1f, -0.4f, -0.1f}, {}},
+                     {0.34f, pushed_in + glm::vec3(0.0f, -0.03f, 0.22f), {}},
+                     {0.5f, pushed_in, {}},
+                     {0.6f, pushed_in + glm::vec3(0.0f, -0.01f, -0.02f), {}},
+                     {0.85f, {}, {}},
+                     {1.0f, {}, {}}}};
+  }
+  // The left hand comes up with the grenade, draws back and throws it from where the
+  // controller spawns it, then goes down again.
+  static engine::PartTrack throw_grenade() {
+    // The grenade spawn point (on the eye) in the rig's root.
+    const glm::vec3 release = kGrenadeSpawnInEye - kRigInEye;
+    return {.part = "ThrowHand",
+            .keys = {{0.0f, {}, {}},
+                     {0.2f, glm::vec3(-0.3f, -0.04f, 0.3f) - kThrowHandRest, {-35, 10, 0}},
+                     {kGrenadeRelease, release - kThrowHandRest, {15, 0, 0}},
+                     {0.6f, glm::vec3(0.0f, -0.3f, 0.32f) - kThrowHandRest, {45, 0, 0}},
+                     {1.0f, {}, {}}}};
+  }
+
+ private:
+  static constexpr float kGrab = 0.2f;  // the sniper's magazine change, in its state
+  static constexpr float kOut = 0.38f;
+  static constexpr float kSwap = 0.6f;
+  static constexpr float kIn = 0.76f;
+  static constexpr glm::vec3 kDrop{0.0f, -0.11f, -0.02f};
+  static constexpr glm::vec3 kLift{0.0f, 0.0f, 60.0f};  // the bolt handle turned up [Units: degrees]
+  static constexpr glm::vec3 kPull{0.0f, 0.0f, -0.09f};  // the bolt drawn back
+  // The trigger hand turns to take the knob from the right, its forearm away from the eye.
+  static constexpr glm::vec3 kOnKnob{0.0f, 0.0f, -60.0f};
+
+  // The trigger hand's offset that puts it on the bolt's knob, closed or lifted.
+  glm::vec3 knob(bool lifted) const {
+    const glm::quat turn = glm::quat(glm::radians(lifted ? kLift : glm::vec3(0.0f)));
+    return l_.bolt + turn * l_.bolt_knob - l_.grip;
+  }
+
+  WeaponLayout l_;
+};
+
 engine::AnimState& state_named(engine::AnimatorController& c, std::string_view name) {
   auto it = std::find_if(c.states.begin(), c.states.end(),
                          [name](const engine::AnimState& s) { return s.name == name; });
@@ -274,9 +384,11 @@ engine::AnimState& state_named(engine::AnimatorController& c, std::string_view n
 // running, aiming or settling, and "Settle" drops them when it ends. So a walking player can
 // always aim and fire, also just after he stops; "Inspect" plays only when it is asked for
 // while the rifle rests in "Idle", and walking or running breaks it off.
-std::shared_ptr<const engine::AnimatorController> build_rig_controller(const WeaponSpec& entry) {
+std::shared_ptr<const engine::AnimatorController> build_rig_controller(int weapon) {
   using engine::ConditionMode;
   using engine::PartTrack;
+  const WeaponSpec& entry = weapon_spec(weapon);
+  const HandTracks hands(weapon_layout(weapon));
   auto c = std::make_shared<engine::AnimatorController>();
   c->name = std::string("rig ") + entry.name;
   c->parameters = {{.name = "Aim"}, {.name = "Holster"}, {.name = "Walk"}, {.name = "Run"},
@@ -285,7 +397,9 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
     return PartTrack{.part = "Pivot", .keys = {{0.0f, offset, angles}, {1.0f, offset, angles}}};
   };
   // Aiming brings the rifle to the middle, its scope just under the line of sight.
-  const glm::vec3 aim_offset{-0.16f, 0.02f, -0.05f};
+  // The launcher's optic comes to the middle, just under the line of sight, the tube below it.
+  const glm::vec3 aim_offset = entry.weapon_class == WeaponClass::rocket_launcher ? glm::vec3(-0.113f, -0.024f, -0.05f)
+                                                                                  : glm::vec3(-0.16f, 0.02f, -0.05f);
   const PartTrack idle_bob{.part = "Pivot",
                            .keys = {{0.0f, {}, {}}, {0.5f, {0, -0.004f, 0}, {0.6f, 0, 0}}, {1.0f, {}, {}}}};
   const PartTrack knife_swing{.part = "Knife",
@@ -319,46 +433,58 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
        .pose = {PartTrack{.part = "Pivot",
                           .keys = {{0.0f, {}, {}}, {0.3f, {0.05f, -0.2f, -0.05f}, {30, 0, 0}}, {1.0f, {}, {}}}},
                 knife_swing}},
-      {.name = "GrenadeThrow", .length_seconds = 0.9f,
+      {.name = "GrenadeThrow", .length_seconds = kGrenadeThrowSeconds,
        .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.3f, {0, -0.3f, -0.05f}, {40, 0, 0}},
-                                                    {0.7f, {0, -0.3f, 0}, {40, 0, 0}}, {1.0f, {}, {}}}}}},
+                                                    {0.7f, {0, -0.3f, 0}, {40, 0, 0}}, {1.0f, {}, {}}}},
+                hands.throw_grenade()}},
   };
   // The reload states of the rig's controller: an empty reload and one with cartridges left,
   // a bolt reload of three states chained by exit time, or a launcher's reload.
-  const PartTrack tilt_down{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {0, -0.06f, 0}, {10, 0, 28}},
-                                                      {0.7f, {0, -0.07f, 0}, {12, 0, 30}}, {1.0f, {}, {}}}};
+  // The rifle turns its underside to the eye for the magazine change.
+  const PartTrack tilt_down{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {-0.07f, 0.06f, 0.02f}, {-15, -8, -33}},
+                                                      {0.7f, {-0.07f, 0.055f, 0.02f}, {-13, -8, -35}}, {1.0f, {}, {}}}};
   std::vector<const char*> reloads;
   switch (entry.weapon_class) {
     case WeaponClass::sniper:
+      // The other hand takes the magazine out and puts one in; from empty the bolt is worked at the end.
       c->states.push_back({.name = "Reload Out Of Ammo", .length_seconds = entry.empty_reload_seconds,
                            .pose = {PartTrack{.part = "Pivot",
-                                              .keys = {{0.0f, {}, {}}, {0.2f, {0, -0.08f, 0}, {15, 0, 35}},
-                                                       {0.7f, {0, -0.1f, 0}, {20, 0, 40}}, {1.0f, {}, {}}}}}});
-      c->states.push_back({.name = "Reload Ammo Left", .length_seconds = entry.reload_seconds, .pose = {tilt_down}});
+                                              .keys = {{0.0f, {}, {}}, {0.2f, {-0.07f, 0.06f, 0.02f}, {-15, -8, -35}},
+                                                       {0.7f, {-0.07f, 0.055f, 0.02f}, {-13, -8, -38}}, {1.0f, {}, {}}}},
+                                    hands.magazine(), hands.magazine_hand(), hands.chamber_bolt(), hands.chamber_hand()}});
+      c->states.push_back({.name = "Reload Ammo Left", .length_seconds = entry.reload_seconds,
+                           .pose = {tilt_down, hands.magazine(), hands.magazine_hand()}});
       reloads = {"Reload Out Of Ammo", "Reload Ammo Left"};
       break;
     case WeaponClass::bolt_action: {
       const float open = entry.reload_seconds * 0.25f;
-      const glm::vec3 canted{0, -0.03f, 0};
-      const glm::vec3 cant{5, 0, 25};
+      // The rifle comes in and rolls its bolt side up for the hand to work it.
+      const glm::vec3 canted{-0.05f, -0.01f, 0.1f};
+      const glm::vec3 cant{-5, -8, 25};
+      // The trigger hand lifts the bolt and draws it back, feeds a shell, and closes it.
       c->states.push_back({.name = "Reload Open", .length_seconds = open,
-                           .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {1.0f, canted, cant}}}}});
+                           .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {1.0f, canted, cant}}},
+                                    hands.bolt_opens(), hands.bolt_opening_hand()}});
       c->states.push_back({.name = "Inser Shell", .length_seconds = entry.reload_seconds - 2.0f * open,
                            .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, canted, cant},
                                                                         {0.5f, canted + glm::vec3(0, -0.01f, 0), cant},
-                                                                        {1.0f, canted, cant}}}}});
+                                                                        {1.0f, canted, cant}}},
+                                    hands.bolt_held_open(), hands.shell_feeding_hand()}});
       c->states.push_back({.name = "Reload Close", .length_seconds = open,
-                           .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, canted, cant}, {1.0f, {}, {}}}}}});
+                           .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, canted, cant}, {1.0f, {}, {}}}},
+                                    hands.bolt_closes(), hands.bolt_closing_hand()}});
       c->transitions.push_back({.from = "Reload Open", .to = "Inser Shell", .exit_time = 1.0f});
       c->transitions.push_back({.from = "Inser Shell", .to = "Reload Close", .exit_time = 1.0f});
       reloads = {"Reload Close"};
       break;
     }
     case WeaponClass::rocket_launcher:
+      // The other hand brings a rocket up from below and pushes it into the tube.
       c->states.push_back({.name = "Reload", .length_seconds = entry.reload_seconds,
                            .pose = {PartTrack{.part = "Pivot",
                                               .keys = {{0.0f, {}, {}}, {0.3f, {-0.04f, -0.04f, 0}, {10, 0, -12}},
-                                                       {0.75f, {-0.04f, -0.04f, 0}, {10, 0, -12}}, {1.0f, {}, {}}}}}});
+                                                       {0.75f, {-0.04f, -0.04f, 0}, {10, 0, -12}}, {1.0f, {}, {}}}},
+                                    hands.rocket_loading_hand()}});
       reloads = {"Reload"};
       break;
   }
@@ -425,7 +551,7 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(const Wea
 std::shared_ptr<const engine::AnimatorController> rig_controller(int weapon) {
   static const auto controllers = [] {
     std::array<std::shared_ptr<const engine::AnimatorController>, keys::kWeaponCount> all;
-    for (std::size_t w = 0; w < all.size(); ++w) all[w] = build_rig_controller(weapon_specs()[w]);
+    for (std::size_t w = 0; w < all.size(); ++w) all[w] = build_rig_controller(static_cast<int>(w));
     return all;
   }();
   return controllers[static_cast<std::size_t>(std::clamp(weapon, 0, keys::kWeaponCount - 1))];

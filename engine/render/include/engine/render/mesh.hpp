@@ -47,6 +47,21 @@ MeshPtr cylinder();
 MeshPtr revolve(std::string name, const std::vector<glm::vec2>& profile, int segments);
 // A 1 x 1 plane in X-Z facing up.
 MeshPtr plane();
+// A surface of revolution around Y: `profile` lists (radius, y) points from the bottom up
+// [Units: mesh units], `segments` faces around [Limit: >= 3]. The normals follow the profile; a
+// point given twice makes a sharp rim there. A radius of 0 closes the shape on its axis.
+MeshPtr lathe(const std::vector<glm::vec2>& profile, int segments, std::string name);
+// A round tube through `points` (at least 2, none repeated), `radii` one for each point,
+// `sides` faces around [Limit: >= 3]. An end is open, or rounded off with a half sphere of its
+// radius beyond its point (fingers, sleeves, cables).
+struct TubeEnds {
+  bool round_start = false;
+  bool round_end = true;
+};
+MeshPtr tube(const std::vector<glm::vec3>& points, const std::vector<float>& radii, int sides, TubeEnds ends,
+             std::string name);
+// The number of triangles of a mesh.
+inline std::size_t triangle_count(const Mesh& m) { return m.indices.size() / 3; }
 // One mesh of several placed meshes (static level geometry baked into one buffer).
 MeshPtr merge(const std::vector<std::pair<MeshPtr, glm::mat4>>& parts, std::string name);
 
