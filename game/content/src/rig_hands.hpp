@@ -23,8 +23,10 @@ struct RigHandsAt {
 // Makes the hands of weapon `weapon` and the component that shows each where it belongs.
 void build_rig_hands(const RigHandsAt& at, int weapon);
 
-// The rig's root in the eye, and the grenade's spawn point there [Units: wu].
-constexpr glm::vec3 kRigInEye{0.15f, -0.13f, 0.4f};
+// The rig's root in the eye, and the grenade's spawn point there [Units: wu]. The shots leave
+// from the muzzle under this root: moving it moves where every shot starts, and with it how
+// fights go, so the hands fit the weapon rather than the weapon the hands.
+constexpr glm::vec3 kRigInEye{0.16f, -0.15f, 0.42f};
 constexpr glm::vec3 kGrenadeSpawnInEye{0.1f, -0.1f, 0.7f};
 // The throwing hand's rest in the rig's root, below the view; the throw animation moves it
 // from there [Units: the rig's].
