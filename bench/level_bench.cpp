@@ -18,6 +18,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/PoseCulling.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
 #include "game/content/scenes.hpp"
@@ -84,6 +85,10 @@ void report_state(benchmark::State& state, engine::Scene& s) {
     if (const engine::Image* bar = flow->powerbar.get()) behaviour.add(bar->fill_amount());
   }
   behaviour.add(game::signals::feedback::strikes);
+  if (const PoseCulling* culling = s.find_first<PoseCulling>()) {  // in the window's last frame
+    state.counters["posed"] = static_cast<double>(culling->posed_for_tests());
+    state.counters["held"] = static_cast<double>(culling->held_for_tests());
+  }
   state.counters["behaviour_hash"] = static_cast<double>(behaviour.value);
   state.counters["pose_hash"] = static_cast<double>(pose.value);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -278,9 +279,10 @@ void Animator::apply_pose() {
 }
 
 void Animator::late_update() {
+  const bool hold = std::exchange(hold_pose, false);
   if (current_ == nullptr) return;
   evaluate(static_cast<float>(engine().clock().delta_seconds()));
-  apply_pose();
+  if (!hold) apply_pose();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/LookSettings.hpp"
+#include "game/PoseCulling.hpp"
 #include "game/content/ad_object.hpp"
 #include "game/content/player_settings.hpp"
 #include "game/gunHandler.hpp"
@@ -37,6 +38,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   auto& desktop = manager.add<DesktopControls>();
   manager.add<LookSettings>();
   manager.add<settings::StoredSettings>();
+  manager.add<PoseCulling>();  // poses only the creatures whose limbs can matter
   engine::Object& controls = s.create_object("Controls");
   auto& handlers = controls.add<gunHandler>();
 

@@ -20,6 +20,7 @@ void enemyAttack::start() {
   attacktime = 0.0f;
   nav = engine::handle_to(object().get<engine::NavAgent>());
   EC = engine::handle_to(object().get<enemycontroller>());
+  wander = engine::handle_to(object().get<BL_RandomBot>());
 }
 
 void enemyAttack::update() {
@@ -37,7 +38,7 @@ void enemyAttack::update() {
   const glm::vec3 them = target->position();
   const float d = glm::distance(me, them);
   if (d < kAttackRange) {
-    if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
+    if (BL_RandomBot* roaming = wander.get()) roaming->set_enabled(false);
     EC->run = false;
     if (nav) nav->set_enabled(false);
     EC->attack = true;
@@ -60,7 +61,7 @@ void enemyAttack::update() {
       attacktime -= static_cast<float>(engine().clock().delta_seconds());
     }
   } else if (d < kChaseRange || bullet) {
-    if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
+    if (BL_RandomBot* roaming = wander.get()) roaming->set_enabled(false);
     if (nav) nav->speed = engine().random().range_float(2.0f, 6.0f);
     EC->attack = false;
     EC->run = true;

@@ -13,6 +13,8 @@
 
 void enemycontroller::start() { anime = engine::handle_to(object().get<engine::Animator>()); }
 
+engine::Animator* enemycontroller::animator() const { return anime.get(); }
+
 void enemycontroller::update() {
   auto set = [this](const char* name, bool value) {
     if (anime) anime->set_bool(name, value);

@@ -1,6 +1,8 @@
 // Animation controllers: parameters, transitions, exit times, play-from-start, state
 // behaviours, poses and unknown names.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.hpp"
@@ -141,6 +143,51 @@ TEST(Animator, APosesItsPartsAndReturnsThemToRest) {
   EXPECT_LT(glm::dot(f.barrel->local_rotation(), glm::quat(1, 0, 0, 0)), 0.999f);
   f.t.frames(4, 0.1);  // back in Idle, which has no track for the barrel
   EXPECT_NEAR(f.barrel->local_position().z, 1.0f, 1e-5f);
+}
+
+// Held in some frames, an animator goes through the same states, times and entries as one
+// never held; its parts stay put in the held frames and, once posed again, are where the
+// other's are, bit for bit. A hold lasts one frame.
+TEST(Animator, AHeldPoseLeavesThePartsAndNothingElseAndCatchesUpAtOnce) {
+  Fixture held;
+  Fixture free;
+  // What both are asked for, frame by frame, and the frames in which the first is held.
+  struct Step {
+    std::function<void(Animator&)> ask;
+    bool hold;
+  };
+  auto nothing = [](Animator&) {};
+  const std::vector<Step> script = {
+      {[](Animator& a) { a.play("Fire"); }, true}, {nothing, true}, {nothing, false},
+      {nothing, true}, {[](Animator& a) { a.set_bool("Walk", true); }, true}, {nothing, false},
+      {[](Animator& a) { a.set_bool("Walk", false); }, true}, {nothing, true}, {nothing, false},
+      {[](Animator& a) { a.play("Fire"); }, false}, {nothing, true}, {nothing, true}, {nothing, true},
+      {nothing, false}, {[](Animator& a) { a.set_trigger("Inspect"); }, true}, {nothing, false},
+  };
+  int frame = 0;
+  for (const Step& step : script) {
+    ++frame;
+    step.ask(*held.anim);
+    step.ask(*free.anim);
+    held.anim->hold_pose = step.hold;
+    const glm::vec3 before_position = held.barrel->local_position();
+    const glm::quat before_rotation = held.barrel->local_rotation();
+    held.t.frame(0.1);
+    free.t.frame(0.1);
+    EXPECT_FALSE(held.anim->hold_pose) << "frame " << frame << ": the evaluation clears it";
+    EXPECT_EQ(held.anim->current_state(), free.anim->current_state()) << "frame " << frame;
+    EXPECT_EQ(held.anim->normalized_time(), free.anim->normalized_time()) << "frame " << frame;
+    EXPECT_EQ(held.anim->in_transition(), free.anim->in_transition()) << "frame " << frame;
+    EXPECT_EQ(held.entries, free.entries) << "frame " << frame << ": the state behaviours run alike";
+    if (step.hold) {
+      EXPECT_EQ(held.barrel->local_position(), before_position) << "frame " << frame;
+      EXPECT_EQ(held.barrel->local_rotation(), before_rotation) << "frame " << frame;
+    } else {
+      EXPECT_EQ(held.barrel->local_position(), free.barrel->local_position()) << "frame " << frame;
+      EXPECT_EQ(held.barrel->local_rotation(), free.barrel->local_rotation()) << "frame " << frame;
+    }
+  }
+  EXPECT_GE(std::count(free.entries.begin(), free.entries.end(), "Fire"), 2);
 }
 
 TEST(Animator, UnknownNamesAreReportedOnceAndChangeNothing) {

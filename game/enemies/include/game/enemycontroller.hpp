@@ -23,6 +23,9 @@ class enemycontroller : public engine::Component {
   void Destroythis();  // removes the creature
   void Damage();       // raises the damage overlay
 
+  // The animator on this object, taken before the first frame; nullptr before that.
+  engine::Animator* animator() const;
+
   int death_for_tests() const { return death; }
   int damage_lock_for_tests() const { return Damaage; }
 

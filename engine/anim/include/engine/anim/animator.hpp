@@ -31,6 +31,11 @@ class Animator : public Component {
 
   std::shared_ptr<const AnimatorController> controller;
   float speed = 1.0f;  // playback speed of every state
+  // This frame only, cleared by the evaluation: the parts stay where they are, while states,
+  // parameters, times and state behaviours run exactly as ever. A pose depends on the state
+  // and its time alone, so the next evaluation without it puts the parts where they would
+  // have been. For a body whose parts nobody can see or touch. [Default: false]
+  bool hold_pose = false;
 
   void set_bool(std::string_view name, bool value);
   bool get_bool(std::string_view name) const;
