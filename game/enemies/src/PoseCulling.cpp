@@ -39,7 +39,9 @@ void PoseCulling::update() {
   const float aspect = static_cast<float>(engine().screen_width()) / static_cast<float>(engine().screen_height());
   const float half_height = std::tan(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)) * 0.5f);
   const float half_corner = std::atan(half_height * std::sqrt(1.0f + aspect * aspect));
-  const float cone = half_corner + glm::radians(std::max(view_margin_degrees, 0.0f));
+  const float cone = std::min(half_corner + glm::radians(std::max(view_margin_degrees, 0.0f)), glm::pi<float>());
+  const float cos_cone = std::cos(cone);
+  const float sin_cone = std::sin(cone);
 
   std::vector<Hazard> hazards;
   const float flight = std::max(lookahead_seconds, 2.0f * static_cast<float>(engine().clock().delta_seconds()));
@@ -60,8 +62,12 @@ void PoseCulling::update() {
     const glm::vec3 to = root + glm::vec3(0, 1, 0) - from;
     const float distance = glm::length(to);
     if (distance <= near_radius || distance <= creature_radius) return true;
-    const float off_axis = std::acos(std::clamp(glm::dot(to, ahead) / distance, -1.0f, 1.0f));
-    if (off_axis <= cone + std::asin(creature_radius / distance)) return true;
+    // In view when the angle off the axis is at most the cone's plus the sphere's own half
+    // angle a (sin a = radius / distance): compared as cosines, cos(cone + a) spelled out.
+    const float sin_a = creature_radius / distance;
+    if (cone >= glm::half_pi<float>() && sin_a >= sin_cone) return true;  // cone + a reaches all round
+    const float cos_widest = cos_cone * std::sqrt(1.0f - sin_a * sin_a) - sin_cone * sin_a;
+    if (glm::dot(to, ahead) >= distance * cos_widest) return true;
     return std::any_of(hazards.begin(), hazards.end(), [&root](const Hazard& h) {
       const glm::vec3 d = root - h.at;
       return glm::dot(d, d) <= h.reach_squared;

@@ -35,6 +35,9 @@ class enemycontroller : public engine::Component {
 
  private:
   engine::Handle<engine::Animator> anime;
+  // The animator's parameters by index, in the order of Parameter, taken before the first frame.
+  enum Parameter { kDie, kHitface, kHitbody, kAttack, kRun, kWalk, kParameterCount };
+  int parameter_ids[kParameterCount] = {-1, -1, -1, -1, -1, -1};
   int death = 0;
   int Damaage = 0;
 };
