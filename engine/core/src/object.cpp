@@ -52,25 +52,18 @@ void Object::refresh_active_in_hierarchy(bool parent_active) {
   for (auto& child_object : children_) child_object->refresh_active_in_hierarchy(now_active);
 }
 
-void Object::world_moved() {
-  if (world_matrix_stale_ && world_rotation_stale_) return;  // and so is every descendant's
-  world_matrix_stale_ = true;
-  world_rotation_stale_ = true;
-  for (auto& child_object : children_) child_object->world_moved();
-}
-
 // The same expressions, in the same order, as a walk up the parents evaluates on every call:
 // the kept values are bit for bit those worked out afresh.
 void Object::refresh_world_matrix() const {
   const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::toMat4(local_rotation_) *
                           glm::scale(glm::mat4(1.0f), local_scale_);
   world_matrix_ = parent_ == nullptr ? local : parent_->world_matrix() * local;
-  world_matrix_stale_ = false;
+  matrix_stamp_ = transform_clock_;
 }
 
 void Object::refresh_world_rotation() const {
   world_rotation_ = parent_ == nullptr ? local_rotation_ : parent_->rotation() * local_rotation_;
-  world_rotation_stale_ = false;
+  rotation_stamp_ = transform_clock_;
 }
 
 void Object::set_position(const glm::vec3& world_position) {

@@ -4,6 +4,7 @@
 //
 // Axes: Y is up, an object's forward is its local +Z and its right its local +X.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,14 +67,14 @@ class Object : public Lifetime {
     return glm::vec3(parent_->world_matrix() * glm::vec4(local_position_, 1.0f));
   }
   glm::quat rotation() const {
-    if (world_rotation_stale_) refresh_world_rotation();
+    if (rotation_stamp_ < chain_stamp()) refresh_world_rotation();
     return world_rotation_;
   }
   void set_position(const glm::vec3& world_position);
   void set_rotation(const glm::quat& world_rotation);
   // Local-to-world matrix (translation, rotation, scale of this object and its parents).
   glm::mat4 world_matrix() const {
-    if (world_matrix_stale_) refresh_world_matrix();
+    if (matrix_stamp_ < chain_stamp()) refresh_world_matrix();
     return world_matrix_;
   }
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -146,7 +147,13 @@ class Object : public Lifetime {
   void refresh_active_in_hierarchy(bool parent_active);
   // The local transform or the parent changed: the derived world transform of this object
   // and of its descendants is worked out again when next asked for.
-  void world_moved();
+  void world_moved() { moved_stamp_ = ++transform_clock_; }
+  // The latest move along the chain from this object up to its root.
+  std::uint64_t chain_stamp() const {
+    std::uint64_t latest = moved_stamp_;
+    for (const Object* o = parent_; o != nullptr; o = o->parent_) latest = latest > o->moved_stamp_ ? latest : o->moved_stamp_;
+    return latest;
+  }
   // Work out the world matrix, or the world rotation, from the parent's (brought up to date
   // first). Each is kept on its own: a rotation asked for does not pay for a matrix.
   void refresh_world_matrix() const;
@@ -169,11 +176,14 @@ class Object : public Lifetime {
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};
   // The world transform derived from the local ones, kept until this object or a parent
-  // moves. Invariant, for each of the two: when an object's is stale, so is every
-  // descendant's, so that marking stops at the first object with both stale and a read
-  // refreshes only the chain above it.
-  mutable bool world_matrix_stale_ = true;
-  mutable bool world_rotation_stale_ = true;
+  // moves. A move stamps the object with the next tick of one clock; a kept value is stamped
+  // with the tick at which it was worked out, and holds while no object on the chain up to the
+  // root has moved since. A move costs one stamp, whatever hangs below; a read looks up the
+  // chain (a few objects), not down the tree.
+  static inline std::uint64_t transform_clock_ = 0;  // main thread only, like every object
+  std::uint64_t moved_stamp_ = ++transform_clock_;
+  mutable std::uint64_t matrix_stamp_ = 0;
+  mutable std::uint64_t rotation_stamp_ = 0;
   mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::mat4 world_matrix_{1.0f};
   Object* parent_ = nullptr;
