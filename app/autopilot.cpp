@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/GamEPlaY.hpp"
+#include "game/PoseCulling.hpp"
 #include "game/CrosshairAim.hpp"
 #include "game/WeaponCommon.hpp"
 #include "game/enemycontroller.hpp"
@@ -99,6 +100,9 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
       return;
     }
   }
+  // The pilot looks for creatures with rays through their hit zones wherever they are, in
+  // view or not: every creature's limbs matter to it, so none is left unposed.
+  if (PoseCulling* culling = scene->find_first<PoseCulling>()) culling->cull = false;
   // The mouse turns the view, as Tab does on the desktop.
   if (!mouse_look_on_) {
     for (touch::LookPad* pad : scene->find_all<touch::LookPad>()) pad->mouse = true;
