@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/nav/navigation.hpp"
@@ -20,7 +22,9 @@
 #include "game/content/creatures.hpp"
 #include "game/content/scenes.hpp"
 #include "game/enemyAttack.hpp"
+#include "game/enemycontroller.hpp"
 #include "game/menucode.hpp"
+#include "game/signals.hpp"
 #include "game/statics.hpp"
 #include "level_scenario.hpp"
 #include "test_engine.hpp"
@@ -40,6 +44,48 @@ void load_level(test::TestEngine& t) {
 // The colliders the level's navigation is baked from.
 bool is_level_geometry(const engine::Collider& c) {
   return !c.is_trigger && c.enabled() && c.object().get_in_parent<engine::RigidBody>() == nullptr;
+}
+
+// FNV-1a over the bytes of what the frames left behind, so that two builds can be shown to
+// play the window alike: `behaviour` what every creature does (where it stands and faces, its
+// animation state and time, its flags, its health, the player's bar), `pose` where its parts
+// are (its limbs, which carry the hit zones). Reported as counters, exact below 2^32.
+struct StateHash {
+  std::uint32_t value = 2166136261u;
+  template <class T>
+  void add(const T& v) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+    for (std::size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * 16777619u;
+  }
+};
+
+void hash_tree(const engine::Object& o, StateHash& h) {
+  h.add(o.local_position());
+  h.add(o.local_rotation());
+  for (std::size_t i = 0; i < o.child_count(); ++i) hash_tree(o.child(i), h);
+}
+
+void report_state(benchmark::State& state, engine::Scene& s) {
+  StateHash behaviour;
+  StateHash pose;
+  for (enemycontroller* c : s.find_all<enemycontroller>()) {
+    const engine::Object& o = c->object();
+    behaviour.add(o.position());
+    behaviour.add(o.rotation());
+    for (bool flag : {c->run, c->walk, c->attack, c->die, c->hitFace, c->HitBody}) behaviour.add(flag);
+    if (const auto* a = o.get<engine::Animator>()) {
+      for (char ch : a->current_state()) behaviour.add(ch);
+      behaviour.add(a->normalized_time());
+    }
+    if (const auto* hunt = o.get<enemyAttack>()) behaviour.add(hunt->cooldown_for_tests());
+    for (std::size_t i = 0; i < o.child_count(); ++i) hash_tree(o.child(i), pose);
+  }
+  if (const GamEPlaY* flow = s.find_first<GamEPlaY>()) {
+    if (const engine::Image* bar = flow->powerbar.get()) behaviour.add(bar->fill_amount());
+  }
+  behaviour.add(game::signals::feedback::strikes);
+  state.counters["behaviour_hash"] = static_cast<double>(behaviour.value);
+  state.counters["pose_hash"] = static_cast<double>(pose.value);
 }
 
 }  // namespace
@@ -112,6 +158,7 @@ void BM_GameLevelFrame(benchmark::State& state) {
   FrameTimes times;
   times.measure(state, [&] { t.frame(kFrame); });
   times.report(state, n);
+  report_state(state, s);
   if (s.find_first<GamEPlaY>()->stopDie != 0) state.SkipWithError("the player died during the window");
   game::reset_statics();
 }

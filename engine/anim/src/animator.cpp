@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -152,6 +153,25 @@ void Animator::set_bool(std::string_view name, bool value) {
     return;
   }
   values_[static_cast<std::size_t>(i)] = value;
+}
+
+int Animator::parameter_id(std::string_view name) const {
+  const int i = parameter_index(name);
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size()) {
+    report_unknown("parameter", name);
+    return -1;
+  }
+  return i;
+}
+
+void Animator::set_bool(int id, bool value) {
+  if (id < 0 || static_cast<std::size_t>(id) >= values_.size()) return;
+  const AnimParameter& p = controller->parameters[static_cast<std::size_t>(id)];
+  if (p.kind != ParameterKind::boolean) {
+    report_unknown("bool parameter", p.name);
+    return;
+  }
+  values_[static_cast<std::size_t>(id)] = value;
 }
 
 bool Animator::get_bool(std::string_view name) const {

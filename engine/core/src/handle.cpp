@@ -6,10 +6,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Lifetime* target = nullptr;
-  std::uint32_t generation = 0;
-};
+using Slot = detail::LifetimeSlot;
 
 struct SlotTable {
   std::vector<Slot> slots;
@@ -29,6 +26,8 @@ Lifetime::Lifetime() {
   if (t.free_slots.empty()) {
     slot_index_ = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back({});
+    detail::lifetime_slots = t.slots.data();
+    detail::lifetime_slot_count = static_cast<std::uint32_t>(t.slots.size());
   } else {
     slot_index_ = t.free_slots.back();
     t.free_slots.pop_back();
@@ -51,12 +50,8 @@ Lifetime::~Lifetime() {
 
 namespace detail {
 
-Lifetime* lookup_lifetime(std::uint32_t index, std::uint32_t generation) {
-  const SlotTable& t = table();
-  if (index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[index];
-  return slot.generation == generation ? slot.target : nullptr;
-}
+LifetimeSlot* lifetime_slots = nullptr;
+std::uint32_t lifetime_slot_count = 0;
 
 std::size_t live_lifetime_count() { return table().live; }
 

@@ -52,13 +52,18 @@ void Object::refresh_active_in_hierarchy(bool parent_active) {
   for (auto& child_object : children_) child_object->refresh_active_in_hierarchy(now_active);
 }
 
-glm::vec3 Object::position() const {
-  if (parent_ == nullptr) return local_position_;
-  return glm::vec3(parent_->world_matrix() * glm::vec4(local_position_, 1.0f));
+// The same expressions, in the same order, as a walk up the parents evaluates on every call:
+// the kept values are bit for bit those worked out afresh.
+void Object::refresh_world_matrix() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::toMat4(local_rotation_) *
+                          glm::scale(glm::mat4(1.0f), local_scale_);
+  world_matrix_ = parent_ == nullptr ? local : parent_->world_matrix() * local;
+  matrix_stamp_ = transform_clock_;
 }
 
-glm::quat Object::rotation() const {
-  return parent_ == nullptr ? local_rotation_ : parent_->rotation() * local_rotation_;
+void Object::refresh_world_rotation() const {
+  world_rotation_ = parent_ == nullptr ? local_rotation_ : parent_->rotation() * local_rotation_;
+  rotation_stamp_ = transform_clock_;
 }
 
 void Object::set_position(const glm::vec3& world_position) {
@@ -67,17 +72,13 @@ void Object::set_position(const glm::vec3& world_position) {
   } else {
     local_position_ = glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world_position, 1.0f));
   }
+  world_moved();
 }
 
 void Object::set_rotation(const glm::quat& world_rotation) {
   const glm::quat w = glm::normalize(world_rotation);
   local_rotation_ = parent_ == nullptr ? w : glm::normalize(glm::inverse(parent_->rotation()) * w);
-}
-
-glm::mat4 Object::world_matrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), local_position_) * glm::toMat4(local_rotation_) *
-                    glm::scale(glm::mat4(1.0f), local_scale_);
-  return parent_ == nullptr ? local : parent_->world_matrix() * local;
+  world_moved();
 }
 
 void Object::set_parent(Object* new_parent, bool keep_world) {
@@ -101,6 +102,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
     siblings.erase(it);
   }
   parent_ = new_parent;
+  world_moved();
   if (new_parent == nullptr) {
     scene_->adopt_root(std::move(self));
   } else {

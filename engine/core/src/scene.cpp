@@ -206,6 +206,7 @@ std::unique_ptr<Object> Scene::take_root(Object& root) {
 
 void Scene::adopt_root(std::unique_ptr<Object> root) {
   root->parent_ = nullptr;
+  root->world_moved();
   roots_.push_back(std::move(root));
 }
 

@@ -20,15 +20,18 @@ void enemyAttack::start() {
   attacktime = 0.0f;
   nav = engine::handle_to(object().get<engine::NavAgent>());
   EC = engine::handle_to(object().get<enemycontroller>());
+  wander = engine::handle_to(object().get<BL_RandomBot>());
 }
 
 void enemyAttack::update() {
-  if (!EC) return;
+  enemycontroller* ec = EC.get();  // for this call: nothing goes before the frame ends
+  if (ec == nullptr) return;
+  engine::NavAgent* agent = nav.get();
   if (jumpScript::die) {
-    EC->attack = false;
-    EC->run = false;
-    EC->walk = false;
-    if (nav) nav->set_enabled(true);
+    ec->attack = false;
+    ec->run = false;
+    ec->walk = false;
+    if (agent != nullptr) agent->set_enabled(true);
     return;
   }
   const engine::Object* target = player.get();
@@ -37,16 +40,16 @@ void enemyAttack::update() {
   const glm::vec3 them = target->position();
   const float d = glm::distance(me, them);
   if (d < kAttackRange) {
-    if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
-    EC->run = false;
-    if (nav) nav->set_enabled(false);
-    EC->attack = true;
+    if (BL_RandomBot* roaming = wander.get()) roaming->set_enabled(false);
+    ec->run = false;
+    if (agent != nullptr) agent->set_enabled(false);
+    ec->attack = true;
     object().set_rotation(engine::look_rotation(glm::vec3(them.x, me.y, them.z) - me));  // about the vertical only
     const engine::Object* origin = raycube.get();
     if (origin == nullptr) return;
     auto hit = engine::PhysicsWorld::in(scene()).ray_cast(origin->position(), origin->forward(), kAttackRange);
     if (!hit) return;
-    EC->attack = true;
+    ec->attack = true;
     if (!hit->object().has_tag("Player")) return;
     if (attacktime <= 0.0f) {
       if (GamEPlaY* flow = flow_.get(scene())) {
@@ -60,13 +63,13 @@ void enemyAttack::update() {
       attacktime -= static_cast<float>(engine().clock().delta_seconds());
     }
   } else if (d < kChaseRange || bullet) {
-    if (auto* wander = object().get<BL_RandomBot>()) wander->set_enabled(false);
-    if (nav) nav->speed = engine().random().range_float(2.0f, 6.0f);
-    EC->attack = false;
-    EC->run = true;
-    if (nav) {
-      nav->set_enabled(true);
-      nav->set_destination(them);
+    if (BL_RandomBot* roaming = wander.get()) roaming->set_enabled(false);
+    if (agent != nullptr) agent->speed = engine().random().range_float(2.0f, 6.0f);
+    ec->attack = false;
+    ec->run = true;
+    if (agent != nullptr) {
+      agent->set_enabled(true);
+      agent->set_destination(them);
     }
   }
 }

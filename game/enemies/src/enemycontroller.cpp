@@ -11,15 +11,24 @@
 #include "game/signals.hpp"
 #include "packages/minimap.hpp"
 
-void enemycontroller::start() { anime = engine::handle_to(object().get<engine::Animator>()); }
+void enemycontroller::start() {
+  anime = engine::handle_to(object().get<engine::Animator>());
+  if (engine::Animator* a = anime.get()) {
+    const char* names[kParameterCount] = {"die", "Hitface", "Hitbody", "attack", "run", "walk"};
+    for (int i = 0; i < kParameterCount; ++i) parameter_ids[i] = a->parameter_id(names[i]);
+  }
+}
+
+engine::Animator* enemycontroller::animator() const { return anime.get(); }
 
 void enemycontroller::update() {
-  auto set = [this](const char* name, bool value) {
-    if (anime) anime->set_bool(name, value);
+  engine::Animator* animator = anime.get();
+  auto set = [this, animator](Parameter p, bool value) {
+    if (animator != nullptr) animator->set_bool(parameter_ids[p], value);
   };
   if (die) {
     if (death != 0) return;
-    set("die", true);
+    set(kDie, true);
     if (auto* hunt = object().get<enemyAttack>()) hunt->set_enabled(false);
     if (auto* agent = object().get<engine::NavAgent>()) agent->set_enabled(false);
     if (auto* marker = object().get<minimap::Marker>()) marker->remove();
@@ -34,35 +43,35 @@ void enemycontroller::update() {
   }
   if (hitFace) {
     if (Damaage != 0) return;
-    set("Hitface", true);
-    set("attack", false);
+    set(kHitface, true);
+    set(kAttack, false);
     invoke(&enemycontroller::STOP, 1.3);
     Damaage = 1;
     return;
   }
-  set("Hitface", false);
+  set(kHitface, false);
   if (HitBody) {
     if (Damaage != 0) return;
-    set("Hitbody", true);
-    set("attack", false);
-    set("run", false);
+    set(kHitbody, true);
+    set(kAttack, false);
+    set(kRun, false);
     invoke(&enemycontroller::STOP, 1.5);
     Damaage = 1;
     return;
   }
-  set("Hitbody", false);
-  set("attack", attack);
+  set(kHitbody, false);
+  set(kAttack, attack);
   if (attack) {
     invoke(&enemycontroller::Damage, 0.15);  // a new call in every attacking frame
     return;
   }
-  set("run", run);
+  set(kRun, run);
   if (run) {
-    set("walk", false);
+    set(kWalk, false);
     return;
   }
-  set("walk", walk);
-  if (walk) set("run", false);
+  set(kWalk, walk);
+  if (walk) set(kRun, false);
 }
 
 void enemycontroller::STOP() {

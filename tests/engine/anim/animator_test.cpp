@@ -1,6 +1,8 @@
 // Animation controllers: parameters, transitions, exit times, play-from-start, state
 // behaviours, poses and unknown names.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.hpp"
@@ -95,6 +97,25 @@ TEST(Animator, BoolParametersDriveTransitionsFromTheNextFrame) {
   f.t.frames(3, 0.1);
   EXPECT_FALSE(f.anim->in_transition());
   EXPECT_TRUE(f.anim->is_state("Idle"));
+}
+
+TEST(Animator, ABoolSetByItsIdActsAsBySetByName) {
+  Fixture f;
+  const int walk = f.anim->parameter_id("Walk");
+  ASSERT_GE(walk, 0);
+  f.anim->set_bool(walk, true);
+  EXPECT_TRUE(f.anim->get_bool("Walk"));
+  f.t.frame(0.1);
+  EXPECT_TRUE(f.anim->is_state("Walk"));
+  engine::LogCapture capture;
+  const int missing = f.anim->parameter_id("Run");
+  f.anim->set_bool(missing, true);                          // ignored
+  f.anim->set_bool(f.anim->parameter_id("Inspect"), true);  // a trigger: reported, not set
+  EXPECT_EQ(missing, -1);
+  EXPECT_FALSE(f.anim->trigger_set("Inspect"));
+  EXPECT_TRUE(capture.contains(engine::LogLevel::error, "no parameter 'Run'"));
+  EXPECT_TRUE(capture.contains(engine::LogLevel::error, "no bool parameter 'Inspect'"));
+  EXPECT_EQ(capture.lines().size(), 2u);
 }
 
 TEST(Animator, ATriggerFiresOnceAndIsConsumed) {

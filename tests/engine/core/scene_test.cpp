@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/log.hpp"
 #include "recorder.hpp"
@@ -344,6 +348,78 @@ TEST(Scenes, ReparentingKeepsTheWorldPlacement) {
 }  // namespace
 
 namespace {
+
+// What an object's world transform is, worked out afresh through its parents.
+glm::mat4 fresh_matrix(const Object& o) {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), o.local_position()) * glm::toMat4(o.local_rotation()) *
+                          glm::scale(glm::mat4(1.0f), o.local_scale());
+  return o.parent() == nullptr ? local : fresh_matrix(*o.parent()) * local;
+}
+glm::quat fresh_rotation(const Object& o) {
+  return o.parent() == nullptr ? o.local_rotation() : fresh_rotation(*o.parent()) * o.local_rotation();
+}
+glm::vec3 fresh_position(const Object& o) {
+  return o.parent() == nullptr ? o.local_position()
+                               : glm::vec3(fresh_matrix(*o.parent()) * glm::vec4(o.local_position(), 1.0f));
+}
+
+// The world transform is kept between reads; whatever moves an object or one of its parents
+// (or gives it another parent) shows in the next read, bit for bit as worked out afresh.
+TEST(Transforms, AKeptWorldTransformFollowsEveryMoveOfTheObjectOrItsParents) {
+  struct Case {
+    const char* what;
+    std::function<void(Object& root, Object& arm, Object& hand, Object& other)> move;
+  };
+  const glm::quat turn = glm::angleAxis(glm::radians(35.0f), glm::normalize(glm::vec3(1, 2, 0.5f)));
+  const Case cases[] = {
+      {"the root moves", [](Object& r, Object&, Object&, Object&) { r.set_local_position({4, -1, 2}); }},
+      {"the root turns", [&](Object& r, Object&, Object&, Object&) { r.set_local_rotation(turn); }},
+      {"the root grows", [](Object& r, Object&, Object&, Object&) { r.set_local_scale({2, 1, 0.5f}); }},
+      {"the arm is placed in the world", [](Object&, Object& a, Object&, Object&) { a.set_position({7, 7, 7}); }},
+      {"the arm is turned in the world", [&](Object&, Object& a, Object&, Object&) { a.set_rotation(turn); }},
+      {"the hand moves to another parent", [](Object&, Object&, Object& h, Object& o) { h.set_parent(&o); }},
+      {"the hand moves to another parent in place",
+       [](Object&, Object&, Object& h, Object& o) { h.set_parent(&o, false); }},
+      {"the hand becomes a root", [](Object&, Object&, Object& h, Object&) { h.set_parent(nullptr); }},
+      {"another tree moves", [](Object&, Object&, Object&, Object& o) { o.set_local_position({-3, 0, 9}); }},
+      {"the arm moves, then the root",
+       [&](Object& r, Object& a, Object&, Object&) {
+         a.set_local_position({0, 3, 0});
+         (void)a.position();  // read in between: the root's move must still reach the hand
+         r.set_local_rotation(turn);
+       }},
+  };
+  for (const Case& c : cases) {
+    test::TestEngine t;
+    t.load([](Scene&) {});
+    Scene& s = t.scene();
+    Object& root = s.create_object("root");
+    root.set_local_position({1, 2, 3});
+    root.set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    Object& arm = s.create_object("arm", &root);
+    arm.set_local_position({0.5f, 1.5f, 0});
+    arm.set_local_scale({1, 2, 1});
+    Object& hand = s.create_object("hand", &arm);
+    hand.set_local_position({0, -0.6f, 0.1f});
+    hand.set_local_rotation(glm::angleAxis(glm::radians(-20.0f), glm::vec3(1, 0, 0)));
+    Object& tip = s.create_object("tip", &hand);
+    tip.set_local_position({0, 0, 0.3f});
+    Object& other = s.create_object("other");
+    other.set_local_position({10, 0, 0});
+    other.set_local_rotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    for (const Object* o : {&root, &arm, &hand, &tip, &other}) {  // every one read, so kept
+      (void)o->position();
+      (void)o->rotation();
+      (void)o->world_matrix();
+    }
+    c.move(root, arm, hand, other);
+    for (const Object* o : {&root, &arm, &hand, &tip, &other}) {
+      EXPECT_EQ(o->position(), fresh_position(*o)) << c.what << ": " << o->name();
+      EXPECT_EQ(o->rotation(), fresh_rotation(*o)) << c.what << ": " << o->name();
+      EXPECT_EQ(o->world_matrix(), fresh_matrix(*o)) << c.what << ": " << o->name();
+    }
+  }
+}
 
 TEST(Transforms, LookRotationTurnsForwardAlongTheDirection) {
   for (glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0.3f, -1, 0.5f), glm::vec3(0, 1, 0)}) {

@@ -7,6 +7,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/partner.hpp"
 
+class BL_RandomBot;
 class GamEPlaY;
 class enemycontroller;
 
@@ -34,5 +35,6 @@ class enemyAttack : public engine::Component {
  private:
   float attacktime = 0.0f;
   engine::Handle<engine::NavAgent> nav;
+  engine::Handle<BL_RandomBot> wander;  // the roaming on this object, taken before the first frame
   engine::Partner<GamEPlaY> flow_;  // whose power bar a strike drains
 };

@@ -23,6 +23,9 @@ class enemycontroller : public engine::Component {
   void Destroythis();  // removes the creature
   void Damage();       // raises the damage overlay
 
+  // The animator on this object, taken before the first frame; nullptr before that.
+  engine::Animator* animator() const;
+
   int death_for_tests() const { return death; }
   int damage_lock_for_tests() const { return Damaage; }
 
@@ -32,6 +35,9 @@ class enemycontroller : public engine::Component {
 
  private:
   engine::Handle<engine::Animator> anime;
+  // The animator's parameters by index, in the order of Parameter, taken before the first frame.
+  enum Parameter { kDie, kHitface, kHitbody, kAttack, kRun, kWalk, kParameterCount };
+  int parameter_ids[kParameterCount] = {-1, -1, -1, -1, -1, -1};
   int death = 0;
   int Damaage = 0;
 };

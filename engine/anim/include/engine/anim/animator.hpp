@@ -40,6 +40,11 @@ class Animator : public Component {
   float speed = 1.0f;  // playback speed of every state
 
   void set_bool(std::string_view name, bool value);
+  // The index of a parameter, for the call below that skips the look-up by name in a
+  // component that sets it every frame; -1 when the controller has none of that name.
+  int parameter_id(std::string_view name) const;
+  // As set_bool by name; an id of -1 is ignored (its name was reported by parameter_id).
+  void set_bool(int parameter_id, bool value);
   bool get_bool(std::string_view name) const;
   // Sets the trigger; it stays set until a transition consumes it (or reset_trigger).
   void set_trigger(std::string_view name);

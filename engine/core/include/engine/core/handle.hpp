@@ -30,8 +30,21 @@ class Lifetime {
 };
 
 namespace detail {
+// One slot of the table: its target while it lives, and the generation that handles to it carry.
+struct LifetimeSlot {
+  Lifetime* target = nullptr;
+  std::uint32_t generation = 0;
+};
+// The table's slots as they stand (moved when it grows), read by every handle. Constant
+// initialised, so that a handle read before any Lifetime was made finds an empty table.
+extern LifetimeSlot* lifetime_slots;
+extern std::uint32_t lifetime_slot_count;
 // The live object at (index, generation), or nullptr when it has gone.
-Lifetime* lookup_lifetime(std::uint32_t index, std::uint32_t generation);
+inline Lifetime* lookup_lifetime(std::uint32_t index, std::uint32_t generation) {
+  if (index >= lifetime_slot_count) return nullptr;
+  const LifetimeSlot& slot = lifetime_slots[index];
+  return slot.generation == generation ? slot.target : nullptr;
+}
 // Number of slots currently in use (for tests and leak checks).
 std::size_t live_lifetime_count();
 }  // namespace detail

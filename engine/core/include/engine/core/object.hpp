@@ -4,6 +4,7 @@
 //
 // Axes: Y is up, an object's forward is its local +Z and its right its local +X.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
@@ -47,16 +49,34 @@ class Object : public Lifetime {
   const glm::vec3& local_position() const { return local_position_; }
   const glm::quat& local_rotation() const { return local_rotation_; }
   const glm::vec3& local_scale() const { return local_scale_; }
-  void set_local_position(const glm::vec3& p) { local_position_ = p; }
-  void set_local_rotation(const glm::quat& r) { local_rotation_ = glm::normalize(r); }
-  void set_local_scale(const glm::vec3& s) { local_scale_ = s; }
-  // World position and rotation, derived through the parents.
-  glm::vec3 position() const;
-  glm::quat rotation() const;
+  void set_local_position(const glm::vec3& p) {
+    local_position_ = p;
+    world_moved();
+  }
+  void set_local_rotation(const glm::quat& r) {
+    local_rotation_ = glm::normalize(r);
+    world_moved();
+  }
+  void set_local_scale(const glm::vec3& s) {
+    local_scale_ = s;
+    world_moved();
+  }
+  // World position and rotation, derived through the parents (and kept until one moves).
+  glm::vec3 position() const {
+    if (parent_ == nullptr) return local_position_;
+    return glm::vec3(parent_->world_matrix() * glm::vec4(local_position_, 1.0f));
+  }
+  glm::quat rotation() const {
+    if (rotation_stamp_ < chain_stamp()) refresh_world_rotation();
+    return world_rotation_;
+  }
   void set_position(const glm::vec3& world_position);
   void set_rotation(const glm::quat& world_rotation);
   // Local-to-world matrix (translation, rotation, scale of this object and its parents).
-  glm::mat4 world_matrix() const;
+  glm::mat4 world_matrix() const {
+    if (matrix_stamp_ < chain_stamp()) refresh_world_matrix();
+    return world_matrix_;
+  }
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -125,6 +145,19 @@ class Object : public Lifetime {
   Object(Scene& scene, std::string name);
   void attach(std::unique_ptr<Component> component);
   void refresh_active_in_hierarchy(bool parent_active);
+  // The local transform or the parent changed: the derived world transform of this object
+  // and of its descendants is worked out again when next asked for.
+  void world_moved() { moved_stamp_ = ++transform_clock_; }
+  // The latest move along the chain from this object up to its root.
+  std::uint64_t chain_stamp() const {
+    std::uint64_t latest = moved_stamp_;
+    for (const Object* o = parent_; o != nullptr; o = o->parent_) latest = latest > o->moved_stamp_ ? latest : o->moved_stamp_;
+    return latest;
+  }
+  // Work out the world matrix, or the world rotation, from the parent's (brought up to date
+  // first). Each is kept on its own: a rotation asked for does not pay for a matrix.
+  void refresh_world_matrix() const;
+  void refresh_world_rotation() const;
   // Calls f on this object and every descendant, parents first.
   template <class F>
   void for_each_in_tree(F&& f) {
@@ -142,6 +175,17 @@ class Object : public Lifetime {
   glm::vec3 local_position_{0.0f};
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};
+  // The world transform derived from the local ones, kept until this object or a parent
+  // moves. A move stamps the object with the next tick of one clock; a kept value is stamped
+  // with the tick at which it was worked out, and holds while no object on the chain up to the
+  // root has moved since. A move costs one stamp, whatever hangs below; a read looks up the
+  // chain (a few objects), not down the tree.
+  static inline std::uint64_t transform_clock_ = 0;  // main thread only, like every object
+  std::uint64_t moved_stamp_ = ++transform_clock_;
+  mutable std::uint64_t matrix_stamp_ = 0;
+  mutable std::uint64_t rotation_stamp_ = 0;
+  mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 world_matrix_{1.0f};
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
