@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/startup_timings.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/nav_mesh_store.hpp"
 #include "engine/physics/collider.hpp"
@@ -118,6 +119,7 @@ Status Navigation::build_from_scene(const NavBuildSettings& settings) {
 
 Status Navigation::build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
                          const NavBuildSettings& settings) {
+  const startup::Timed timed("navigation mesh");
   // A mesh baked before from the same geometry and settings is loaded from the data folder.
   const std::string& folder = scene_->engine().data_folder();
   const std::uint64_t key = folder.empty() ? 0 : nav_store::key_of(vertices, indices, settings);

@@ -11,6 +11,8 @@
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/startup_timings.hpp"
+
 namespace engine {
 namespace {
 
@@ -213,6 +215,7 @@ glm::vec3 shade(Surface surface, float u, float v) {
 }
 
 void generate(Surface surface, Texture& t) {
+  const startup::Timed timed("surface texture");
   const int size = t.width;
   t.rgba.resize(static_cast<std::size_t>(size * size * 4));
   std::uint8_t* px = t.rgba.data();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
+#include "engine/core/startup_timings.hpp"
 #include "engine/ui/font.hpp"
 
 namespace engine {
@@ -65,6 +67,7 @@ GLuint TextureCache::get(const TexturePtr& t, GLuint fallback) {
   GpuTexture& g = it->second;
   t->ensure_pixels();
   if (g.version != t->version && t->rgba.size() >= static_cast<std::size_t>(t->width * t->height * 4)) {
+    const startup::Timed timed("texture upload");
     glBindTexture(GL_TEXTURE_2D, g.name.id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -191,6 +194,7 @@ std::vector<std::uint8_t> soft_dot_pixels(int size) {
 }  // namespace
 
 Result<Resources> Resources::create(const Font& font) {
+  std::optional<startup::Timed> programs_timed(std::in_place, "shader programs");
   auto mesh_program = MeshProgram::create();
   if (!mesh_program) return mesh_program.error();
   auto flat_program = FlatProgram::create();
@@ -199,6 +203,8 @@ Result<Resources> Resources::create(const Font& font) {
   if (!depth_program) return depth_program.error();
   auto sky_program = SkyProgram::create();
   if (!sky_program) return sky_program.error();
+  programs_timed.reset();
+  const startup::Timed timed("renderer textures");
   if (font.atlas_size() <= 0 ||
       font.atlas_rgba().size() != static_cast<std::size_t>(font.atlas_size() * font.atlas_size() * 4)) {
     return Error{"the font has no atlas to upload"};

@@ -122,6 +122,8 @@ void Renderer::draw_overlay(int width, int height) {
   p.draw_lists.draw_screen(p.overlay, 1.0f, width, height, stats_);
 }
 
+void Renderer::finish() const { glFinish(); }
+
 std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) const {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
