@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <numbers>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/background.hpp"
 #include "engine/core/startup_timings.hpp"
 
 namespace engine::synth {
@@ -456,28 +458,48 @@ std::vector<float> perform(const Score& score) {
   return s;
 }
 
-}  // namespace
-
-ClipPtr music(Mood mood) {
-  // Each loop is made once, on first use, and shared afterwards.
-  static std::mutex guard;
-  static ClipPtr made[3];
-  const std::lock_guard<std::mutex> lock(guard);
-  ClipPtr& clip = made[static_cast<int>(mood)];
-  if (clip) return clip;
+ClipPtr compose(Mood mood) {
   const startup::Timed timed("music");
   switch (mood) {
     case Mood::menu:  // calm: a slow minor progression, no beat
-      clip = make("music_menu", perform({72.0f, {57, 53, 48, 55}, {true, false, false, false}, false, false, true}));
-      break;
+      return make("music_menu", perform({72.0f, {57, 53, 48, 55}, {true, false, false, false}, false, false, true}));
     case Mood::level:  // tense and steady
-      clip = make("music_level", perform({100.0f, {50, 46, 48, 45}, {true, false, false, true}, true, false, false}));
-      break;
+      return make("music_level", perform({100.0f, {50, 46, 48, 45}, {true, false, false, true}, true, false, false}));
     case Mood::boss:  // driving
-      clip = make("music_boss", perform({132.0f, {45, 45, 46, 44}, {true, true, false, false}, true, true, true}));
-      break;
+      return make("music_boss", perform({132.0f, {45, 45, 46, 44}, {true, true, false, false}, true, true, true}));
   }
-  return clip;
+  return nullptr;
+}
+
+// Each mood's loop: made, or being made on another thread.
+struct MusicSlot {
+  ClipPtr clip;
+  std::unique_ptr<Background<ClipPtr>> pending;
+};
+
+std::mutex music_guard;
+MusicSlot music_slots[3];
+
+}  // namespace
+
+void prepare_music(Mood mood) {
+  const std::lock_guard<std::mutex> lock(music_guard);
+  MusicSlot& slot = music_slots[static_cast<int>(mood)];
+  if (slot.clip || slot.pending) return;
+  slot.pending = std::make_unique<Background<ClipPtr>>([mood] { return compose(mood); });
+}
+
+ClipPtr music(Mood mood) {
+  const std::lock_guard<std::mutex> lock(music_guard);
+  MusicSlot& slot = music_slots[static_cast<int>(mood)];
+  if (slot.clip) return slot.clip;
+  if (slot.pending) {  // waits for the other thread to finish the loop
+    slot.clip = slot.pending->take();
+    slot.pending.reset();
+  } else {
+    slot.clip = compose(mood);
+  }
+  return slot.clip;
 }
 
 }  // namespace engine::synth

@@ -18,8 +18,9 @@ struct Record {
   std::thread::id main_thread;
 };
 
+// Never destroyed: a worker thread may still record while the statics go at exit.
 Record& record_of() {
-  static Record r;
+  static Record& r = *new Record;
   return r;
 }
 

@@ -31,6 +31,7 @@
 #include "game/playerPowerIncrese.hpp"
 #include "packages/minimap.hpp"
 #include "packages/props.hpp"
+#include "mood_music.hpp"
 
 namespace game {
 namespace {
@@ -143,23 +144,26 @@ engine::MaterialPtr surface(Surface kind, glm::vec4 tint, float repeats_per_unit
   return m;
 }
 
+// Starts making the pixels of every texture drawn under `o` (Texture::prepare_pixels).
+void prepare_textures(const Object& o, const std::string& folder) {
+  if (auto* r = o.get<engine::MeshRenderer>(); r != nullptr && r->material && r->material->texture) {
+    r->material->texture->prepare_pixels(folder);
+  }
+  for (std::size_t i = 0; i < o.child_count(); ++i) prepare_textures(o.child(i), folder);
+}
+
 // Applies the variant's sky, fog, ambient light and grade when it becomes the level played.
 class LevelAtmosphere : public engine::Component {
  public:
   LevelAtmosphere(const Theme& t, const Look& l) : theme_(t), look_(l) {}
-  engine::Handle<engine::AudioSource> music;
-  engine::synth::Mood mood = engine::synth::Mood::level;
 
  protected:
-  // Only the variant played makes its music (the loop takes a moment to write).
-  void start() override {
-    if (engine::AudioSource* m = music.get()) {
-      m->clip = engine::synth::music(mood);
-      m->play();
-    }
-  }
-
   void awake() override {
+    // Only the variant played pays for its surfaces: their pixels are made (or read back from
+    // the data folder) on other threads while the window opens, ready for the first frame.
+    const std::string& folder = engine().data_folder();
+    prepare_textures(object(), folder);
+    engine::surface_texture(Surface::clouds)->prepare_pixels(folder);
     auto& w = engine::RenderWorld::in(scene());
     w.sky_color = look_.zenith;
     w.horizon_color = theme_.sky;
@@ -345,7 +349,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   const Look& look = kLooks[level % kLevelVariantCount];
   Object& root = s.create_object("Level " + std::to_string(level) + " - " + theme.name);
   root.set_active(false);  // the level flow manager activates the chosen one
-  auto& atmosphere = root.add<LevelAtmosphere>(theme, look);
+  root.add<LevelAtmosphere>(theme, look);
   root.add<LevelNavigation>();
   root.add<Cleared>().finalcount = kill_target(level);
 
@@ -354,8 +358,9 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   auto& loop = music.add<engine::AudioSource>();
   loop.loop = true;
   loop.volume = 0.22f;  // under the effects: shots and strikes cut through it
-  atmosphere.music = engine::Handle<engine::AudioSource>(loop);
-  atmosphere.mood = level >= 4 ? engine::synth::Mood::boss : engine::synth::Mood::level;
+  auto& mood = music.add<MoodMusic>();
+  mood.source = engine::Handle<engine::AudioSource>(loop);
+  mood.mood = level >= 4 ? engine::synth::Mood::boss : engine::synth::Mood::level;
 
   Object& sun = s.create_object("Sun", &root);
   sun.set_local_rotation(engine::look_rotation(theme.sun_direction));

@@ -5,29 +5,54 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec4.hpp>
+
+#include "engine/core/background.hpp"
 
 namespace engine {
 
 // RGBA8 pixels, rows from the top. Bump `version` after changing the pixels.
 struct Texture {
+  using Pixels = std::vector<std::uint8_t>;
+  // Makes a procedural texture's width x height RGBA pixels; it may keep them in `folder`, where
+  // the engine keeps what it derives (empty: nowhere). Touches nothing but what it captured.
+  using PixelMaker = std::function<Pixels(const std::string& folder)>;
+
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  Pixels rgba;
   std::uint64_t version = 0;
   // A procedural texture may leave its pixels to be made when first drawn (only the level
   // being played pays for its surfaces): this makes them, once.
-  std::function<void(Texture&)> make_pixels;
+  PixelMaker make_pixels;
 
-  // Makes the pixels now if they are still to be made. Main thread.
-  void ensure_pixels() {
-    if (!make_pixels) return;
-    auto make = std::move(make_pixels);
+  // Starts making the pixels on another thread, if they are still to be made, so that they
+  // are ready by the time they are drawn. Main thread.
+  void prepare_pixels(const std::string& folder) {
+    if (!make_pixels || pending_) return;
+    pending_ = std::make_shared<Background<Pixels>>([make = std::move(make_pixels), folder] { return make(folder); });
     make_pixels = nullptr;
-    make(*this);
   }
+  // The pixels, made now if they are still to be made, or taken from the other thread once it
+  // is done with them. Main thread.
+  void ensure_pixels(const std::string& folder = {}) {
+    if (pending_) {
+      rgba = pending_->take();
+      pending_.reset();
+    } else if (make_pixels) {
+      auto make = std::move(make_pixels);
+      make_pixels = nullptr;
+      rgba = make(folder);
+    }
+  }
+  // True while the pixels are still to be made or taken.
+  bool pixels_pending() const { return make_pixels != nullptr || pending_ != nullptr; }
+
+ private:
+  std::shared_ptr<Background<Pixels>> pending_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
