@@ -111,7 +111,11 @@ Status save(const std::string& folder, std::uint64_t key, int width, int height,
     }
   }
   std::filesystem::rename(partial, file, ec);
-  if (ec) return Error{"cannot keep a texture in '" + file + "': " + ec.message()};
+  if (ec) {
+    const std::string why = ec.message();
+    std::filesystem::remove(partial, ec);
+    return Error{"cannot keep a texture in '" + file + "': " + why};
+  }
   return Ok{};
 }
 
