@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -398,8 +399,10 @@ class LoopWriter {
   // A sine of `cycles` turns, from a table: the loops are long, and start-up is short.
   static float sine(float cycles) {
     constexpr int kTable = 2048;
-    static const std::vector<float> table = [] {
-      std::vector<float> t(kTable + 1);
+    // An array, which has nothing to destroy at exit: a loop may still be written then on
+    // another thread (a mood prepared and never played).
+    static const std::array<float, kTable + 1> table = [] {
+      std::array<float, kTable + 1> t{};
       for (int i = 0; i <= kTable; ++i) t[static_cast<std::size_t>(i)] = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kTable);
       return t;
     }();
