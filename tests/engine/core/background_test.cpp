@@ -10,10 +10,12 @@
 #include <thread>
 
 #include "engine/core/background.hpp"
+#include "web_skips.hpp"
 
 namespace {
 
 TEST(Background, TakeWaitsForTheWorkToEndAndGivesItsResult) {
+  SKIP_WITHOUT_THREADS();
   std::promise<void> gate;
   std::shared_future<void> opened = gate.get_future().share();
   std::atomic<bool> finished{false};
@@ -30,6 +32,7 @@ TEST(Background, TakeWaitsForTheWorkToEndAndGivesItsResult) {
 }
 
 TEST(Background, WorkThatIsNeverTakenStillEndsBeforeItGoes) {
+  SKIP_WITHOUT_THREADS();
   std::promise<void> gate;
   std::shared_future<void> opened = gate.get_future().share();
   std::atomic<int> runs{0};
@@ -41,12 +44,11 @@ TEST(Background, WorkThatIsNeverTakenStillEndsBeforeItGoes) {
     });
     opener = std::thread([&gate] { gate.set_value(); });
   }  // its end waits for the work, which reads `opened` and `runs`
-#if !defined(__EMSCRIPTEN__)
   EXPECT_EQ(runs, 1);
-#endif
   opener.join();
 }
 
+// On the web, without threads, the same: each work runs when its result is taken.
 TEST(Background, ResultsOfManyWorksComeBackEachToItsOwner) {
   std::vector<std::unique_ptr<engine::Background<int>>> works;
   for (int i = 0; i < 8; ++i) works.push_back(std::make_unique<engine::Background<int>>([i] { return i * i; }));

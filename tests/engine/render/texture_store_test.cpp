@@ -20,6 +20,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/surface_textures.hpp"
 #include "engine/render/texture_store.hpp"
+#include "web_skips.hpp"
 
 namespace {
 
@@ -142,6 +143,7 @@ TEST(TextureStore, AFolderThatCannotBeWrittenStillGivesThePixels) {
 }
 
 TEST(TexturePreparation, PixelsMadeOnAnotherThreadAreWholeWhenTaken) {
+  SKIP_WITHOUT_THREADS();
   std::promise<void> gate;
   std::shared_future<void> opened = gate.get_future().share();
   engine::Texture t;
