@@ -144,12 +144,12 @@ engine::MaterialPtr surface(Surface kind, glm::vec4 tint, float repeats_per_unit
   return m;
 }
 
-// Starts making the pixels of every texture drawn under `o` (Texture::prepare_pixels).
-void prepare_textures(const Object& o, const std::string& folder) {
+// Every texture drawn under `o`.
+void collect_textures(const Object& o, std::vector<engine::TexturePtr>& out) {
   if (auto* r = o.get<engine::MeshRenderer>(); r != nullptr && r->material && r->material->texture) {
-    r->material->texture->prepare_pixels(folder);
+    out.push_back(r->material->texture);
   }
-  for (std::size_t i = 0; i < o.child_count(); ++i) prepare_textures(o.child(i), folder);
+  for (std::size_t i = 0; i < o.child_count(); ++i) collect_textures(o.child(i), out);
 }
 
 // Applies the variant's sky, fog, ambient light and grade when it becomes the level played.
@@ -161,9 +161,9 @@ class LevelAtmosphere : public engine::Component {
   void awake() override {
     // Only the variant played pays for its surfaces: their pixels are made (or read back from
     // the data folder) on other threads while the window opens, ready for the first frame.
-    const std::string& folder = engine().data_folder();
-    prepare_textures(object(), folder);
-    engine::surface_texture(Surface::clouds)->prepare_pixels(folder);
+    std::vector<engine::TexturePtr> textures{engine::surface_texture(Surface::clouds)};
+    collect_textures(object(), textures);
+    engine::prepare_pixels(textures, engine().data_folder());
     auto& w = engine::RenderWorld::in(scene());
     w.sky_color = look_.zenith;
     w.horizon_color = theme_.sky;

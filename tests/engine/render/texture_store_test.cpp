@@ -161,6 +161,26 @@ TEST(TexturePreparation, PixelsMadeOnAnotherThreadAreWholeWhenTaken) {
   opener.join();
 }
 
+TEST(TexturePreparation, TexturesPreparedTogetherEachGetTheirOwnPixelsInAnyOrder) {
+  std::vector<engine::TexturePtr> textures;
+  for (int i = 0; i < 4; ++i) {
+    auto t = std::make_shared<engine::Texture>();
+    t->width = t->height = 8;
+    t->make_pixels = [i](const std::string&) { return Bytes(8 * 8 * 4, static_cast<std::uint8_t>(10 + i)); };
+    textures.push_back(t);
+  }
+  textures.push_back(textures[1]);  // listed twice
+  textures.push_back(nullptr);
+  engine::prepare_pixels(textures, "");
+  for (int i : {2, 0, 3, 1}) {  // taken in another order than made
+    const engine::TexturePtr& t = textures[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(t->pixels_pending());
+    t->ensure_pixels();
+    EXPECT_FALSE(t->pixels_pending());
+    EXPECT_EQ(t->rgba, Bytes(8 * 8 * 4, static_cast<std::uint8_t>(10 + i))) << i;
+  }
+}
+
 TEST(TexturePreparation, ASurfacePreparedOnAnotherThreadIsTheOneMadeHere) {
   Folder folder("prepared");
   const engine::TexturePtr t = engine::surface_texture(engine::Surface::metal);

@@ -2,6 +2,7 @@
 // Materials: a colour, an optional texture, and how the surface takes light. A material is
 // shared by the renderers that use it; changing its colour (a scope fading in) shows on all.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,9 +11,10 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/core/background.hpp"
 
 namespace engine {
+
+class PixelBatch;
 
 // RGBA8 pixels, rows from the top. Bump `version` after changing the pixels.
 struct Texture {
@@ -31,31 +33,26 @@ struct Texture {
 
   // Starts making the pixels on another thread, if they are still to be made, so that they
   // are ready by the time they are drawn. Main thread.
-  void prepare_pixels(const std::string& folder) {
-    if (!make_pixels || pending_) return;
-    pending_ = std::make_shared<Background<Pixels>>([make = std::move(make_pixels), folder] { return make(folder); });
-    make_pixels = nullptr;
-  }
+  void prepare_pixels(const std::string& folder);
   // The pixels, made now if they are still to be made, or taken from the other thread once it
   // is done with them. Main thread.
-  void ensure_pixels(const std::string& folder = {}) {
-    if (pending_) {
-      rgba = pending_->take();
-      pending_.reset();
-    } else if (make_pixels) {
-      auto make = std::move(make_pixels);
-      make_pixels = nullptr;
-      rgba = make(folder);
-    }
-  }
+  void ensure_pixels(const std::string& folder = {});
   // True while the pixels are still to be made or taken.
-  bool pixels_pending() const { return make_pixels != nullptr || pending_ != nullptr; }
+  bool pixels_pending() const { return make_pixels != nullptr || batch_ != nullptr; }
 
  private:
-  std::shared_ptr<Background<Pixels>> pending_;
+  friend void prepare_pixels(const std::vector<std::shared_ptr<Texture>>& textures, const std::string& folder);
+  static void start_batch(const std::vector<Texture*>& textures, const std::string& folder);
+  std::shared_ptr<PixelBatch> batch_;  // makes this texture's pixels, with others'
+  std::size_t batch_index_ = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
+
+// Starts making the pixels of each of `textures` still to be made, one after another on one
+// other thread (a phone has few cores to share with the main thread); each is taken when it
+// is first drawn. Main thread.
+void prepare_pixels(const std::vector<TexturePtr>& textures, const std::string& folder);
 
 struct Material {
   glm::vec4 color{1.0f};
