@@ -9,6 +9,7 @@ of it. Prints the median of the starts and, with --steps, the game's own steps o
 start.
 
     python3 bench/startup_bench.py build/default/app/waveshooter --runs 9
+    python3 bench/startup_bench.py before/waveshooter build/default/app/waveshooter  # side by side
 """
 
 import argparse
@@ -56,32 +57,37 @@ def one_start(binary, folder, scene_args, shot):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("binary")
+    parser.add_argument("binaries", nargs="+",
+                        help="the game; with two or more, their starts take turns, so that a busy machine weighs on each alike")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--steps", action="store_true", help="print the game's steps of the median start")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="startup-bench-")
     try:
         shot = os.path.join(work, "shot.png")
-        print(f"{'scene':<8} {'data folder':<12} {'median ms':>10} {'min':>8} {'max':>8}")
+        print(f"{'scene':<8} {'data folder':<12} {'median ms':>10} {'min':>8} {'max':>8}  binary")
         for scene, scene_args in (("menu", []), ("level 0", ["--level", "0"])):
             for filled in (False, True):
-                folder = os.path.join(work, "data")
-                fresh_data_folder(args.binary, folder)
-                if filled:
-                    one_start(args.binary, folder, scene_args, shot)  # fills it
-                starts = []
+                folders = {b: os.path.join(work, f"data{i}") for i, b in enumerate(args.binaries)}
+                for binary, folder in folders.items():
+                    fresh_data_folder(binary, folder)
+                    if filled:
+                        one_start(binary, folder, scene_args, shot)  # fills it
+                starts = {b: [] for b in args.binaries}
                 for _ in range(args.runs):
-                    if not filled:
-                        fresh_data_folder(args.binary, folder)
-                    starts.append(one_start(args.binary, folder, scene_args, shot))
-                times = sorted(ms for ms, _ in starts)
-                median = statistics.median(times)
-                print(f"{scene:<8} {'filled' if filled else 'empty':<12} {median:>10.1f} {times[0]:>8.1f} {times[-1]:>8.1f}")
-                if args.steps:
-                    steps = min(starts, key=lambda s: abs(s[0] - median))[1]
-                    for line in steps[1:]:
-                        print("    " + line)
+                    for binary, folder in folders.items():
+                        if not filled:
+                            fresh_data_folder(binary, folder)
+                        starts[binary].append(one_start(binary, folder, scene_args, shot))
+                for binary in args.binaries:
+                    times = sorted(ms for ms, _ in starts[binary])
+                    median = statistics.median(times)
+                    print(f"{scene:<8} {'filled' if filled else 'empty':<12} {median:>10.1f} {times[0]:>8.1f} "
+                          f"{times[-1]:>8.1f}  {binary}")
+                    if args.steps:
+                        steps = min(starts[binary], key=lambda s: abs(s[0] - median))[1]
+                        for line in steps[1:]:
+                            print("    " + line)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

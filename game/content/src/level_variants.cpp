@@ -152,6 +152,14 @@ void collect_textures(const Object& o, std::vector<engine::TexturePtr>& out) {
   for (std::size_t i = 0; i < o.child_count(); ++i) collect_textures(o.child(i), out);
 }
 
+// Starts the navigation bake on another thread when the variant becomes the one played. It
+// sits on the variant's last child, which wakes after every other part of the variant is
+// active: the bake sees the whole geometry, and LevelNavigation takes it before the first frame.
+class LevelNavigationBake : public engine::Component {
+ protected:
+  void awake() override { engine::Navigation::in(scene()).prepare_from_scene(); }
+};
+
 // Applies the variant's sky, fog, ambient light and grade when it becomes the level played.
 class LevelAtmosphere : public engine::Component {
  public:
@@ -441,6 +449,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   props_for(s, root, level);
   healing_zone(s, root, {-14, 0, -12});
   healing_zone(s, root, {14, 0, 6});
+  s.create_object("NavigationBake", &root).add<LevelNavigationBake>();  // last: see LevelNavigationBake
   return root;
 }
 

@@ -21,7 +21,7 @@ class Background {
   // Starts `work`.
   explicit Background(std::function<T()> work) : work_(std::move(work)) {
 #if !defined(__EMSCRIPTEN__)
-    thread_ = std::thread([this] { result_.emplace(work_()); });
+    thread_ = std::thread([this] { result_ = work_(); });
 #endif
   }
   ~Background() {
