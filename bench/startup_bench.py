@@ -5,7 +5,8 @@ empty data folder (nothing derived yet) and with one filled by an earlier start.
 Each start is a screenshot run of one frame at the low quality setting, as a software
 rasteriser plays; the time is read from outside, from the exec to the moment the game prints
 that its first frame is rendered (--timings), so writing the PNG and the exit are not part
-of it. Prints the median of the starts and, with --steps, the game's own steps of the median
+of it. With --window the game opens its window instead (on $DISPLAY: an X server, Xvfb
+without a screen) and the time runs to its first frame presented. Prints the median of the starts and, with --steps, the game's own steps of the median
 start.
 
     python3 bench/startup_bench.py build/default/app/waveshooter --runs 9
@@ -36,19 +37,25 @@ def fresh_data_folder(binary, folder):
                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value", (LOW_QUALITY,))
 
 
-def one_start(binary, folder, scene_args, shot):
-    """Milliseconds from exec to the first frame rendered, and the game's own step lines."""
-    command = [binary, "--data-dir", folder, "--screenshot", shot, "--frames", "1", "--seed", "1",
-               "--mute", "--timings"] + scene_args
+def one_start(binary, folder, scene_args, shot, window=False):
+    """Milliseconds from exec to the first frame rendered (in a window: presented), and the
+    game's own step lines."""
+    if window:  # the player's start: a window on the display, closed once its first frame shows
+        command = [binary, "--data-dir", folder, "--windowed", "--mute", "--timings"] + scene_args
+    else:
+        command = [binary, "--data-dir", folder, "--screenshot", shot, "--frames", "1", "--seed", "1",
+                   "--mute", "--timings"] + scene_args
     began = time.monotonic()
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     lines = []
     first_frame_ms = None
     for line in child.stdout:
         lines.append(line.rstrip("\n"))
-        if line.startswith("first frame rendered at"):
+        if line.startswith("first frame rendered at") or line.startswith("first frame presented at"):
             first_frame_ms = (time.monotonic() - began) * 1000.0
             break
+    if window:
+        child.terminate()  # as closing the window: the game saves and ends
     child.stdout.read()
     if child.wait() != 0 or first_frame_ms is None:
         sys.exit("the game failed: " + " ".join(command))
@@ -61,6 +68,8 @@ def main():
                         help="the game; with two or more, their starts take turns, so that a busy machine weighs on each alike")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--steps", action="store_true", help="print the game's steps of the median start")
+    parser.add_argument("--window", action="store_true",
+                        help="start in a window on $DISPLAY (an X server such as Xvfb) instead of a screenshot run")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="startup-bench-")
     try:
@@ -72,13 +81,13 @@ def main():
                 for binary, folder in folders.items():
                     fresh_data_folder(binary, folder)
                     if filled:
-                        one_start(binary, folder, scene_args, shot)  # fills it
+                        one_start(binary, folder, scene_args, shot, args.window)  # fills it
                 starts = {b: [] for b in args.binaries}
                 for _ in range(args.runs):
                     for binary, folder in folders.items():
                         if not filled:
                             fresh_data_folder(binary, folder)
-                        starts[binary].append(one_start(binary, folder, scene_args, shot))
+                        starts[binary].append(one_start(binary, folder, scene_args, shot, args.window))
                 for binary in args.binaries:
                     times = sorted(ms for ms, _ in starts[binary])
                     median = statistics.median(times)
