@@ -14,32 +14,32 @@ namespace engine {
 
 // ---------------------------------------------------------------- mesh and texture caches
 
-std::vector<MipLevel> mip_chain(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  std::vector<MipLevel> chain;
-  chain.push_back(MipLevel{width, height, std::shared_ptr<const std::vector<std::uint8_t>>(&rgba, [](const auto*) {})});
+std::vector<MipLevel> mip_levels_below(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  std::vector<MipLevel> levels;
+  const std::vector<std::uint8_t>* above = &rgba;
   while (width > 1 || height > 1) {
     const int w = std::max(1, width / 2);
     const int h = std::max(1, height / 2);
-    const std::vector<std::uint8_t>& above = *chain.back().rgba;
-    auto below = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(w * h * 4));
+    MipLevel below{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
     auto at = [&](int x, int y, int k) {
       x = std::min(x, width - 1);  // an odd or 1-wide level repeats its last texel
       y = std::min(y, height - 1);
-      return static_cast<int>(above[static_cast<std::size_t>((y * width + x) * 4 + k)]);
+      return static_cast<int>((*above)[static_cast<std::size_t>((y * width + x) * 4 + k)]);
     };
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         for (int k = 0; k < 4; ++k) {
           const int sum = at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) + at(2 * x, 2 * y + 1, k) + at(2 * x + 1, 2 * y + 1, k);
-          (*below)[static_cast<std::size_t>((y * w + x) * 4 + k)] = static_cast<std::uint8_t>((sum + 2) / 4);
+          below.rgba[static_cast<std::size_t>((y * w + x) * 4 + k)] = static_cast<std::uint8_t>((sum + 2) / 4);
         }
       }
     }
-    chain.push_back(MipLevel{w, h, std::move(below)});
+    levels.push_back(std::move(below));
+    above = &levels.back().rgba;  // read only until the next push_back, which may move the levels
     width = w;
     height = h;
   }
-  return chain;
+  return levels;
 }
 
 GpuMesh& MeshCache::get(const MeshPtr& m) {
@@ -100,9 +100,10 @@ GLuint TextureCache::get(const TexturePtr& t, GLuint fallback) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The mipmaps are made here on the CPU: a software rasteriser would build the shaders of
     // its own mipmap path in the first frame, which costs far more than these few averages.
-    int level = 0;
-    for (const MipLevel& m : mip_chain(t->width, t->height, t->rgba)) {
-      glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.rgba->data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    int level = 1;
+    for (const MipLevel& m : mip_levels_below(t->width, t->height, t->rgba)) {
+      glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.rgba.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -55,12 +55,12 @@ class MeshCache {
 struct MipLevel {
   int width = 0;
   int height = 0;
-  std::shared_ptr<const std::vector<std::uint8_t>> rgba;
+  std::vector<std::uint8_t> rgba;
 };
 
-// The whole chain of `rgba` (`width` x `height`), from the picture itself down to 1 x 1, each
-// level the average of 2 x 2 texels of the one above (a box filter, as GL's own).
-std::vector<MipLevel> mip_chain(int width, int height, const std::vector<std::uint8_t>& rgba);
+// The mipmap levels of `rgba` (`width` x `height`) below the picture itself, down to 1 x 1,
+// each the average of 2 x 2 texels of the one above (a box filter, as GL's own).
+std::vector<MipLevel> mip_levels_below(int width, int height, const std::vector<std::uint8_t>& rgba);
 
 class TextureCache {
  public:
