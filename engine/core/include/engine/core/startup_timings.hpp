@@ -1,8 +1,9 @@
 #pragma once
 // What the start of the process costs, step by step: the window and its context, the shader
 // programs, the font atlas, each procedural texture, the sounds, the scene build, the first
-// frame. Off unless the app turns it on (--timings); off, a step costs one relaxed load.
-// Thread-safe: steps done on a worker thread say so by their thread's name.
+// frame. Off unless the app turns it on (--timings); off, a step costs one atomic load.
+// Thread-safe: a step done on another thread than the one that turned recording on is marked
+// as a worker's.
 
 #include <chrono>
 #include <string>
