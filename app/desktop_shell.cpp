@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "engine/audio/sdl_audio_device.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_driver.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/startup_timings.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -146,6 +148,7 @@ void DesktopShell::run(const Play& play) {
 void DesktopShell::begin(const Play& play) {
   play_ = std::make_unique<Play>(play);
   running_ = true;
+  presented_ = false;
   paused_ = false;
   last_counter_ = SDL_GetPerformanceCounter();
   apply_stored_quality();
@@ -175,7 +178,11 @@ DesktopShell::Pass DesktopShell::step() {
   if (frame_seconds > kMaxFrameSeconds) frame_seconds = kMaxFrameSeconds;
 
   play_->driver.engine().set_screen_size(window_->width(), window_->height());
-  play_->driver.step(frame_seconds);
+  {
+    std::optional<engine::startup::Timed> first;
+    if (!presented_) first.emplace("first frame");
+    play_->driver.step(frame_seconds);
+  }
   sync_pointer_lock();
   if (pads_) pads_->play_rumble(play_->input);
   // The settings screen writes the fullscreen choice; the window follows it.
@@ -409,6 +416,10 @@ void DesktopShell::after_frame(double frame_seconds) {
     }
   }
   window_->swap();
+  if (!presented_) {
+    presented_ = true;
+    if (play_->first_frame_presented) play_->first_frame_presented();
+  }
 }
 
 engine::Status render_screenshot(engine::FrameDriver& driver, int frames, int width, int height,
@@ -439,13 +450,23 @@ engine::Status render_screenshots(engine::FrameDriver& driver, const ScreenshotR
   auto named = [&](int frame) { return std::find(run.at.begin(), run.at.end(), frame) != run.at.end(); };
   int stepped = 0;
   bool last_drawn = false;
+  bool rendered = false;
   for (int frame = 1; frame <= run.frames; ++frame) {
     if (run.before_frame && !run.before_frame()) break;
     // Only the frames written are drawn: the others only have to run.
     const bool draw = run.at.empty() ? frame == run.frames : named(frame);
     if (draw) engine.set_render_callback([&](engine::Scene& scene) { r.render(scene, run.width, run.height); });
-    driver.step(kHeadlessFrameSeconds);
+    {
+      std::optional<engine::startup::Timed> first;
+      if (frame == 1) first.emplace("first frame");
+      driver.step(kHeadlessFrameSeconds);
+      if (draw && !rendered) r.finish();  // the picture is done, not only asked for
+    }
     engine.set_render_callback({});
+    if (draw && !rendered) {
+      rendered = true;
+      if (run.first_frame_rendered) run.first_frame_rendered();
+    }
     stepped = frame;
     last_drawn = draw;
     if (draw && !run.at.empty()) {

@@ -78,6 +78,8 @@ class DesktopShell {
     engine::Platform& platform;
     engine::SdlAudioDevice* audio = nullptr;
     ScriptRecorder* recorder = nullptr;
+    // Called once, when the first frame has been presented (--timings prints then).
+    std::function<void()> first_frame_presented = {};
   };
   enum class Pass { stepped, paused, done };
 
@@ -119,6 +121,7 @@ class DesktopShell {
   bool relative_mouse_ = false;
   bool show_fps_ = false;
   bool screenshot_requested_ = false;
+  bool presented_ = false;  // the first frame has been shown
   double fps_window_seconds_ = 0.0;
   int fps_window_frames_ = 0;
   std::unique_ptr<Gamepads> pads_;
@@ -152,6 +155,8 @@ struct ScreenshotRun {
   std::string file;
   std::vector<int> at;
   std::function<bool()> before_frame;
+  // Called once, when the first frame drawn is finished, before it is written.
+  std::function<void()> first_frame_rendered = {};
 };
 engine::Status render_screenshots(engine::FrameDriver& driver, const ScreenshotRun& run);
 // A position in window points as drawable pixels: a high-DPI screen has more pixels than points.

@@ -1,6 +1,8 @@
 #include "game_app.hpp"
 
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_driver.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/startup_timings.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
@@ -78,6 +81,16 @@ int with_saves_checked(int status, engine::SqlitePrefs& prefs, std::ostream& err
   return status != 0 ? status : 1;
 }
 
+// --timings: each step of the start and when the first frame was done, printed once.
+void print_timings(std::ostream& out, const char* what) {
+  if (!engine::startup::enabled()) return;
+  const double at = engine::startup::elapsed_ms();
+  out << "start-up timings (ms since main):\n" << engine::startup::report();
+  char line[96];
+  std::snprintf(line, sizeof line, "%s at %.1f ms\n", what, at);
+  out << line << std::flush;
+}
+
 }  // namespace
 
 int run_game(const Options& options, std::ostream& out, std::ostream& err) {
@@ -109,7 +122,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     return fail("the data folder '" + data_dir.value().string() + "' is not a folder");
   }
   const auto store_file = data_dir.value() / engine::SqlitePrefs::kFileName;
+  std::optional<engine::startup::Timed> store_timed(std::in_place, "preferences store");
   auto prefs = engine::SqlitePrefs::open(store_file);
+  store_timed.reset();
   if (!prefs) return fail(prefs.error().message);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace.empty()) {
@@ -124,6 +139,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     recorder = std::move(opened.value());
   }
 
+  std::optional<engine::startup::Timed> setup_timed(std::in_place, "engine and ads set-up");
   engine::Input input;
   std::unique_ptr<engine::Platform> platform;
   if (options.headless || !options.screenshot.empty()) {
@@ -168,13 +184,18 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   // The game opens on the menu; a chosen level or weapon, or the bot, jumps into the level.
   const bool into_level = options.level || options.weapon || (options.autoplay && options.input.empty());
   const int first_scene = into_level ? game::kLevelSceneIndex : game::kMenuSceneIndex;
+  setup_timed.reset();
+  auto load_first_scene = [&] {
+    const engine::startup::Timed timed("scene build");
+    engine.load_scene(first_scene);
+  };
 
   if (options.soak > 0) {
     return run_soak(SoakRun{engine, input, *platform, mixer, trace.get()}, options.soak, options.frames,
                     options.level.value_or(0), out);
   }
   if (options.headless) {
-    engine.load_scene(first_scene);
+    load_first_scene();
     ScriptPlayer player(std::move(script_actions));
     if (!options.input.empty()) {
       driver.before_frame([&player, &input](engine::Engine& e, double seconds) {
@@ -194,7 +215,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     return with_saves_checked(status, *prefs.value(), err);
   }
   if (!options.screenshot.empty()) {
-    engine.load_scene(first_scene);
+    load_first_scene();
     // A scripted or bot play, looked at frame by frame: the same hooks as a headless run.
     ScriptPlayer player(std::move(script_actions));
     if (!options.input.empty()) {
@@ -205,6 +226,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     add_app_hooks(driver, mixer, true, trace.get());
     AutoPilot pilot;
     ScreenshotRun run{options.frames, options.width, options.height, options.screenshot, options.screenshot_at, {}};
+    run.first_frame_rendered = [&out] { print_timings(out, "first frame rendered"); };
     if (options.autoplay) {
       run.before_frame = [&] {
         pilot.before_frame(engine, input);
@@ -235,8 +257,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   add_app_hooks(driver, mixer, audio_device == nullptr, trace.get());
-  engine.load_scene(first_scene);
-  shell.run(DesktopShell::Play{driver, input, *platform, audio_device.get(), recorder.get()});
+  load_first_scene();
+  shell.run(DesktopShell::Play{driver, input, *platform, audio_device.get(), recorder.get(),
+                               [&out] { print_timings(out, "first frame presented"); }});
   return with_saves_checked(0, *prefs.value(), err);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/startup_timings.hpp"
 #include "game_app.hpp"
 #include "options.hpp"
 #if defined(__EMSCRIPTEN__) && !defined(WAVESHOOTER_NODE)
@@ -33,6 +34,7 @@ void start_when_storage_is_ready() {
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   auto options = app::parse_options(args);
+  if (options && options.value().timings) engine::startup::enable();
   if (!options) {
     std::cerr << app::kGameName << ": " << options.error().message << "\n"
               << "Try '" << app::kGameName << " --help' for the options.\n";

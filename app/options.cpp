@@ -34,6 +34,8 @@ std::string usage_text() {
          "  --ads PROFILE          how the simulated ad networks answer: 'always' (default), 'never',\n"
          "                         'slow', 'flaky', or items like 'fill=0.5,latency=2,show_fail=0.2'\n"
          "  --mute                 play no sound\n"
+         "  --timings              print what each step of the start took (window, shaders, font,\n"
+         "                         textures, sounds, music, scene, navigation) at the first frame\n"
          "  --screenshot FILE      with --frames N: render offscreen, write the last frame as PNG\n"
          "                         (JPEG when FILE ends in .jpg)\n"
          "  --screenshot-at F1,F2,...\n"
@@ -145,6 +147,8 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       options.soak = *n;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--timings") {
+      options.timings = true;
     } else if (arg == "--mute") {
       options.mute = true;
     } else if (arg == "--headless") {

@@ -42,6 +42,7 @@ struct Options {
   std::filesystem::path trace;     // write one JSON line per game event
   bool autoplay = false;           // headless or screenshot: the bot plays the level
   int soak = 0;                    // levels of a soak run (headless, the bot); 0: none
+  bool timings = false;            // print what each step of the start took, at the first frame
   engine::PlatformKind platform = engine::PlatformKind::other;
   ads::NetworkProfile ads = ads::default_profile();  // how both simulated ad networks answer
 };

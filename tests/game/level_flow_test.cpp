@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/audio_source.hpp"
 #include "engine/platform/platform.hpp"
 #include "level_fixture.hpp"
 
@@ -239,6 +242,42 @@ TEST(LevelFlow, TheFailedScreensButtonsLeaveAfterAClickSound) {
   l.frames(1);
   EXPECT_EQ(l.shown_screen(), GamEPlaY::kLoadingScreen);
   EXPECT_EQ(l.plays_of("click"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each level plays the loop of its mood (the boss levels, from 4 on, their driving one) under
+// the effects: a shot plays far louder than the music.
+TEST(LevelFlow, TheLevelPlaysItsMoodsLoopUnderTheShots) {
+  struct Case {
+    int level;
+    engine::synth::Mood mood;
+    const char* clip;
+  };
+  const Case cases[] = {{0, engine::synth::Mood::level, "music_level"}, {4, engine::synth::Mood::boss, "music_boss"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    test::Level l(c.level);
+    l.seconds(0.6);
+    gunHandler::fire = true;
+    l.frames(1);
+    float music = -1.0f;
+    float shot = -1.0f;
+    for (const engine::PlayRecord& p : l.t.mixer.plays()) {
+      if (p.clip == c.clip && !p.one_shot) music = p.volume;
+      if (p.clip == "shot") shot = std::max(shot, p.volume);
+    }
+    ASSERT_GT(music, 0.0f) << "the mood's loop plays";
+    ASSERT_GT(shot, 0.0f) << "the shot was heard";
+    EXPECT_LT(music, 0.5f * shot) << "the shot cuts through the music";
+    bool found = false;
+    for (const engine::AudioSource* s : l.scene().find_all<engine::AudioSource>()) {
+      if (s->clip == engine::synth::music(c.mood)) found = s->loop && s->is_playing();
+    }
+    EXPECT_TRUE(found) << "a looping source plays the mood's own loop";
+  }
 }
 
 }  // namespace

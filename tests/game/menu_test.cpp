@@ -246,6 +246,26 @@ TEST(Menu, TheSliderDrivesTheMenuSound) {
   EXPECT_FLOAT_EQ(sound.volume, 0.4f);
 }
 
+TEST(Menu, TheMenuPlaysItsOwnCalmLoopUnderItsClicks) {
+  Menu m;
+  m.frames(1);
+  const engine::AudioSource& sound = *m.menu().menuSound.get();
+  EXPECT_EQ(sound.clip, engine::synth::music(engine::synth::Mood::menu)) << "the menu's mood, not the level's";
+  EXPECT_NE(sound.clip, engine::synth::music(engine::synth::Mood::level));
+  EXPECT_TRUE(sound.loop);
+  EXPECT_TRUE(sound.is_playing());
+  m.tap("Shop");
+  float music_volume = -1.0f;
+  float click_volume = -1.0f;
+  for (const engine::PlayRecord& p : m.mixer.plays()) {
+    if (p.clip == "music_menu" && !p.one_shot) music_volume = p.volume;
+    if (p.clip == "click" && p.one_shot) click_volume = p.volume;
+  }
+  ASSERT_GT(music_volume, 0.0f) << "the loop was played";
+  ASSERT_GT(click_volume, 0.0f) << "the click was played";
+  EXPECT_LT(music_volume, 0.5f * click_volume) << "a click cuts through the music";
+}
+
 TEST(Menu, TheStoreLinksOpenTheirAddressesAndQuitAsksFirst) {
   Menu m;
   m.frames(1);

@@ -29,7 +29,7 @@ void AudioSource::play() {
   Mixer* m = mixer();
   if (m == nullptr || id_ == 0 || !active_and_enabled() || !clip) return;
   push_volume();
-  m->play(id_, clip, 1.0f, loop, false);
+  m->play(id_, clip, clip_volume, loop, false);
 }
 
 void AudioSource::stop() {

@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <numbers>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/core/background.hpp"
+#include "engine/core/startup_timings.hpp"
 
 namespace engine::synth {
 namespace {
@@ -103,6 +107,7 @@ std::vector<float> gunshot(float crack_gain, float body_seconds, float thump_hz,
 ClipPtr shot() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = gunshot(1.0f, 0.16f, 150.0f, 0.55f, 1);
     normalize(s, 0.95f);
     return make("shot", std::move(s));
@@ -113,6 +118,7 @@ ClipPtr shot() {
 ClipPtr shot_heavy() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = gunshot(1.3f, 0.24f, 110.0f, 1.2f, 21);
     normalize(s, 1.0f);
     return make("shot_heavy", std::move(s));
@@ -123,6 +129,7 @@ ClipPtr shot_heavy() {
 ClipPtr shot_light() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = gunshot(0.9f, 0.09f, 220.0f, 0.3f, 31);
     normalize(s, 0.85f);
     return make("shot_light", std::move(s));
@@ -133,6 +140,7 @@ ClipPtr shot_light() {
 ClipPtr rocket_launch() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = noise_burst(0.05f, 40.0f, 0.2f, 41);  // the ignition pop
     auto hiss = noise_burst(0.9f, 3.5f, 0.7f, 42);
     for (std::size_t i = 0; i < hiss.size(); ++i) {
@@ -150,6 +158,7 @@ ClipPtr rocket_launch() {
 ClipPtr silenced_shot() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = noise_burst(0.18f, 22.0f, 0.85f, 2);
     mix_into(s, tone(320.0f, 0.08f, 0.001f, 40.0f), 0.0f, 0.3f);
     mix_into(s, tone(2400.0f, 0.02f, 0.0005f, 200.0f), 0.05f, 0.15f);  // the action cycling
@@ -161,6 +170,7 @@ ClipPtr silenced_shot() {
 ClipPtr click() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = tone(1800.0f, 0.04f, 0.0005f, 120.0f);
     mix_into(s, noise_burst(0.02f, 200.0f, 0.0f, 3), 0.0f, 0.3f);
     return make("click", std::move(s));
@@ -172,6 +182,7 @@ ClipPtr footstep() {
   // Made once: every caller shares the same immutable clip. Its length is a walker's stride:
   // the footsteps follow one another at the clip's own rate.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = noise_burst(0.09f, 40.0f, 0.9f, 4);                    // the heel
     mix_into(s, tone(75.0f, 0.08f, 0.002f, 35.0f), 0.0f, 0.6f);
     mix_into(s, noise_burst(0.05f, 60.0f, 0.75f, 44), 0.045f, 0.5f);  // the toe, a beat later
@@ -185,6 +196,7 @@ ClipPtr footstep() {
 ClipPtr reload() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     std::vector<float> s;
     mix_into(s, noise_burst(0.05f, 70.0f, 0.2f, 5), 0.0f, 0.7f);      // the catch
     mix_into(s, tone(2100.0f, 0.02f, 0.0005f, 220.0f), 0.0f, 0.4f);
@@ -204,6 +216,7 @@ ClipPtr reload() {
 ClipPtr growl() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = sweep(95.0f, 70.0f, 0.9f, 1.5f);
     mix_into(s, sweep(142.0f, 101.0f, 0.9f, 1.8f), 0.0f, 0.5f);  // a rough fifth above
     auto rasp = noise_burst(0.9f, 1.5f, 0.95f, 8);
@@ -221,6 +234,7 @@ ClipPtr growl() {
 ClipPtr strike() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = noise_burst(0.12f, 18.0f, 0.5f, 9);  // the swipe
     for (std::size_t i = 0; i < s.size(); ++i) s[i] *= static_cast<float>(i) / static_cast<float>(s.size());
     mix_into(s, noise_burst(0.15f, 30.0f, 0.7f, 91), 0.1f, 1.2f);  // the blow
@@ -234,6 +248,7 @@ ClipPtr strike() {
 ClipPtr hurt() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = sweep(260.0f, 150.0f, 0.35f, 6.0f);  // a grunt
     auto breath = noise_burst(0.35f, 6.0f, 0.85f, 61);
     for (std::size_t i = 0; i < s.size() && i < breath.size(); ++i) s[i] = s[i] * (0.5f + 3.0f * std::abs(breath[i]));
@@ -247,6 +262,7 @@ ClipPtr hurt() {
 ClipPtr kill() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     std::vector<float> s;
     mix_into(s, tone(880.0f, 0.12f, 0.001f, 25.0f), 0.0f, 0.5f);
     mix_into(s, tone(1318.5f, 0.2f, 0.001f, 16.0f), 0.06f, 0.5f);
@@ -260,6 +276,7 @@ ClipPtr kill() {
 ClipPtr explosion() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     auto s = crack(0.04f, 10);
     mix_into(s, noise_burst(0.7f, 5.0f, 0.75f, 101), 0.0f, 1.0f);   // the blast
     mix_into(s, sweep(70.0f, 25.0f, 1.2f, 2.5f), 0.0f, 1.2f);       // the boom
@@ -274,6 +291,7 @@ ClipPtr explosion() {
 ClipPtr cleared_jingle() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     std::vector<float> s;
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
     for (int i = 0; i < 4; ++i) mix_into(s, tone(notes[i], 0.5f, 0.01f, 3.0f), 0.14f * static_cast<float>(i), 0.35f);
@@ -285,6 +303,7 @@ ClipPtr cleared_jingle() {
 ClipPtr failed_sting() {
   // Made once: every caller shares the same immutable clip.
   static const ClipPtr clip = [] {
+    const startup::Timed timed("sound");
     std::vector<float> s;
     const float notes[] = {392.0f, 349.23f, 311.13f, 233.08f};
     for (int i = 0; i < 4; ++i) mix_into(s, tone(notes[i], 0.7f, 0.01f, 2.0f), 0.22f * static_cast<float>(i), 0.35f);
@@ -380,8 +399,10 @@ class LoopWriter {
   // A sine of `cycles` turns, from a table: the loops are long, and start-up is short.
   static float sine(float cycles) {
     constexpr int kTable = 2048;
-    static const std::vector<float> table = [] {
-      std::vector<float> t(kTable + 1);
+    // An array, which has nothing to destroy at exit: a loop may still be written then on
+    // another thread (a mood prepared and never played).
+    static const std::array<float, kTable + 1> table = [] {
+      std::array<float, kTable + 1> t{};
       for (int i = 0; i <= kTable; ++i) t[static_cast<std::size_t>(i)] = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kTable);
       return t;
     }();
@@ -440,27 +461,48 @@ std::vector<float> perform(const Score& score) {
   return s;
 }
 
-}  // namespace
-
-ClipPtr music(Mood mood) {
-  // Each loop is made once, on first use, and shared afterwards.
-  static std::mutex guard;
-  static ClipPtr made[3];
-  const std::lock_guard<std::mutex> lock(guard);
-  ClipPtr& clip = made[static_cast<int>(mood)];
-  if (clip) return clip;
+ClipPtr compose(Mood mood) {
+  const startup::Timed timed("music");
   switch (mood) {
     case Mood::menu:  // calm: a slow minor progression, no beat
-      clip = make("music_menu", perform({72.0f, {57, 53, 48, 55}, {true, false, false, false}, false, false, true}));
-      break;
+      return make("music_menu", perform({72.0f, {57, 53, 48, 55}, {true, false, false, false}, false, false, true}));
     case Mood::level:  // tense and steady
-      clip = make("music_level", perform({100.0f, {50, 46, 48, 45}, {true, false, false, true}, true, false, false}));
-      break;
+      return make("music_level", perform({100.0f, {50, 46, 48, 45}, {true, false, false, true}, true, false, false}));
     case Mood::boss:  // driving
-      clip = make("music_boss", perform({132.0f, {45, 45, 46, 44}, {true, true, false, false}, true, true, true}));
-      break;
+      return make("music_boss", perform({132.0f, {45, 45, 46, 44}, {true, true, false, false}, true, true, true}));
   }
-  return clip;
+  return nullptr;
+}
+
+// Each mood's loop: made, or being made on another thread.
+struct MusicSlot {
+  ClipPtr clip;
+  std::unique_ptr<Background<ClipPtr>> pending;
+};
+
+std::mutex music_guard;
+MusicSlot music_slots[3];
+
+}  // namespace
+
+void prepare_music(Mood mood) {
+  const std::lock_guard<std::mutex> lock(music_guard);
+  MusicSlot& slot = music_slots[static_cast<int>(mood)];
+  if (slot.clip || slot.pending) return;
+  slot.pending = std::make_unique<Background<ClipPtr>>([mood] { return compose(mood); });
+}
+
+ClipPtr music(Mood mood) {
+  const std::lock_guard<std::mutex> lock(music_guard);
+  MusicSlot& slot = music_slots[static_cast<int>(mood)];
+  if (slot.clip) return slot.clip;
+  if (slot.pending) {  // waits for the other thread to finish the loop
+    slot.clip = slot.pending->take();
+    slot.pending.reset();
+  } else {
+    slot.clip = compose(mood);
+  }
+  return slot.clip;
 }
 
 }  // namespace engine::synth

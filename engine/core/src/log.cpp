@@ -17,7 +17,8 @@ struct LogState {
 };
 
 LogState& state() {
-  static LogState instance;
+  // Never destroyed: a worker thread may still log while the statics go at exit.
+  static LogState& instance = *new LogState;
   return instance;
 }
 

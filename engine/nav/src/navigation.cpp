@@ -7,10 +7,12 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include "engine/core/background.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/startup_timings.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/nav_mesh_store.hpp"
 #include "engine/physics/collider.hpp"
@@ -97,6 +99,13 @@ Navigation& Navigation::in(Scene& scene) {
   return scene.add_system(std::make_unique<Navigation>(scene));
 }
 
+// A build started on another thread, and the key of the geometry it started from.
+struct Navigation::Prepared {
+  Prepared(std::uint64_t k, std::function<Result<Baked>()> w) : key(k), work(std::move(w)) {}
+  std::uint64_t key = 0;
+  Background<Result<Baked>> work;
+};
+
 Navigation::Navigation(Scene& scene) : scene_(&scene) {}
 
 Navigation::~Navigation() {
@@ -106,31 +115,67 @@ Navigation::~Navigation() {
   }
 }
 
-Status Navigation::build_from_scene(const NavBuildSettings& settings) {
-  std::vector<glm::vec3> vertices;
-  std::vector<int> indices;
+Navigation::Geometry Navigation::scene_geometry() const {
+  Geometry g;
   for (Collider* c : scene_->find_all<Collider>()) {
     if (c->is_trigger || !c->enabled() || c->object().get_in_parent<RigidBody>() != nullptr) continue;
-    c->append_world_triangles(vertices, indices);
+    c->append_world_triangles(g.vertices, g.indices);
   }
-  return build(vertices, indices, settings);
+  return g;
+}
+
+void Navigation::prepare_from_scene(const NavBuildSettings& settings) {
+  Geometry g = scene_geometry();
+  const std::uint64_t key = nav_store::key_of(g.vertices, g.indices, settings);
+  if (prepared_ && prepared_->key == key) return;
+  std::string folder = scene_->engine().data_folder();
+  prepared_ = std::make_unique<Prepared>(key, [folder, key, g = std::move(g), settings] {
+    const startup::Timed timed("navigation mesh");
+    return bake(folder, key, g, settings);
+  });
+}
+
+Status Navigation::build_from_scene(const NavBuildSettings& settings) {
+  Geometry g = scene_geometry();
+  const std::uint64_t key = nav_store::key_of(g.vertices, g.indices, settings);
+  if (std::unique_ptr<Prepared> prepared = std::move(prepared_); prepared && prepared->key == key) {
+    const startup::Timed timed("navigation mesh taken");
+    auto baked = prepared->work.take();
+    if (!baked) return baked.error();
+    return use(std::move(baked.value()));
+  }
+  return build(g.vertices, g.indices, settings);
 }
 
 Status Navigation::build(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
                          const NavBuildSettings& settings) {
+  const startup::Timed timed("navigation mesh");
   // A mesh baked before from the same geometry and settings is loaded from the data folder.
-  const std::string& folder = scene_->engine().data_folder();
-  const std::uint64_t key = folder.empty() ? 0 : nav_store::key_of(vertices, indices, settings);
-  std::unique_ptr<NavMesh> made = folder.empty() ? nullptr : nav_store::load(folder, key, settings);
-  const bool kept = made != nullptr;
-  if (!kept) {
-    auto built = NavMesh::build(vertices, indices, settings);
+  Geometry g{vertices, indices};
+  auto baked = bake(scene_->engine().data_folder(), nav_store::key_of(vertices, indices, settings), g, settings);
+  if (!baked) return baked.error();
+  return use(std::move(baked.value()));
+}
+
+Result<Navigation::Baked> Navigation::bake(const std::string& folder, std::uint64_t key, const Geometry& g,
+                                           const NavBuildSettings& settings) {
+  Baked baked;
+  if (!folder.empty()) baked.mesh = nav_store::load(folder, key, settings);
+  baked.kept = baked.mesh != nullptr;
+  if (!baked.kept) {
+    auto built = NavMesh::build(g.vertices, g.indices, settings);
     if (!built) return built.error();
-    made = std::move(built.value());
+    baked.mesh = std::move(built.value());
     if (!folder.empty()) {
-      if (auto saved = nav_store::save(folder, key, *made); !saved) log::warning(saved.error().message);
+      if (auto saved = nav_store::save(folder, key, *baked.mesh); !saved) log::warning(saved.error().message);
     }
   }
+  return baked;
+}
+
+Status Navigation::use(Baked baked) {
+  std::unique_ptr<NavMesh> made = std::move(baked.mesh);
+  const bool kept = baked.kept;
   for (NavAgent* a : agents_) leave_crowd(*a);
   crowd_.reset();
   mesh_ = std::move(made);

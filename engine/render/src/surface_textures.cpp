@@ -6,10 +6,15 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/core/startup_timings.hpp"
+#include "engine/render/texture_store.hpp"
 
 namespace engine {
 namespace {
@@ -212,10 +217,14 @@ glm::vec3 shade(Surface surface, float u, float v) {
   return glm::vec3(1.0f);
 }
 
-void generate(Surface surface, Texture& t) {
-  const int size = t.width;
-  t.rgba.resize(static_cast<std::size_t>(size * size * 4));
-  std::uint8_t* px = t.rgba.data();
+// Bump when shade() changes: pictures kept by an older version are then made anew.
+constexpr std::uint32_t kGeneratorVersion = 1;
+
+std::vector<std::uint8_t> generate(Surface surface) {
+  const startup::Timed timed("surface texture made");
+  const int size = size_of(surface);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size * 4));
+  std::uint8_t* px = rgba.data();
   const auto n = static_cast<float>(size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x, px += 4) {
@@ -224,9 +233,48 @@ void generate(Surface surface, Texture& t) {
       px[3] = 255;
     }
   }
+  return rgba;
+}
+
+const char* name_of(Surface surface) {
+  switch (surface) {
+    case Surface::grass: return "grass";
+    case Surface::dirt: return "dirt";
+    case Surface::sand: return "sand";
+    case Surface::snow: return "snow";
+    case Surface::concrete: return "concrete";
+    case Surface::brick: return "brick";
+    case Surface::wood: return "wood";
+    case Surface::metal: return "metal";
+    case Surface::rust: return "rust";
+    case Surface::clouds: return "clouds";
+  }
+  return "surface";
 }
 
 }  // namespace
+
+int surface_size(Surface surface) { return size_of(surface); }
+
+std::uint64_t surface_key(Surface surface) {
+  const int size = size_of(surface);
+  return texture_store::key_of(std::string("surface/") + name_of(surface), size, size, kGeneratorVersion);
+}
+
+std::vector<std::uint8_t> surface_pixels(Surface surface, const std::string& folder) {
+  const int size = size_of(surface);
+  const std::uint64_t key = surface_key(surface);
+  if (!folder.empty()) {
+    const startup::Timed timed("surface texture read");
+    if (auto kept = texture_store::load(folder, key, size, size)) return std::move(*kept);
+  }
+  std::vector<std::uint8_t> rgba = generate(surface);
+  if (!folder.empty()) {
+    // A folder that cannot be written costs the next start the making again, nothing more.
+    if (auto saved = texture_store::save(folder, key, size, size, rgba); !saved) log::warning(saved.error().message);
+  }
+  return rgba;
+}
 
 TexturePtr surface_texture(Surface surface) {
   static std::mutex guard;
@@ -237,7 +285,7 @@ TexturePtr surface_texture(Surface surface) {
     t = std::make_shared<Texture>();
     t->width = t->height = size_of(surface);
     t->version = 1;
-    t->make_pixels = [surface](Texture& self) { generate(surface, self); };
+    t->make_pixels = [surface](const std::string& folder) { return surface_pixels(surface, folder); };
   }
   return t;
 }

@@ -5,12 +5,42 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
+#include "engine/core/startup_timings.hpp"
 #include "engine/ui/font.hpp"
 
 namespace engine {
 
 // ---------------------------------------------------------------- mesh and texture caches
+
+std::vector<MipLevel> mip_levels_below(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  std::vector<MipLevel> levels;
+  const std::vector<std::uint8_t>* above = &rgba;
+  while (width > 1 || height > 1) {
+    const int w = std::max(1, width / 2);
+    const int h = std::max(1, height / 2);
+    MipLevel below{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
+    auto at = [&](int x, int y, int k) {
+      x = std::min(x, width - 1);  // an odd or 1-wide level repeats its last texel
+      y = std::min(y, height - 1);
+      return static_cast<int>((*above)[static_cast<std::size_t>((y * width + x) * 4 + k)]);
+    };
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        for (int k = 0; k < 4; ++k) {
+          const int sum = at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) + at(2 * x, 2 * y + 1, k) + at(2 * x + 1, 2 * y + 1, k);
+          below.rgba[static_cast<std::size_t>((y * w + x) * 4 + k)] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    levels.push_back(std::move(below));
+    above = &levels.back().rgba;  // read only until the next push_back, which may move the levels
+    width = w;
+    height = h;
+  }
+  return levels;
+}
 
 GpuMesh& MeshCache::get(const MeshPtr& m) {
   auto it = meshes_.find(m.get());
@@ -63,11 +93,18 @@ GLuint TextureCache::get(const TexturePtr& t, GLuint fallback) {
     it = textures_.insert_or_assign(t.get(), std::move(g)).first;
   }
   GpuTexture& g = it->second;
-  t->ensure_pixels();
+  t->ensure_pixels(folder_);
   if (g.version != t->version && t->rgba.size() >= static_cast<std::size_t>(t->width * t->height * 4)) {
+    const startup::Timed timed("texture upload");
     glBindTexture(GL_TEXTURE_2D, g.name.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The mipmaps are made here on the CPU: a software rasteriser would build the shaders of
+    // its own mipmap path in the first frame, which costs far more than these few averages.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int level = 1;
+    for (const MipLevel& m : mip_levels_below(t->width, t->height, t->rgba)) {
+      glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.rgba.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     g.version = t->version;
@@ -111,18 +148,22 @@ bool ShadowMap::ensure(int wanted) {
 bool SceneTarget::ensure(int w, int h) {
   if (w == width && h == height && framebuffer.id() != 0) return true;
   framebuffer = make_framebuffer();
-  color = make_renderbuffer();
+  color = make_texture();
   depth = make_renderbuffer();
   width = w;
   height = h;
-  glBindRenderbuffer(GL_RENDERBUFFER, color.id());
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindTexture(GL_TEXTURE_2D, color.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, depth.id());
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.id(), 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.id());
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -190,32 +231,34 @@ std::vector<std::uint8_t> soft_dot_pixels(int size) {
 
 }  // namespace
 
-Result<Resources> Resources::create(const Font& font) {
-  auto mesh_program = MeshProgram::create();
-  if (!mesh_program) return mesh_program.error();
-  auto flat_program = FlatProgram::create();
-  if (!flat_program) return flat_program.error();
-  auto depth_program = DepthProgram::create();
-  if (!depth_program) return depth_program.error();
-  auto sky_program = SkyProgram::create();
-  if (!sky_program) return sky_program.error();
-  if (font.atlas_size() <= 0 ||
-      font.atlas_rgba().size() != static_cast<std::size_t>(font.atlas_size() * font.atlas_size() * 4)) {
-    return Error{"the font has no atlas to upload"};
-  }
+Result<Resources> Resources::create() {
+  std::optional<startup::Timed> programs_timed(std::in_place, "shader programs");
+  auto programs = Programs::create();
+  if (!programs) return programs.error();
+  programs_timed.reset();
+  const startup::Timed timed("renderer textures");
   Resources r;
-  r.mesh_program = std::move(mesh_program.value());
-  r.flat_program = std::move(flat_program.value());
-  r.depth_program = std::move(depth_program.value());
-  r.sky_program = std::move(sky_program.value());
+  r.mesh_program = std::move(programs.value().mesh);
+  r.flat_program = std::move(programs.value().flat);
+  r.depth_program = std::move(programs.value().depth);
+  r.sky_program = std::move(programs.value().sky);
+  r.stretch_program = std::move(programs.value().stretch);
   r.empty_vertex_array = make_vertex_array();
   const std::uint8_t white_pixel[4] = {255, 255, 255, 255};
   r.white = fixed_texture(1, 1, white_pixel, GL_NEAREST);
   constexpr int kDot = 64;
   r.soft_dot = fixed_texture(kDot, kDot, soft_dot_pixels(kDot).data(), GL_LINEAR);
-  r.font_atlas = fixed_texture(font.atlas_size(), font.atlas_size(), font.atlas_rgba().data(), GL_LINEAR);
   r.flat = FlatStream::create();
   return r;
+}
+
+Status Resources::set_font(const Font& font) {
+  if (font.atlas_size() <= 0 ||
+      font.atlas_rgba().size() != static_cast<std::size_t>(font.atlas_size() * font.atlas_size() * 4)) {
+    return Error{"the font has no atlas to upload"};
+  }
+  font_atlas = fixed_texture(font.atlas_size(), font.atlas_size(), font.atlas_rgba().data(), GL_LINEAR);
+  return Ok{};
 }
 
 GLuint Resources::texture(const DrawTexture& t) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -50,14 +51,28 @@ class MeshCache {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
 };
 
+// One level of a texture's mipmap chain: RGBA rows.
+struct MipLevel {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// The mipmap levels of `rgba` (`width` x `height`) below the picture itself, down to 1 x 1,
+// each the average of 2 x 2 texels of the one above (a box filter, as GL's own).
+std::vector<MipLevel> mip_levels_below(int width, int height, const std::vector<std::uint8_t>& rgba);
+
 class TextureCache {
  public:
   // The GPU copy of `texture` (mipmapped), uploaded again when its version changed;
   // `fallback` for no texture or an empty one.
   GLuint get(const TexturePtr& texture, GLuint fallback);
   void forget_expired();
+  // Where procedural textures made at upload are kept (the engine's data folder; empty: nowhere).
+  void set_folder(const std::string& folder) { folder_ = folder; }
 
  private:
+  std::string folder_;
   struct GpuTexture {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
@@ -88,10 +103,11 @@ struct ShadowMap {
   bool ensure(int size);
 };
 
-// An offscreen colour and depth target for the 3D picture at a reduced resolution.
+// An offscreen colour and depth target for the 3D picture at a reduced resolution; its colour
+// is a texture, which the stretch program draws over the frame.
 struct SceneTarget {
   GlName framebuffer;
-  GlName color;
+  GlName color;  // a texture
   GlName depth;
   int width = 0;
   int height = 0;
@@ -104,6 +120,7 @@ struct Resources {
   FlatProgram flat_program;
   DepthProgram depth_program;
   SkyProgram sky_program;
+  StretchProgram stretch_program;
   ShadowMap shadow_map;
   SceneTarget scene_target;
   GlName empty_vertex_array;  // for draws whose vertices come from gl_VertexID (the sky)
@@ -114,8 +131,11 @@ struct Resources {
   GlName font_atlas;
   FlatStream flat;
 
-  // Needs a current context that passed gl::context_supported().
-  static Result<Resources> create(const Font& font);
+  // Needs a current context that passed gl::context_supported(). The font atlas comes after,
+  // with set_font().
+  static Result<Resources> create();
+  // Uploads `font`'s atlas; fails when it has none.
+  Status set_font(const Font& font);
   // The GL texture a draw command samples.
   GLuint texture(const DrawTexture& t);
 };

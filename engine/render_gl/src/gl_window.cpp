@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include "engine/core/startup_timings.hpp"
 #include "gl.hpp"
 
 namespace engine {
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const std::string& title, int width, int height, Mode mode) {
+  const startup::Timed timed("window and context");
   std::unique_ptr<GlWindow> w(new GlWindow());
   if (mode == Mode::offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("cannot start the video: ") + SDL_GetError()};

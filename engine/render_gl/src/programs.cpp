@@ -212,49 +212,65 @@ out vec4 frag;
 void main() { frag = v_color * texture(u_texture, v_uv); }
 )";
 
+constexpr const char* kStretchVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 frag;
+void main() { frag = texture(u_texture, v_uv); }
+)";
+
 // ---------------------------------------------------------------- compiling and linking
 
-Result<GLuint> compile(GLenum kind, const char* source, const char* library = "") {
+// A shader handed to the driver; its status is asked only once every shader has been handed.
+GLuint start_compile(GLenum kind, const char* source, const char* library = "") {
   const GLuint shader = glCreateShader(kind);
   const char* parts[] = {gl::kShaderPreamble, library, source};
   glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == 0) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    return Error{std::string("shader compile error: ") + log};
-  }
   return shader;
 }
 
-// `library` goes before the fragment shader's own source (functions it calls).
-Result<GlName> link(const char* vertex, const char* fragment, const char* library = "") {
-  auto vs = compile(GL_VERTEX_SHADER, vertex);
-  if (!vs) return vs.error();
-  auto fs = compile(GL_FRAGMENT_SHADER, fragment, library);
-  if (!fs) {
-    glDeleteShader(vs.value());
-    return fs.error();
-  }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs.value());
-  glAttachShader(program, fs.value());
-  glLinkProgram(program);
-  glDeleteShader(vs.value());
-  glDeleteShader(fs.value());
+Status compiled(GLuint shader) {
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != 0) return Ok{};
+  char log[2048] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  return Error{std::string("shader compile error: ") + log};
+}
+
+Status linked(GLuint program) {
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok == 0) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    return Error{std::string("shader link error: ") + log};
-  }
-  return GlName{program, [](GLuint i) { glDeleteProgram(i); }};
+  if (ok != 0) return Ok{};
+  char log[2048] = {};
+  glGetProgramInfoLog(program, sizeof log, nullptr, log);
+  return Error{std::string("shader link error: ") + log};
 }
+
+// One program's sources; `library` goes before the fragment shader's own source (functions
+// it calls).
+struct ProgramSource {
+  const char* vertex;
+  const char* fragment;
+  const char* library = "";
+};
+
+// One program on its way: its two shaders, then the program they are linked into.
+struct PendingProgram {
+  GLuint vertex = 0;
+  GLuint fragment = 0;
+  GlName program;
+};
 
 // Samplers keep their unit in the program: set once, here.
 void use_texture_unit_0(GLuint program) {
@@ -274,11 +290,9 @@ static void grade_uniforms(GLuint id, GradeUniforms& g) {
   g.tint = glGetUniformLocation(id, "u_tint");
 }
 
-Result<MeshProgram> MeshProgram::create() {
-  auto linked = link(kMeshVertex, kMeshFragment, kGrade);
-  if (!linked) return linked.error();
+MeshProgram MeshProgram::from(GlName program) {
   MeshProgram p;
-  p.program = std::move(linked.value());
+  p.program = std::move(program);
   const GLuint id = p.program.id();
   auto at = [id](const std::string& name) { return glGetUniformLocation(id, name.c_str()); };
   p.view_proj = at("u_view_proj");
@@ -312,20 +326,16 @@ Result<MeshProgram> MeshProgram::create() {
   return p;
 }
 
-Result<DepthProgram> DepthProgram::create() {
-  auto linked = link(kDepthVertex, kDepthFragment);
-  if (!linked) return linked.error();
+DepthProgram DepthProgram::from(GlName program) {
   DepthProgram p;
-  p.program = std::move(linked.value());
+  p.program = std::move(program);
   p.view_proj = glGetUniformLocation(p.program.id(), "u_view_proj");
   return p;
 }
 
-Result<SkyProgram> SkyProgram::create() {
-  auto linked = link(kSkyVertex, kSkyFragment, kGrade);
-  if (!linked) return linked.error();
+SkyProgram SkyProgram::from(GlName program) {
   SkyProgram p;
-  p.program = std::move(linked.value());
+  p.program = std::move(program);
   const GLuint id = p.program.id();
   auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
   p.inverse_view_proj = at("u_inverse_view_proj");
@@ -341,14 +351,53 @@ Result<SkyProgram> SkyProgram::create() {
   return p;
 }
 
-Result<FlatProgram> FlatProgram::create() {
-  auto linked = link(kFlatVertex, kFlatFragment);
-  if (!linked) return linked.error();
+FlatProgram FlatProgram::from(GlName program) {
   FlatProgram p;
-  p.program = std::move(linked.value());
+  p.program = std::move(program);
   p.transform = glGetUniformLocation(p.program.id(), "u_transform");
   use_texture_unit_0(p.program.id());
   return p;
+}
+
+StretchProgram StretchProgram::from(GlName program) {
+  StretchProgram p;
+  p.program = std::move(program);
+  use_texture_unit_0(p.program.id());
+  return p;
+}
+
+Result<Programs> Programs::create() {
+  enum { kMesh, kDepth, kSky, kFlat, kStretch, kCount };
+  const ProgramSource sources[kCount] = {
+      {kMeshVertex, kMeshFragment, kGrade}, {kDepthVertex, kDepthFragment}, {kSkyVertex, kSkyFragment, kGrade},
+      {kFlatVertex, kFlatFragment},         {kStretchVertex, kStretchFragment}};
+  PendingProgram pending[kCount];
+  for (int i = 0; i < kCount; ++i) {
+    pending[i].vertex = start_compile(GL_VERTEX_SHADER, sources[i].vertex);
+    pending[i].fragment = start_compile(GL_FRAGMENT_SHADER, sources[i].fragment, sources[i].library);
+  }
+  for (PendingProgram& p : pending) {
+    p.program = GlName{glCreateProgram(), [](GLuint i) { glDeleteProgram(i); }};
+    glAttachShader(p.program.id(), p.vertex);
+    glAttachShader(p.program.id(), p.fragment);
+    glLinkProgram(p.program.id());
+  }
+  Status status = Ok{};
+  for (PendingProgram& p : pending) {
+    if (status) status = compiled(p.vertex);
+    if (status) status = compiled(p.fragment);
+    if (status) status = linked(p.program.id());
+    glDeleteShader(p.vertex);  // the programs keep what they need
+    glDeleteShader(p.fragment);
+  }
+  if (!status) return status.error();
+  Programs all;
+  all.mesh = MeshProgram::from(std::move(pending[kMesh].program));
+  all.depth = DepthProgram::from(std::move(pending[kDepth].program));
+  all.sky = SkyProgram::from(std::move(pending[kSky].program));
+  all.flat = FlatProgram::from(std::move(pending[kFlat].program));
+  all.stretch = StretchProgram::from(std::move(pending[kStretch].program));
+  return all;
 }
 
 }  // namespace engine

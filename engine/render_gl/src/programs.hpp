@@ -44,8 +44,8 @@ struct MeshProgram {
   GLint shadow_texel = -1;
   GradeUniforms grade;
 
-  // Compiles, links and looks the uniforms up; its texture reads unit 0, the shadow map unit 1.
-  static Result<MeshProgram> create();
+  // Looks the uniforms up in the linked `program`; its texture reads unit 0, the shadow map unit 1.
+  static MeshProgram from(GlName program);
 };
 
 // Depth from the sun: the shadow casters, instanced like the meshes.
@@ -53,7 +53,7 @@ struct DepthProgram {
   GlName program;
   GLint view_proj = -1;
 
-  static Result<DepthProgram> create();
+  static DepthProgram from(GlName program);
 };
 
 // The sky behind the scene: gradient, sun and clouds (the cloud texture on unit 0).
@@ -69,7 +69,7 @@ struct SkyProgram {
   GLint cloud_drift = -1;
   GradeUniforms grade;
 
-  static Result<SkyProgram> create();
+  static SkyProgram from(GlName program);
 };
 
 // The flat shader of UI lists and particles: vertex colour times texture.
@@ -77,8 +77,31 @@ struct FlatProgram {
   GlName program;
   GLint transform = -1;
 
-  // Compiles, links and looks the uniforms up; its sampler reads texture unit 0.
-  static Result<FlatProgram> create();
+  // Looks the uniforms up in the linked `program`; its sampler reads texture unit 0.
+  static FlatProgram from(GlName program);
+};
+
+// The 3D picture drawn at a reduced resolution, stretched over the frame with linear
+// filtering: one triangle from gl_VertexID, the picture's texture on unit 0. (A framebuffer
+// blit does the same, but a software rasteriser builds shaders of its own for it in the frame
+// that first asks.)
+struct StretchProgram {
+  GlName program;
+
+  static StretchProgram from(GlName program);
+};
+
+// Every program of the renderer. All shaders are compiled first and all programs linked
+// after, so that a driver that compiles in the background works on them all at once; the
+// first failure is the error.
+struct Programs {
+  MeshProgram mesh;
+  DepthProgram depth;
+  SkyProgram sky;
+  FlatProgram flat;
+  StretchProgram stretch;
+
+  static Result<Programs> create();
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/background.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/components.hpp"
@@ -43,10 +44,13 @@ Renderer::~Renderer() = default;
 
 Result<std::unique_ptr<Renderer>> Renderer::create() {
   if (!gl::context_supported()) return Error{gl::kContextNeeded};
-  auto font = Font::load(WAVESHOOTER_FONT);
-  if (!font) return font.error();
-  auto resources = Resources::create(font.value());
+  // The font is baked on another thread while the shaders compile here.
+  Background<Result<Font>> baking([] { return Font::load(WAVESHOOTER_FONT); });
+  auto resources = Resources::create();
+  auto font = baking.take();
   if (!resources) return resources.error();
+  if (!font) return font.error();
+  if (auto uploaded = resources.value().set_font(font.value()); !uploaded) return uploaded.error();
   std::unique_ptr<Renderer> r(new Renderer(std::make_unique<Parts>(std::move(font.value()), std::move(resources.value()))));
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer_name = name != nullptr ? name : "";
@@ -61,6 +65,7 @@ void Renderer::render(Scene& scene, int width, int height) {
   Parts& p = *parts_;
   RenderWorld& world = RenderWorld::in(scene);
   const QualitySettings q = settings_of(quality_);
+  p.resources.textures.set_folder(scene.engine().data_folder());
   p.ui.build(scene, p.font);
   p.scene.set_shadow_size(q.shadow_map_size);
   p.scene.begin_frame(world, scene.engine().clock().time_seconds());
@@ -93,11 +98,17 @@ void Renderer::render(Scene& scene, int width, int height) {
     }
   }
   if (reduced) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.resources.scene_target.framebuffer.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(frame_buffer));
-    glBlitFramebuffer(0, 0, scene_width, scene_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame_buffer));
     glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(p.resources.stretch_program.program.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, p.resources.scene_target.color.id());
+    glBindVertexArray(p.resources.empty_vertex_array.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.draw_calls;
   }
 
   glDisable(GL_DEPTH_TEST);
@@ -121,6 +132,8 @@ void Renderer::draw_overlay(int width, int height) {
   draw_text(p.overlay, p.font, line, Rect{{8, 4}, {400, 30}});
   p.draw_lists.draw_screen(p.overlay, 1.0f, width, height, stats_);
 }
+
+void Renderer::finish() const { glFinish(); }
 
 std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) const {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));

@@ -6,12 +6,15 @@
 
 #include <stb/stb_truetype.h>
 
+#include "engine/core/startup_timings.hpp"
+
 namespace engine {
 
 Font::Font(const Glyphs& glyphs, float ascent, int atlas_size, std::vector<std::uint8_t> atlas_rgba)
     : glyphs_(glyphs), ascent_(ascent), atlas_size_(atlas_size), atlas_rgba_(std::move(atlas_rgba)) {}
 
 Result<Font> Font::load(const std::string& path) {
+  const startup::Timed timed("font atlas");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{"cannot read the font '" + path + "' (install fonts-dejavu-core)"};
   const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

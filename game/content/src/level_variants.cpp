@@ -29,6 +29,7 @@
 #include "game/playerPowerIncrese.hpp"
 #include "packages/props.hpp"
 #include "level_layouts.hpp"
+#include "mood_music.hpp"
 
 namespace game {
 namespace {
@@ -129,23 +130,34 @@ engine::MaterialPtr surface(Surface kind, glm::vec4 tint, float repeats_per_unit
   return m;
 }
 
+// Every texture drawn under `o`.
+void collect_textures(const Object& o, std::vector<engine::TexturePtr>& out) {
+  if (auto* r = o.get<engine::MeshRenderer>(); r != nullptr && r->material && r->material->texture) {
+    out.push_back(r->material->texture);
+  }
+  for (std::size_t i = 0; i < o.child_count(); ++i) collect_textures(o.child(i), out);
+}
+
+// Starts the navigation bake on another thread when the variant becomes the one played. It
+// sits on the variant's last child, which wakes after every other part of the variant is
+// active: the bake sees the whole geometry, and LevelNavigation takes it before the first frame.
+class LevelNavigationBake : public engine::Component {
+ protected:
+  void awake() override { engine::Navigation::in(scene()).prepare_from_scene(); }
+};
+
 // Applies the variant's sky, fog, ambient light and grade when it becomes the level played.
 class LevelAtmosphere : public engine::Component {
  public:
   LevelAtmosphere(const Theme& t, const Look& l) : theme_(t), look_(l) {}
-  engine::Handle<engine::AudioSource> music;
-  engine::synth::Mood mood = engine::synth::Mood::level;
 
  protected:
-  // Only the variant played makes its music (the loop takes a moment to write).
-  void start() override {
-    if (engine::AudioSource* m = music.get()) {
-      m->clip = engine::synth::music(mood);
-      m->play();
-    }
-  }
-
   void awake() override {
+    // Only the variant played pays for its surfaces: their pixels are made (or read back from
+    // the data folder) on other threads while the window opens, ready for the first frame.
+    std::vector<engine::TexturePtr> textures{engine::surface_texture(Surface::clouds)};
+    collect_textures(object(), textures);
+    engine::prepare_pixels(textures, engine().data_folder());
     auto& w = engine::RenderWorld::in(scene());
     w.sky_color = look_.zenith;
     w.horizon_color = theme_.sky;
@@ -336,7 +348,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   const Look& look = kLooks[level % kLevelVariantCount];
   Object& root = s.create_object("Level " + std::to_string(level) + " - " + theme.name);
   root.set_active(false);  // the level flow manager activates the chosen one
-  auto& atmosphere = root.add<LevelAtmosphere>(theme, look);
+  root.add<LevelAtmosphere>(theme, look);
   root.add<LevelNavigation>();
   root.add<Cleared>().finalcount = kill_target(level);
 
@@ -345,8 +357,9 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   auto& loop = music.add<engine::AudioSource>();
   loop.loop = true;
   loop.volume = 0.22f;  // under the effects: shots and strikes cut through it
-  atmosphere.music = engine::Handle<engine::AudioSource>(loop);
-  atmosphere.mood = level >= kFirstBruteLevel ? engine::synth::Mood::boss : engine::synth::Mood::level;
+  auto& mood = music.add<MoodMusic>();
+  mood.source = engine::Handle<engine::AudioSource>(loop);
+  mood.mood = level >= kFirstBruteLevel ? engine::synth::Mood::boss : engine::synth::Mood::level;
 
   Object& sun = s.create_object("Sun", &root);
   sun.set_local_rotation(engine::look_rotation(theme.sun_direction));
@@ -387,6 +400,7 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   }
   props_for(s, root, layout);
   for (const glm::vec3& at : layout.healing_zones) healing_zone(s, root, at);
+  s.create_object("NavigationBake", &root).add<LevelNavigationBake>();  // last: see LevelNavigationBake
   return root;
 }
 

@@ -1,8 +1,6 @@
 #include "game/content/menu_scene.hpp"
 
-#include <iterator>
 #include <memory>
-#include <vector>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
@@ -11,41 +9,13 @@
 #include "game/content/player_settings.hpp"
 #include "game/menucode.hpp"
 #include "menu_parts.hpp"
+#include "mood_music.hpp"
 
 namespace game {
-
-namespace {
-
-// A calm eight-second loop: a low drone under a slow minor arpeggio.
-engine::ClipPtr menu_tune() {
-  static const engine::ClipPtr clip = [] {
-    namespace synth = engine::synth;
-    constexpr float kBar = 8.0f;
-    std::vector<float> s;
-    for (float at = 0.0f; at < kBar; at += 4.0f) {
-      synth::mix_into(s, synth::tone(55.0f, 4.0f, 0.8f, 0.4f), at, 0.35f);
-      synth::mix_into(s, synth::tone(82.4f, 4.0f, 1.0f, 0.5f), at, 0.2f);
-    }
-    const float notes[] = {220.0f, 261.6f, 329.6f, 440.0f, 392.0f, 329.6f, 293.7f, 261.6f,
-                           220.0f, 261.6f, 329.6f, 493.9f, 440.0f, 329.6f, 261.6f, 246.9f};
-    for (std::size_t i = 0; i < std::size(notes); ++i) {
-      synth::mix_into(s, synth::tone(notes[i], 1.2f, 0.01f, 2.5f), 0.5f * static_cast<float>(i), 0.16f);
-    }
-    s.resize(static_cast<std::size_t>(kBar * engine::kAudioSampleRate));  // an exact bar: it loops without a gap
-    auto c = std::make_shared<engine::AudioClip>();
-    c->name = "menu_tune";
-    c->samples = std::move(s);
-    return engine::ClipPtr(std::move(c));
-  }();
-  return clip;
-}
-
-}  // namespace
 
 MenuSettings MenuSettings::defaults() {
   MenuSettings s;
   s.button_click = engine::synth::click();
-  s.music = menu_tune();
   return s;
 }
 
@@ -55,9 +25,12 @@ void build_menu_scene(engine::Scene& s, const MenuSettings& settings) {
   engine::Object& manager = s.create_object("MenuManager");
   auto& menu = manager.add<menucode>();
   auto& sound = manager.add<engine::AudioSource>();
-  sound.clip = settings.music;
   sound.loop = true;
-  sound.play_on_awake = true;
+  sound.play_on_awake = true;  // the menu starts it again when the slider brings the sound back
+  sound.clip_volume = settings.music_volume;
+  auto& music = manager.add<MoodMusic>();
+  music.source = engine::Handle<engine::AudioSource>(sound);
+  music.mood = settings.music;
   menu.menuSound = engine::Handle<engine::AudioSource>(sound);
   manager.add<settings::StoredSettings>();
   build_menu_ui(s, menu, settings, stage);

@@ -7,10 +7,10 @@
 namespace game {
 
 void register_scenes(engine::Engine& engine) {
-  const MenuSettings menu = MenuSettings::defaults();
-  engine.register_scene(kMenuSceneIndex, "menu", [menu](engine::Scene& scene) { build_menu_scene(scene, menu); });
-  const LevelSettings settings = LevelSettings::defaults();
-  engine.register_scene(kLevelSceneIndex, "level", [settings](engine::Scene& scene) { build_level_scene(scene, settings); });
+  // Each scene's sounds are made when the scene is first built, not all at the start.
+  engine.register_scene(kMenuSceneIndex, "menu", [](engine::Scene& scene) { build_menu_scene(scene, MenuSettings::defaults()); });
+  engine.register_scene(kLevelSceneIndex, "level",
+                        [](engine::Scene& scene) { build_level_scene(scene, LevelSettings::defaults()); });
 }
 
 }  // namespace game

@@ -181,3 +181,31 @@ TEST(Navigation, AnAgentThatMakesNoHeadwayGivesUpItsPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bake started on another thread is the one the build takes, and a build after the geometry
+// changed bakes the geometry as it is then, not as it was.
+TEST(Navigation, APreparedBakeIsTakenOnlyWhileTheGeometryIsTheSame) {
+  struct Case {
+    const char* what;
+    bool change_after_prepare;
+    bool far_island_on_mesh;
+  };
+  const Case cases[] = {{"the same geometry", false, false}, {"a ground added after the prepare", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestEngine t;
+    t.load([](Scene& s) { walled_map(s); });
+    Navigation& nav = Navigation::in(t.scene());
+    nav.prepare_from_scene();
+    if (c.change_after_prepare) box(t.scene(), "island", {60, -0.5f, 0}, {10, 1, 10});
+    auto built = nav.build_from_scene();
+    ASSERT_TRUE(built) << built.error().message;
+    ASSERT_NE(nav.mesh(), nullptr);
+    EXPECT_TRUE(nav.sample_position({5, 0, -5}, 1.0f).has_value()) << "the ground is on the mesh";
+    EXPECT_EQ(nav.sample_position({60, 0, 0}, 1.0f).has_value(), c.far_island_on_mesh);
+  }
+}
+
+}  // namespace

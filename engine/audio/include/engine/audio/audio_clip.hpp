@@ -49,9 +49,12 @@ ClipPtr cleared_jingle();
 ClipPtr failed_sting();
 
 // Music: a loop per mood, its end running into its start (play it looping). Made on first
-// use and shared afterwards.
+// use, or before on another thread (prepare_music), and shared afterwards.
 enum class Mood { menu, level, boss };
 ClipPtr music(Mood mood);
+// Starts making the loop of `mood` on another thread, when it is not made or being made:
+// music() then takes it from there (waiting for it if it is not done yet). Any thread.
+void prepare_music(Mood mood);
 
 }  // namespace synth
 }  // namespace engine

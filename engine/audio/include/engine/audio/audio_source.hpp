@@ -16,6 +16,9 @@ class AudioSource : public Component {
  public:
   ClipPtr clip;
   float volume = 1.0f;  // [Limit: 0..1] follows into voices that are playing
+  // The main clip's own level, times `volume`: a music loop sits under the one-shots that the
+  // same source plays at full volume. [Limit: >= 0] [Default: 1]
+  float clip_volume = 1.0f;
   bool loop = false;
   bool play_on_awake = false;
 

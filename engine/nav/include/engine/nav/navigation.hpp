@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -35,6 +36,11 @@ class Navigation final : public SceneSystem {
   // Builds the mesh from the static, solid colliders of the scene's active objects (level
   // geometry: ground, walls, cover). Agents already placed join the new mesh.
   Status build_from_scene(const NavBuildSettings& settings = {});
+  // Starts the same build on another thread, from the colliders as they are now, so that the
+  // mesh is baked (or read back) while the start goes on; build_from_scene() then takes it,
+  // waiting for it if need be, when the geometry and settings are still the same, and builds
+  // anew otherwise.
+  void prepare_from_scene(const NavBuildSettings& settings = {});
   // Builds the mesh from the given world-space triangles. With a data folder lent to the
   // engine, a mesh baked before from the same triangles and settings is loaded from it
   // instead, and a new bake is kept there.
@@ -64,7 +70,23 @@ class Navigation final : public SceneSystem {
   void leave_crowd(NavAgent& agent);
   void issue_request(NavAgent& agent);
 
+  struct Baked {
+    std::unique_ptr<NavMesh> mesh;
+    bool kept = false;  // read back from the data folder
+  };
+  struct Geometry {
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+  };
+  struct Prepared;
+  Geometry scene_geometry() const;
+  // Loads the mesh of `key` from `folder`, else bakes it (and keeps it there). Any thread.
+  static Result<Baked> bake(const std::string& folder, std::uint64_t key, const Geometry& geometry,
+                            const NavBuildSettings& settings);
+  Status use(Baked baked);
+
   Scene* scene_;
+  std::unique_ptr<Prepared> prepared_;
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::vector<NavAgent*> agents_;

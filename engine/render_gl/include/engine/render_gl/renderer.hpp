@@ -45,6 +45,8 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   // A line drawn over everything at the top left (the FPS counter); empty: none.
   void set_overlay_text(std::string text) { overlay_text_ = std::move(text); }
+  // Waits until every draw asked for is done (a timing that should cover the drawing itself).
+  void finish() const;
   // The framebuffer's pixels, RGBA rows from the top.
   std::vector<std::uint8_t> read_pixels(int width, int height) const;
 
