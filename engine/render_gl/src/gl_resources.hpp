@@ -15,6 +15,7 @@
 #include "engine/core/result.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/mesh_batches.hpp"
 #include "engine/ui/draw_list.hpp"
 #include "gl.hpp"
 #include "gl_name.hpp"
@@ -24,11 +25,8 @@ namespace engine {
 
 class Font;
 
-// The per-copy data of an instanced mesh draw.
-struct Instance {
-  glm::mat4 model;
-  glm::vec4 color;
-};
+// The per-copy data of an instanced mesh draw, as the core collects it.
+using Instance = MeshInstance;
 
 // A mesh's vertex and index buffers, with an instance buffer refilled for every draw.
 struct GpuMesh {
@@ -91,7 +89,7 @@ struct ShadowMap {
 // An offscreen colour and depth target for the 3D picture at a reduced resolution.
 struct SceneTarget {
   GlName framebuffer;
-  GlName color;
+  GlName color;  // a texture, sampled to stretch the picture over the frame
   GlName depth;
   int width = 0;
   int height = 0;

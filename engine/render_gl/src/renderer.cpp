@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/components.hpp"
@@ -35,6 +37,7 @@ struct Renderer::Parts {
   DrawListPass draw_lists; // likewise
   UiDrawData ui;
   DrawList overlay;
+  DrawList stretch;  // the quad that stretches a reduced 3D picture over the frame
 };
 
 Renderer::Renderer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -68,10 +71,10 @@ void Renderer::render(Scene& scene, int width, int height) {
   // Below full resolution the 3D picture is drawn offscreen and stretched over the frame.
   GLint frame_buffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame_buffer);
-  const float scale = std::clamp(q.resolution_scale, 0.5f, 1.0f);
-  const int scene_width = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
-  const int scene_height = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
-  const bool reduced = scale < 1.0f && p.resources.scene_target.ensure(scene_width, scene_height);
+  const int scene_width = scaled_pixels(width, q.resolution_scale);
+  const int scene_height = scaled_pixels(height, q.resolution_scale);
+  const bool reduced = (scene_width < width || scene_height < height) &&
+                       p.resources.scene_target.ensure(scene_width, scene_height);
   if (reduced) glBindFramebuffer(GL_FRAMEBUFFER, p.resources.scene_target.framebuffer.id());
   glViewport(0, 0, reduced ? scene_width : width, reduced ? scene_height : height);
   glEnable(GL_DEPTH_TEST);
@@ -93,11 +96,9 @@ void Renderer::render(Scene& scene, int width, int height) {
     }
   }
   if (reduced) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.resources.scene_target.framebuffer.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(frame_buffer));
-    glBlitFramebuffer(0, 0, scene_width, scene_height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame_buffer));
     glViewport(0, 0, width, height);
+    draw_scene_picture();
   }
 
   glDisable(GL_DEPTH_TEST);
@@ -106,6 +107,25 @@ void Renderer::render(Scene& scene, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   if (scene.engine().clock().frame_count() % 300 == 0) p.scene.collect_garbage();
+}
+
+void Renderer::draw_scene_picture() {
+  Parts& p = *parts_;
+  // One quad over the whole frame in clip space; GL's texture rows start at the bottom.
+  p.stretch.clear();
+  p.stretch.add_quad({-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {0, 1}, {1, 0}, glm::vec4(1.0f));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(p.resources.flat_program.program.id());
+  const glm::mat4 identity(1.0f);
+  glUniformMatrix4fv(p.resources.flat_program.transform, 1, GL_FALSE, glm::value_ptr(identity));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, p.resources.scene_target.color.id());
+  p.resources.flat.upload(p.stretch);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.stretch.indices().size()), GL_UNSIGNED_INT, nullptr);
+  ++stats_.draw_calls;
+  glEnable(GL_CULL_FACE);
 }
 
 void Renderer::draw_overlay(int width, int height) {

@@ -52,6 +52,7 @@ class Renderer {
   struct Parts;  // GL resources, the scene pass, the draw-list pass and the UI's draw data
   explicit Renderer(std::unique_ptr<Parts> parts);
   void draw_overlay(int width, int height);
+  void draw_scene_picture();  // the reduced 3D picture stretched over the bound frame
   std::unique_ptr<Parts> parts_;
   RenderStats stats_;
   std::string overlay_text_;
