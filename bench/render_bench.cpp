@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -40,6 +41,14 @@ void load_level(test::TestEngine& t) {
   t.engine.set_screen_size(kWidth, kHeight);
   game::register_scenes(t.engine);
   t.engine.load_scene(game::kLevelSceneIndex);
+}
+
+// The processor time of the whole process so far, every thread.
+double process_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // A wave in the level: `count` creature bodies (the procedural model) around the player,
@@ -91,10 +100,15 @@ void BM_LevelFrame(benchmark::State& state) {
   r.set_quality(static_cast<engine::GraphicsQuality>(state.range(1)));
   r.render(t.scene(), kWidth, kHeight);  // uploads the meshes and textures once
   glFinish();
+  // The machine is shared: besides the wall time, the processor time of every thread (the
+  // rasteriser's too) says how much work a frame is, whatever else runs.
+  const double cpu_before = process_cpu_seconds();
   for (auto _ : state) {
     r.render(t.scene(), kWidth, kHeight);
     glFinish();
   }
+  state.counters["cpu_ms_all_threads"] =
+      1000.0 * (process_cpu_seconds() - cpu_before) / static_cast<double>(state.iterations());
   state.counters["draw_calls"] = r.stats().draw_calls;
   state.counters["triangles"] = r.stats().triangles;
   state.counters["instances"] = r.stats().instances;
