@@ -5,10 +5,10 @@
 
 namespace engine {
 
-float screen_size(float radius, float distance, float tan_half_fov) {
-  const float reach = distance * tan_half_fov;
+float screen_size(float radius, float distance, float tan_half_fov, float pixels_high) {
+  const float reach = distance * tan_half_fov;  // half the view's height at that distance [Units: wu]
   if (distance <= radius || reach <= 0.0f) return std::numeric_limits<float>::max();
-  return radius / reach;
+  return radius / reach * pixels_high * 0.5f;
 }
 
 int choose_level_of_detail(float size, int current, int coarsest, const LodSettings& settings) {

@@ -10,14 +10,14 @@
 
 namespace engine {
 
-ViewInfo view_of(const Camera& camera, float aspect) {
+ViewInfo view_of(const Camera& camera, float aspect, float pixels_high) {
   const Object& o = camera.object();
   const float fov = glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f));
   const glm::mat4 projection = glm::perspective(fov, aspect, camera.near_plane, camera.far_plane);
   // Our world looks down +Z with Y up; GL's eye space looks down -Z: mirror Z in the view.
   const glm::mat4 world = glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
   const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
-  return ViewInfo{projection * view, o.position(), std::tan(fov * 0.5f), camera.layer_mask};
+  return ViewInfo{projection * view, o.position(), std::tan(fov * 0.5f), pixels_high, camera.layer_mask};
 }
 
 namespace {
@@ -63,7 +63,8 @@ void MeshBatches::collect_for_view(const std::vector<MeshRenderer*>& renderers, 
     // The level is kept up to date out of view too: the shadow pass draws at it.
     const int coarsest = static_cast<int>(r->mesh->coarser.size());
     if (coarsest > 0) {
-      const float size = screen_size(bounds.radius, glm::distance(bounds.centre, view.eye), view.tan_half_fov);
+      const float size = screen_size(bounds.radius, glm::distance(bounds.centre, view.eye), view.tan_half_fov,
+                                     view.pixels_high);
       r->detail_level = choose_level_of_detail(size, r->detail_level, coarsest, lod);
     }
     if (!frustum.intersects(bounds)) {

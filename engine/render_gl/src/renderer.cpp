@@ -88,7 +88,7 @@ void Renderer::render(Scene& scene, int width, int height) {
 
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
   for (const Camera* cam : p.scene.cameras()) {
-    const glm::mat4 view_proj = p.scene.draw(*cam, aspect, stats_);
+    const glm::mat4 view_proj = p.scene.draw(*cam, aspect, reduced ? scene_height : height, stats_);
     // World-space canvases (health bars), seen by the cameras of the world layer.
     if ((cam->layer_mask & kLayerWorld) == 0) continue;
     for (const CanvasDrawList& c : p.ui.world()) {

@@ -43,9 +43,9 @@ void ScenePass::begin_frame(const RenderWorld& world, double time_seconds) {
   }
 }
 
-glm::mat4 ScenePass::draw(const Camera& cam, float aspect, RenderStats& stats) {
+glm::mat4 ScenePass::draw(const Camera& cam, float aspect, int pixels_high, RenderStats& stats) {
   if (cam.clear_depth_only) glClear(GL_DEPTH_BUFFER_BIT);
-  const ViewInfo view = view_of(cam, aspect);
+  const ViewInfo view = view_of(cam, aspect, static_cast<float>(pixels_high));
   view_batches_.collect_for_view(world_->renderers, view);
   // The sun's shadows are drawn once a frame, around the first camera that sees the world.
   if (shadow_size_ > 0 && !shadows_ready_ && !cam.clear_depth_only && (cam.layer_mask & kLayerWorld) != 0) {

@@ -34,8 +34,9 @@ class ScenePass {
   // The sun's shadow map size a side; 0: no shadows.
   void set_shadow_size(int texels) { shadow_size_ = texels; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  // Draws what `camera` sees into a `aspect`-shaped view; returns its view-projection.
-  glm::mat4 draw(const Camera& camera, float aspect, RenderStats& stats);
+  // Draws what `camera` sees into a picture `pixels_high` tall and `aspect` times as wide;
+  // returns its view-projection.
+  glm::mat4 draw(const Camera& camera, float aspect, int pixels_high, RenderStats& stats);
   // Lets go of batches no camera used and GPU copies that nobody holds any more.
   void collect_garbage();
 

@@ -24,6 +24,7 @@ using engine::Object;
 using engine::Scene;
 
 constexpr float kAspect = 16.0f / 9.0f;
+constexpr float kPixelsHigh = 720.0f;
 
 // The centres of every instance the batches hold.
 std::vector<glm::vec3> drawn_at(const engine::MeshBatches& batches) {
@@ -77,7 +78,7 @@ TEST(ViewCulling, TheCameraDrawsWhatIsInsideItsFrustumAndWhatStraddlesItsEdges) 
   t.frame();
   engine::MeshBatches batches;
   const auto& world = engine::RenderWorld::in(s);
-  batches.collect_for_view(world.renderers, engine::view_of(*world.cameras.front(), kAspect));
+  batches.collect_for_view(world.renderers, engine::view_of(*world.cameras.front(), kAspect, kPixelsHigh));
   const auto drawn = drawn_at(batches);
   int expected_culled = 0;
   for (const CullCase& k : cases) {
@@ -104,7 +105,7 @@ TEST(ViewCulling, ARendererOfAnotherLayerOrHiddenOrFadedOutIsNotDrawn) {
   t.frame();
   engine::MeshBatches batches;
   const auto& world = engine::RenderWorld::in(s);
-  batches.collect_for_view(world.renderers, engine::view_of(*world.cameras.front(), kAspect));
+  batches.collect_for_view(world.renderers, engine::view_of(*world.cameras.front(), kAspect, kPixelsHigh));
   const auto drawn = drawn_at(batches);
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_TRUE(holds(drawn, {3, 0, 5}));
@@ -205,8 +206,9 @@ TEST(LevelOfDetail, ALevelChangesAtItsBoundaryGoingOutAndOnlyPastTheMarginComing
 }
 
 // One sphere of radius 0.15 wu (a creature's part) `distance` ahead of a camera of
-// `field_of_view`: the level it is drawn at, chosen afresh.
-int level_seen(float distance, float field_of_view) {
+// `field_of_view` drawing into a picture `pixels_high` tall: the level it is drawn at,
+// chosen afresh.
+int level_seen(float distance, float field_of_view, float pixels_high = kPixelsHigh) {
   test::TestEngine t;
   Scene& s = t.load([&](Scene& scene) {
     scene.create_object("camera").add<engine::Camera>().field_of_view = field_of_view;
@@ -218,16 +220,18 @@ int level_seen(float distance, float field_of_view) {
   t.frame();
   engine::MeshBatches batches;
   auto& world = engine::RenderWorld::in(s);
-  batches.collect_for_view(world.renderers, engine::view_of(*world.cameras.front(), kAspect));
+  batches.collect_for_view(world.renderers, engine::view_of(*world.cameras.front(), kAspect, pixels_high));
   return world.renderers.front()->detail_level;
 }
 
 TEST(LevelOfDetail, ACreaturesPartGoesCoarserWithDistanceAndAScopesZoomBringsTheDetailBack) {
   const engine::LodSettings settings;
   const float tan30 = std::tan(glm::radians(30.0f));
-  // Where the part's screen size crosses each boundary through a 60 degree view.
-  const float first = 0.15f / (settings.coarser_below[0] * tan30);
-  const float second = 0.15f / (settings.coarser_below[1] * tan30);
+  const float radius = engine::bounds_of(*engine::meshes::low_sphere()).radius * 0.3f;
+  // Where the part's radius crosses each boundary (in pixels) through a 60 degree view.
+  auto crossing = [&](float pixels) { return radius / tan30 * (kPixelsHigh * 0.5f) / pixels; };
+  const float first = crossing(settings.coarser_below[0]);
+  const float second = crossing(settings.coarser_below[1]);
   const float scope_4x = glm::degrees(2.0f * std::atan(tan30 / 4.0f));  // a quarter of the view's height
   const struct {
     float distance;
@@ -241,6 +245,8 @@ TEST(LevelOfDetail, ACreaturesPartGoesCoarserWithDistanceAndAScopesZoomBringsThe
         << "through a 4x scope, four times as far looks as near: at " << row.distance * 4.0f << " wu";
   }
   EXPECT_EQ(level_seen(second * 1.1f, scope_4x), 0) << "what is coarse to the eye is near detail in the scope";
+  EXPECT_EQ(level_seen(first * 0.9f, 60.0f, kPixelsHigh * 0.75f), 1)
+      << "a picture drawn at three quarters has fewer pixels: coarser sooner";
 }
 
 TEST(LevelOfDetail, TheCoarserCopyIsWhatIsDrawn) {
@@ -248,13 +254,13 @@ TEST(LevelOfDetail, TheCoarserCopyIsWhatIsDrawn) {
   Scene& s = t.load([](Scene& scene) {
     scene.create_object("camera").add<engine::Camera>();
     Object& far = scene.create_object("far");
-    far.set_local_position({0, 0, 90});
+    far.set_local_position({0, 0, 150});
     far.add<engine::MeshRenderer>(engine::meshes::sphere(), engine::make_material({1, 1, 1, 1}));
   });
   t.frame();
   engine::MeshBatches batches;
   auto& world = engine::RenderWorld::in(s);
-  batches.collect_for_view(world.renderers, engine::view_of(*world.cameras.front(), kAspect));
+  batches.collect_for_view(world.renderers, engine::view_of(*world.cameras.front(), kAspect, kPixelsHigh));
   int drawn = 0;
   for (const auto& [key, batch] : batches.batches()) {
     if (batch.instances.empty()) continue;

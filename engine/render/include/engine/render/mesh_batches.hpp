@@ -26,11 +26,12 @@ struct ViewInfo {
   glm::mat4 view_proj{1.0f};
   glm::vec3 eye{0.0f};
   float tan_half_fov = 0.57735f;  // of the vertical field of view: a scope's zoom narrows it
+  float pixels_high = 720.0f;     // of the picture it is drawn into
   std::uint32_t layer_mask = kLayerWorld;
 };
 
-// `camera`'s view of a picture `aspect` times as wide as high.
-ViewInfo view_of(const Camera& camera, float aspect);
+// `camera`'s view into a picture `pixels_high` tall and `aspect` times as wide.
+ViewInfo view_of(const Camera& camera, float aspect, float pixels_high);
 
 // The per-copy data of an instanced draw.
 struct MeshInstance {
