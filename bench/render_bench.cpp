@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <valgrind/callgrind.h>
 
 #include <chrono>
 #include <cmath>
@@ -102,13 +103,18 @@ void BM_LevelFrame(benchmark::State& state) {
   glFinish();
   // The machine is shared: besides the wall time, the processor time of every thread (the
   // rasteriser's too) says how much work a frame is, whatever else runs.
+  // Under callgrind, the counts cover the timed frames alone, of every thread (the
+  // rasteriser's too): the steady measure on a busy machine.
   const double cpu_before = process_cpu_seconds();
+  CALLGRIND_ZERO_STATS;
   for (auto _ : state) {
     r.render(t.scene(), kWidth, kHeight);
     glFinish();
   }
+  CALLGRIND_DUMP_STATS_AT("timed frames");
   state.counters["cpu_ms_all_threads"] =
       1000.0 * (process_cpu_seconds() - cpu_before) / static_cast<double>(state.iterations());
+  state.counters["frames"] = static_cast<double>(state.iterations());
   state.counters["draw_calls"] = r.stats().draw_calls;
   state.counters["triangles"] = r.stats().triangles;
   state.counters["instances"] = r.stats().instances;
