@@ -35,9 +35,12 @@ void MeshBatches::begin() {
   culled_ = 0;
 }
 
-void MeshBatches::add(const MeshRenderer& r, const MeshPtr& mesh, const glm::mat4& model, bool transparent) {
+void MeshBatches::add(const MeshRenderer& r, const MeshPtr& mesh, const glm::mat4& model, bool transparent,
+                      bool by_mesh_only) {
   const Material& m = *r.material;
-  MeshBatch& batch = batches_[{transparent, m.unlit, m.texture.get(), m.emission, m.world_uv, mesh.get()}];
+  const BatchKey key = by_mesh_only ? BatchKey{false, false, nullptr, 0.0f, 0.0f, mesh.get()}
+                                    : BatchKey{transparent, m.unlit, m.texture.get(), m.emission, m.world_uv, mesh.get()};
+  MeshBatch& batch = batches_[key];
   if (batch.instances.empty()) {
     batch.mesh = mesh;
     batch.texture = m.texture;
@@ -71,7 +74,7 @@ void MeshBatches::collect_for_view(const std::vector<MeshRenderer*>& renderers, 
       ++culled_;
       continue;
     }
-    add(*r, mesh_at_level(r->mesh, r->detail_level), model, transparent);
+    add(*r, mesh_at_level(r->mesh, r->detail_level), model, transparent, false);
   }
 }
 
@@ -85,7 +88,8 @@ void MeshBatches::collect_shadow_casters(const std::vector<MeshRenderer*>& rende
       ++culled_;
       continue;
     }
-    add(*r, mesh_at_level(r->mesh, r->detail_level), model, false);
+    // Depth alone: every copy of a mesh in one draw, whatever its material.
+    add(*r, mesh_at_level(r->mesh, r->detail_level), model, false, true);
   }
 }
 

@@ -129,10 +129,16 @@ TEST(ViewCulling, TheSunsShadowBoxKeepsCastersOutOfViewAndLeavesOutWhatCastsNone
   };
   test::TestEngine t;
   Scene& s = t.load([&](Scene& scene) {
+    int n = 0;
     for (const CullCase& k : cases) {
       Object& o = scene.create_object(k.what);
       o.set_local_position(k.at);
-      o.add<engine::MeshRenderer>(engine::meshes::box(), engine::make_material({1, 1, 1, 1}));
+      auto material = engine::make_material({1, 1, 1, 1});
+      // Materials that part the camera's batches, and not the shadow map's.
+      if (n == 1) material->texture = engine::checker_texture(8, 2, {1, 1, 1, 1}, {0, 0, 0, 1});
+      if (n == 2) material->emission = 0.5f;
+      ++n;
+      o.add<engine::MeshRenderer>(engine::meshes::box(), material);
     }
     Object& glow = scene.create_object("unlit");
     glow.set_local_position({1, 0, 10});
@@ -148,6 +154,9 @@ TEST(ViewCulling, TheSunsShadowBoxKeepsCastersOutOfViewAndLeavesOutWhatCastsNone
   for (const CullCase& k : cases) EXPECT_EQ(holds(drawn, k.at), k.drawn) << k.what;
   EXPECT_FALSE(holds(drawn, {1, 0, 10})) << "an unlit surface casts no shadow";
   EXPECT_FALSE(holds(drawn, {2, 0, 10})) << "nor does a blended one";
+  int filled = 0;
+  for (const auto& [key, batch] : casters.batches()) filled += batch.instances.empty() ? 0 : 1;
+  EXPECT_EQ(filled, 1) << "depth alone: every box in one draw, whatever its material";
 }
 
 TEST(LevelOfDetail, EachRoundMeshHasCoarserCopiesOfTheSameSize) {

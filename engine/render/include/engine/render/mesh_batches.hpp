@@ -59,7 +59,8 @@ class MeshBatches {
   void collect_for_view(const std::vector<MeshRenderer*>& renderers, const ViewInfo& view,
                         const LodSettings& lod = {});
   // The renderers that cast the sun's shadows (opaque, lit, in the world layer) inside the
-  // box `shadow_view_proj` maps to clip space, each at the level its camera last chose.
+  // box `shadow_view_proj` maps to clip space, each at the level its camera last chose; one
+  // batch per mesh (the shadow map takes depth alone, so materials do not part them).
   void collect_shadow_casters(const std::vector<MeshRenderer*>& renderers, const glm::mat4& shadow_view_proj);
 
   // In draw order; a batch that nothing filled this time has no instances.
@@ -71,7 +72,8 @@ class MeshBatches {
 
  private:
   void begin();
-  void add(const MeshRenderer& r, const MeshPtr& mesh, const glm::mat4& model, bool transparent);
+  // Into the batch of its material state, or with `by_mesh_only` into its mesh's one batch.
+  void add(const MeshRenderer& r, const MeshPtr& mesh, const glm::mat4& model, bool transparent, bool by_mesh_only);
 
   std::map<BatchKey, MeshBatch> batches_;  // kept between frames: their instance storage is reused
   int instances_ = 0;
