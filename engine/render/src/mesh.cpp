@@ -8,6 +8,29 @@
 
 #include <glm/geometric.hpp>
 
+namespace engine {
+
+BoundingSphere bounds_of(const Mesh& mesh) {
+  if (mesh.bounds.radius >= 0.0f) return mesh.bounds;
+  if (mesh.vertices.empty()) return {glm::vec3(0.0f), 0.0f};
+  glm::vec3 low = mesh.vertices.front().position;
+  glm::vec3 high = low;
+  for (const Vertex& v : mesh.vertices) {
+    low = glm::min(low, v.position);
+    high = glm::max(high, v.position);
+  }
+  BoundingSphere b{(low + high) * 0.5f, 0.0f};
+  for (const Vertex& v : mesh.vertices) b.radius = std::max(b.radius, glm::distance(b.centre, v.position));
+  return b;
+}
+
+const MeshPtr& mesh_at_level(const MeshPtr& mesh, int level) {
+  if (level <= 0 || !mesh || mesh->coarser.empty()) return mesh;
+  return mesh->coarser[static_cast<std::size_t>(std::min<int>(level, static_cast<int>(mesh->coarser.size())) - 1)];
+}
+
+}  // namespace engine
+
 namespace engine::meshes {
 namespace {
 
@@ -16,6 +39,20 @@ constexpr float kPi = std::numbers::pi_v<float>;
 std::shared_ptr<Mesh> make(std::string name) {
   auto m = std::make_shared<Mesh>();
   m->name = std::move(name);
+  return m;
+}
+
+// A finished shape: its bounds measured, with its coarser copies (finest first).
+MeshPtr finish(std::shared_ptr<Mesh> m, std::vector<MeshPtr> coarser = {}) {
+  m->bounds = bounds_of(*m);
+  // The copies are culled by these bounds: they hold the copies' corners too (with an odd
+  // number of segments, a copy's corners stand where the mesh has none).
+  for (const MeshPtr& copy : coarser) {
+    for (const Vertex& v : copy->vertices) {
+      m->bounds.radius = std::max(m->bounds.radius, glm::distance(m->bounds.centre, v.position));
+    }
+  }
+  m->coarser = std::move(coarser);
   return m;
 }
 
@@ -74,14 +111,14 @@ MeshPtr box() {
       // (corner1 - corner0) x (corner2 - corner0) = u x v = n: outward.
       m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    return m;
+    return finish(m);
   }();
   return shared;
 }
 
 namespace {
 
-std::shared_ptr<Mesh> make_sphere(std::string name, int rings, int segments) {
+MeshPtr make_sphere(std::string name, int rings, int segments, std::vector<MeshPtr> coarser = {}) {
   auto m = make(std::move(name));
   std::vector<glm::vec2> profile;
   std::vector<glm::vec2> normals;
@@ -91,10 +128,10 @@ std::shared_ptr<Mesh> make_sphere(std::string name, int rings, int segments) {
     normals.push_back({std::cos(a), std::sin(a)});
   }
   lathe(*m, profile, normals, segments);
-  return m;
+  return finish(m, std::move(coarser));
 }
 
-std::shared_ptr<Mesh> make_capsule(std::string name, int cap_rings, int segments) {
+MeshPtr make_capsule(std::string name, int cap_rings, int segments, std::vector<MeshPtr> coarser = {}) {
   auto m = make(std::move(name));
   std::vector<glm::vec2> profile;
   std::vector<glm::vec2> normals;
@@ -110,40 +147,49 @@ std::shared_ptr<Mesh> make_capsule(std::string name, int cap_rings, int segments
     normals.push_back({std::cos(a), std::sin(a)});
   }
   lathe(*m, profile, normals, segments, 2.0f);
-  return m;
+  return finish(m, std::move(coarser));
+}
+
+MeshPtr make_cylinder(std::string name, int segments, std::vector<MeshPtr> coarser = {}) {
+  auto m = make(std::move(name));
+  // Side, then caps (their own rows so the normals are sharp at the rim).
+  lathe(*m, {{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}}, segments);
+  lathe(*m, {{0.5f, 0.5f}, {0.0f, 0.5f}}, {{0, 1}, {0, 1}}, segments);
+  lathe(*m, {{0.0f, -0.5f}, {0.5f, -0.5f}}, {{0, -1}, {0, -1}}, segments);
+  return finish(m, std::move(coarser));
 }
 
 }  // namespace
 
+// The round shapes carry two coarser copies each, with fewer rings and segments: far away
+// or small on screen, the difference is under a pixel or two.
 MeshPtr sphere() {
-  static const MeshPtr shared = make_sphere("sphere", 12, 20);
+  static const MeshPtr shared =
+      make_sphere("sphere", 12, 20, {make_sphere("sphere_lod1", 8, 12), make_sphere("sphere_lod2", 5, 8)});
   return shared;
 }
 
 MeshPtr capsule() {
-  static const MeshPtr shared = make_capsule("capsule", 6, 18);
+  static const MeshPtr shared =
+      make_capsule("capsule", 6, 18, {make_capsule("capsule_lod1", 3, 10), make_capsule("capsule_lod2", 2, 6)});
   return shared;
 }
 
 MeshPtr low_sphere() {
-  static const MeshPtr shared = make_sphere("low_sphere", 6, 9);
+  static const MeshPtr shared =
+      make_sphere("low_sphere", 6, 9, {make_sphere("low_sphere_lod1", 4, 6), make_sphere("low_sphere_lod2", 3, 5)});
   return shared;
 }
 
 MeshPtr low_capsule() {
-  static const MeshPtr shared = make_capsule("low_capsule", 3, 8);
+  static const MeshPtr shared = make_capsule("low_capsule", 3, 8,
+                                             {make_capsule("low_capsule_lod1", 2, 6), make_capsule("low_capsule_lod2", 1, 5)});
   return shared;
 }
 
 MeshPtr cylinder() {
-  static const MeshPtr shared = [] {
-    auto m = make("cylinder");
-    // Side, then caps (their own rows so the normals are sharp at the rim).
-    lathe(*m, {{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}}, 20);
-    lathe(*m, {{0.5f, 0.5f}, {0.0f, 0.5f}}, {{0, 1}, {0, 1}}, 20);
-    lathe(*m, {{0.0f, -0.5f}, {0.5f, -0.5f}}, {{0, -1}, {0, -1}}, 20);
-    return m;
-  }();
+  static const MeshPtr shared =
+      make_cylinder("cylinder", 20, {make_cylinder("cylinder_lod1", 12), make_cylinder("cylinder_lod2", 7)});
   return shared;
 }
 
@@ -181,7 +227,7 @@ MeshPtr plane() {
                    {{0.5f, 0, 0.5f}, {0, 1, 0}, {1, 1}},
                    {{-0.5f, 0, 0.5f}, {0, 1, 0}, {0, 1}}};
     m->indices = {0, 2, 1, 0, 3, 2};
-    return m;
+    return finish(m);
   }();
   return shared;
 }
@@ -321,7 +367,7 @@ MeshPtr merge(const std::vector<std::pair<MeshPtr, glm::mat4>>& parts, std::stri
     }
     for (std::uint32_t i : part->indices) m->indices.push_back(base + i);
   }
-  return m;
+  return finish(m);
 }
 
 }  // namespace engine::meshes

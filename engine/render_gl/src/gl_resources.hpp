@@ -16,6 +16,7 @@
 #include "engine/core/result.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/mesh_batches.hpp"
 #include "engine/ui/draw_list.hpp"
 #include "gl.hpp"
 #include "gl_name.hpp"
@@ -25,11 +26,8 @@ namespace engine {
 
 class Font;
 
-// The per-copy data of an instanced mesh draw.
-struct Instance {
-  glm::mat4 model;
-  glm::vec4 color;
-};
+// The per-copy data of an instanced mesh draw, as the core collects it.
+using Instance = MeshInstance;
 
 // A mesh's vertex and index buffers, with an instance buffer refilled for every draw.
 struct GpuMesh {

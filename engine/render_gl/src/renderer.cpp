@@ -73,10 +73,10 @@ void Renderer::render(Scene& scene, int width, int height) {
   // Below full resolution the 3D picture is drawn offscreen and stretched over the frame.
   GLint frame_buffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame_buffer);
-  const float scale = std::clamp(q.resolution_scale, 0.5f, 1.0f);
-  const int scene_width = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
-  const int scene_height = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
-  const bool reduced = scale < 1.0f && p.resources.scene_target.ensure(scene_width, scene_height);
+  const int scene_width = scaled_pixels(width, q.resolution_scale);
+  const int scene_height = scaled_pixels(height, q.resolution_scale);
+  const bool reduced = (scene_width < width || scene_height < height) &&
+                       p.resources.scene_target.ensure(scene_width, scene_height);
   if (reduced) glBindFramebuffer(GL_FRAMEBUFFER, p.resources.scene_target.framebuffer.id());
   glViewport(0, 0, reduced ? scene_width : width, reduced ? scene_height : height);
   glEnable(GL_DEPTH_TEST);
@@ -90,7 +90,7 @@ void Renderer::render(Scene& scene, int width, int height) {
 
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
   for (const Camera* cam : p.scene.cameras()) {
-    const glm::mat4 view_proj = p.scene.draw(*cam, aspect, stats_);
+    const glm::mat4 view_proj = p.scene.draw(*cam, aspect, reduced ? scene_height : height, stats_);
     // World-space canvases (health bars), seen by the cameras of the world layer.
     if ((cam->layer_mask & kLayerWorld) == 0) continue;
     for (const CanvasDrawList& c : p.ui.world()) {

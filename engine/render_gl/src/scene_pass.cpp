@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/object.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/render/shadow_box.hpp"
 #include "engine/render/surface_textures.hpp"
 #include "engine/render_gl/renderer.hpp"
 
 namespace engine {
-namespace {
-
-// Our world looks down +Z with Y up; GL's eye space looks down -Z: mirror Z in the view.
-glm::mat4 view_of(const Object& camera) {
-  const glm::mat4 world = glm::translate(glm::mat4(1.0f), camera.position()) * glm::mat4_cast(camera.rotation());
-  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
-}
-
-}  // namespace
 
 void ScenePass::begin_frame(const RenderWorld& world, double time_seconds) {
   world_ = &world;
@@ -51,68 +42,34 @@ void ScenePass::begin_frame(const RenderWorld& world, double time_seconds) {
   }
 }
 
-glm::mat4 ScenePass::draw(const Camera& cam, float aspect, RenderStats& stats) {
+glm::mat4 ScenePass::draw(const Camera& cam, float aspect, int pixels_high, RenderStats& stats) {
   if (cam.clear_depth_only) glClear(GL_DEPTH_BUFFER_BIT);
-  const glm::mat4 projection =
-      glm::perspective(glm::radians(std::clamp(cam.field_of_view, 1.0f, 179.0f)), aspect, cam.near_plane, cam.far_plane);
-  const glm::mat4 view_proj = projection * view_of(cam.object());
-  collect_batches(cam);
+  const ViewInfo view = view_of(cam, aspect, static_cast<float>(pixels_high));
+  view_batches_.collect_for_view(world_->renderers, view);
   // The sun's shadows are drawn once a frame, around the first camera that sees the world.
   if (shadow_size_ > 0 && !shadows_ready_ && !cam.clear_depth_only && (cam.layer_mask & kLayerWorld) != 0) {
-    draw_shadow_map(cam, stats);
+    draw_shadow_map(view, cam, stats);
   }
-  draw_meshes(cam, view_proj, stats);
-  draw_particles(cam, view_proj, stats);
-  return view_proj;
+  draw_meshes(cam, view.view_proj, stats);
+  draw_particles(cam, view.view_proj, stats);
+  return view.view_proj;
 }
 
-void ScenePass::collect_batches(const Camera& cam) {
-  for (auto& [key, batch] : batches_) batch.instances.clear();
-  for (const MeshRenderer* r : world_->renderers) {
-    if (!r->mesh || !r->material || (r->layer & cam.layer_mask) == 0 || !r->active_and_enabled()) continue;
-    const Material& m = *r->material;
-    // A colour faded below full alpha (a scope overlay fading out) blends, whatever the flag says.
-    const bool transparent = m.transparent || m.color.a < 1.0f;
-    if (transparent && m.color.a <= 0.0f) continue;
-    Batch& batch = batches_[{r->mesh.get(), m.texture.get(), m.unlit, transparent, m.emission, m.world_uv}];
-    if (batch.instances.empty()) {
-      batch.mesh = r->mesh;
-      batch.texture = m.texture;
-    }
-    batch.instances.push_back(Instance{r->object().world_matrix(), m.color});
-  }
-}
-
-void ScenePass::upload_instances(const Batch& batch, GpuMesh& gm) {
+void ScenePass::upload_instances(const MeshBatch& batch, GpuMesh& gm) {
   glBindVertexArray(gm.vao.id());
   glBindBuffer(GL_ARRAY_BUFFER, gm.instances.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)),
                batch.instances.data(), GL_STREAM_DRAW);
 }
 
-void ScenePass::draw_shadow_map(const Camera& cam, RenderStats& stats) {
+void ScenePass::draw_shadow_map(const ViewInfo& view, const Camera& cam, RenderStats& stats) {
   ShadowMap& map = resources_->shadow_map;
   if (!map.ensure(shadow_size_)) {
     shadow_size_ = 0;  // this context cannot: no shadows from now on
     return;
   }
-  // An orthographic box along the sun, centred ahead of the camera, moved in whole texels
-  // so that the shadows' edges hold still while the camera turns and walks.
-  constexpr float kRadius = 34.0f;  // [Units: wu]
-  constexpr float kDepth = 90.0f;   // [Units: wu]
-  glm::vec3 ahead = cam.object().forward();
-  ahead.y = 0.0f;
-  ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
-  const glm::vec3 centre = cam.object().position() + ahead * (kRadius * 0.55f);
-  const glm::vec3 up = std::abs(sun_direction_.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 turn = glm::mat4_cast(look_rotation(sun_direction_, up));
-  const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(turn);
-  glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1.0f));
-  const float texel = 2.0f * kRadius / static_cast<float>(map.size);
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
-  const glm::mat4 projection = glm::ortho(c.x - kRadius, c.x + kRadius, c.y - kRadius, c.y + kRadius, -c.z - kDepth, -c.z + kDepth);
-  shadow_matrix_ = projection * view;
+  shadow_matrix_ = sun_shadow_view_proj(view.eye, cam.object().forward(), sun_direction_, map.size);
+  shadow_batches_.collect_shadow_casters(world_->renderers, shadow_matrix_);
 
   GLint previous = 0;
   GLint viewport[4] = {};
@@ -127,9 +84,8 @@ void ScenePass::draw_shadow_map(const Camera& cam, RenderStats& stats) {
   const DepthProgram& p = resources_->depth_program;
   glUseProgram(p.program.id());
   glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(shadow_matrix_));
-  for (auto& [key, batch] : batches_) {
-    const auto& [mesh_ptr, texture_ptr, unlit, transparent, emission, world_uv] = key;
-    if (batch.instances.empty() || unlit || transparent) continue;
+  for (const auto& [key, batch] : shadow_batches_.batches()) {
+    if (batch.instances.empty()) continue;
     GpuMesh& gm = resources_->meshes.get(batch.mesh);
     upload_instances(batch, gm);
     glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
@@ -226,15 +182,19 @@ void ScenePass::draw_meshes(const Camera& cam, const glm::mat4& view_proj, Rende
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    for (auto& [key, batch] : batches_) {
-      const auto& [mesh_ptr, texture_ptr, unlit, transparent, emission, world_uv] = key;
-      if (batch.instances.empty() || transparent != (pass == 1)) continue;
+    // The batches come grouped by material state: set it only when it changes.
+    const MeshBatch* last = nullptr;
+    for (const auto& [key, batch] : view_batches_.batches()) {
+      if (batch.instances.empty() || batch.transparent != (pass == 1)) continue;
       GpuMesh& gm = resources_->meshes.get(batch.mesh);
-      glBindTexture(GL_TEXTURE_2D, resources_->textures.get(batch.texture, resources_->white.id()));
-      glUniform1i(p.textured, batch.texture ? 1 : 0);
-      glUniform1i(p.unlit, unlit ? 1 : 0);
-      glUniform1f(p.emission, emission);
-      glUniform1f(p.world_uv, world_uv);
+      if (last == nullptr || batch.texture != last->texture) {
+        glBindTexture(GL_TEXTURE_2D, resources_->textures.get(batch.texture, resources_->white.id()));
+        glUniform1i(p.textured, batch.texture ? 1 : 0);
+      }
+      if (last == nullptr || batch.unlit != last->unlit) glUniform1i(p.unlit, batch.unlit ? 1 : 0);
+      if (last == nullptr || batch.emission != last->emission) glUniform1f(p.emission, batch.emission);
+      if (last == nullptr || batch.world_uv != last->world_uv) glUniform1f(p.world_uv, batch.world_uv);
+      last = &batch;
       upload_instances(batch, gm);
       glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(batch.instances.size()));
@@ -282,7 +242,8 @@ void ScenePass::draw_particles(const Camera& cam, const glm::mat4& view_proj, Re
 }
 
 void ScenePass::collect_garbage() {
-  std::erase_if(batches_, [](const auto& e) { return e.second.instances.empty(); });
+  view_batches_.drop_empty();
+  shadow_batches_.drop_empty();
   resources_->meshes.forget_expired();
   resources_->textures.forget_expired();
 }

@@ -3,10 +3,9 @@
 // order the mesh renderers of its layers (every copy of one mesh, texture and lighting mode
 // in one instanced call; opaque first, then the sky behind them, then blended), lit by the
 // sun and the nearest point lights, fogged and graded, and then the particles as
-// camera-facing quads.
+// camera-facing quads. Which renderers a view draws, at which level of detail, comes from
+// the core (engine/render/mesh_batches.hpp); this pass only uploads and draws the batches.
 
-#include <map>
-#include <tuple>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -14,6 +13,7 @@
 
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/mesh_batches.hpp"
 #include "engine/ui/draw_list.hpp"
 #include "gl_resources.hpp"
 
@@ -34,23 +34,15 @@ class ScenePass {
   // The sun's shadow map size a side; 0: no shadows.
   void set_shadow_size(int texels) { shadow_size_ = texels; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  // Draws what `camera` sees into a `aspect`-shaped view; returns its view-projection.
-  glm::mat4 draw(const Camera& camera, float aspect, RenderStats& stats);
+  // Draws what `camera` sees into a picture `pixels_high` tall and `aspect` times as wide;
+  // returns its view-projection.
+  glm::mat4 draw(const Camera& camera, float aspect, int pixels_high, RenderStats& stats);
   // Lets go of batches no camera used and GPU copies that nobody holds any more.
   void collect_garbage();
 
  private:
-  struct Batch {
-    MeshPtr mesh;
-    TexturePtr texture;
-    std::vector<Instance> instances;
-  };
-  // Mesh, texture, unlit, transparent, emission, world uv.
-  using BatchKey = std::tuple<const Mesh*, const Texture*, bool, bool, float, float>;
-
-  void collect_batches(const Camera& camera);
-  void upload_instances(const Batch& batch, GpuMesh& gm);
-  void draw_shadow_map(const Camera& camera, RenderStats& stats);
+  void upload_instances(const MeshBatch& batch, GpuMesh& gm);
+  void draw_shadow_map(const ViewInfo& view, const Camera& camera, RenderStats& stats);
   void draw_sky(const glm::mat4& view_proj, RenderStats& stats);
   void draw_meshes(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
   void draw_particles(const Camera& camera, const glm::mat4& view_proj, RenderStats& stats);
@@ -61,7 +53,8 @@ class ScenePass {
   glm::vec3 sun_direction_{0.0f};
   glm::vec3 sun_color_{0.0f};
   std::vector<const Light*> points_;
-  std::map<BatchKey, Batch> batches_;  // kept between frames: their instance storage is reused
+  MeshBatches view_batches_;    // what the camera being drawn sees
+  MeshBatches shadow_batches_;  // what casts the sun's shadows
   DrawList particles_;                 // scratch
   double time_ = 0.0;
   int shadow_size_ = 0;

@@ -335,3 +335,68 @@ TEST(RenderSmoke, AStoredQualityReadsAsItsLevelAndAnythingElseAsTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// At low quality the 3D picture is drawn at three quarters and stretched over the frame: the
+// scene lands where it does at full size, the right way up; the HUD stays at full
+// resolution, its thin lines as crisp as ever.
+TEST(RenderSmoke, AReducedScenePictureIsStretchedOverTheFrameAndTheHudStaysSharp) {
+  auto window = engine::GlWindow::open("smoke", kWidth, kHeight, engine::GlWindow::Mode::offscreen);
+  ASSERT_TRUE(window) << window.error().message;
+  auto renderer = engine::Renderer::create();
+  ASSERT_TRUE(renderer) << renderer.error().message;
+  test::TestEngine t;
+  t.engine.set_screen_size(kWidth, kHeight);
+  t.load([](Scene& s) {
+    engine::RenderWorld::in(s).fog = false;
+    Object& camera = s.create_object("camera");
+    camera.add<engine::Camera>().main = true;
+    // A red block filling the upper right of the view, unlit so that only its place counts.
+    Object& block = s.create_object("block");
+    block.set_local_position({2.5f, 1.2f, 6});
+    block.set_local_scale({4, 2, 1});
+    block.add<engine::MeshRenderer>(engine::meshes::box(), engine::make_material({1, 0, 0, 1}, true));
+    // A white line one pixel wide: 4 canvas units at a quarter scale, at pixel column 40.
+    Object& canvas = s.create_object("canvas");
+    canvas.add<engine::Canvas>();
+    Object& line = s.create_object("line", &canvas);
+    line.add<engine::RectTransform>().place({0, 0}, {160, 400}, {4, 200}, {0, 0});
+    line.add<engine::Image>().color = {1, 1, 1, 1};
+  });
+  t.frame();
+  auto red = [](const std::vector<std::uint8_t>& rgba, int x, int y) {
+    const glm::vec3 c = pixel(rgba, x, y);
+    return c.r > 0.6f && c.g < 0.3f;
+  };
+  renderer.value()->set_quality(engine::GraphicsQuality::high);
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto full = renderer.value()->read_pixels(kWidth, kHeight);
+  renderer.value()->set_quality(engine::GraphicsQuality::low);
+  renderer.value()->render(t.scene(), kWidth, kHeight);
+  const auto low = renderer.value()->read_pixels(kWidth, kHeight);
+
+  int samples = 0;
+  int agree = 0;
+  int red_samples = 0;
+  for (int y = 2; y < kHeight; y += 8) {
+    for (int x = 60; x < kWidth; x += 8) {  // right of the line
+      ++samples;
+      agree += red(full, x, y) == red(low, x, y) ? 1 : 0;
+      red_samples += red(full, x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red_samples, samples / 16) << "the block shows";
+  EXPECT_LT(red_samples, samples / 2);
+  EXPECT_GT(agree, samples * 95 / 100) << "the reduced picture covers the frame as the full one does";
+  EXPECT_TRUE(red(low, 230, 55)) << "upper right: the block, right way up";
+  EXPECT_FALSE(red(low, 230, kHeight - 55)) << "lower right: none";
+
+  for (int y : {110, 130}) {
+    EXPECT_GT(pixel(low, 40, y).g, 0.95f) << "the line's own column is white";
+    EXPECT_LT(pixel(low, 38, y).g, pixel(low, 40, y).g - 0.1f) << "and it does not bleed";
+    EXPECT_LT(pixel(low, 42, y).g, pixel(low, 40, y).g - 0.1f);
+  }
+}
+
+}  // namespace

@@ -54,6 +54,9 @@ class MeshRenderer : public Component {
   MaterialPtr material;
   std::uint32_t layer = kLayerWorld;
   // Shown and hidden with set_enabled(), like every component.
+  // The level of detail it was last drawn at (0 the mesh itself); the renderer keeps it, so
+  // that the next choice can hold a margin before it changes (level_of_detail.hpp).
+  int detail_level = 0;
 
  protected:
   void awake() override;

@@ -20,13 +20,29 @@ struct Vertex {
   float ao = 1.0f;  // ambient occlusion baked into the shape: 1 open, lower in creases and at the base
 };
 
+// A sphere around a shape, in the shape's own space.
+struct BoundingSphere {
+  glm::vec3 centre{0.0f};
+  float radius = -1.0f;  // [Units: wu] below 0: not known yet (bounds_of() measures it)
+};
+
+struct Mesh;
+using MeshPtr = std::shared_ptr<const Mesh>;
+
 struct Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+  BoundingSphere bounds;               // filled by the meshes made here
+  // Copies of the same shape with ever fewer faces, drawn in its place when it is small on
+  // screen (level_of_detail.hpp): coarser[0] at detail level 1, coarser[1] at level 2.
+  std::vector<MeshPtr> coarser;
 };
 
-using MeshPtr = std::shared_ptr<const Mesh>;
+// A sphere holding every vertex of `mesh`: its stored bounds, measured when they are unknown.
+BoundingSphere bounds_of(const Mesh& mesh);
+// The detail level `level` of `mesh` (0: itself), the coarsest it has when asked for more.
+const MeshPtr& mesh_at_level(const MeshPtr& mesh, int level);
 
 namespace meshes {
 

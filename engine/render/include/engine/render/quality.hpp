@@ -21,6 +21,14 @@ inline QualitySettings settings_of(GraphicsQuality q) {
   return {};
 }
 
+// The 3D picture's side in pixels for a frame side of `pixels` at `resolution_scale` (held to
+// 0.5..1): rounded to the nearest pixel, never below one.
+inline int scaled_pixels(int pixels, float resolution_scale) {
+  const float scale = resolution_scale < 0.5f ? 0.5f : (resolution_scale > 1.0f ? 1.0f : resolution_scale);
+  const int scaled = static_cast<int>(static_cast<float>(pixels) * scale + 0.5f);
+  return scaled < 1 ? 1 : scaled;
+}
+
 // The preference that holds the player's choice: 1 low, 2 medium, 3 high; 0 (never chosen)
 // leaves the renderer's default for the device.
 inline constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
