@@ -57,7 +57,7 @@ PhysicsWorld& PhysicsWorld::in(Scene& scene) {
   return scene.add_system(std::make_unique<PhysicsWorld>(scene));
 }
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), bt_(std::make_unique<Bt>()) {
+PhysicsWorld::PhysicsWorld(Scene&) : bt_(std::make_unique<Bt>()) {
   bt_->world.setGravity(bt::to_bt(gravity_));
 }
 

@@ -124,7 +124,6 @@ class PhysicsWorld final : public SceneSystem {
   void forget_pairs_of(const Collider& c);
   Collider* collider_of(const btCollisionObject* object, int child_index) const;
 
-  Scene* scene_;
   std::unique_ptr<Bt> bt_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::vector<Collider*> colliders_;    // every registered collider, in no particular order
