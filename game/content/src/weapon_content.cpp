@@ -459,7 +459,7 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(int weapo
     case WeaponClass::bolt_action: {
       const float open = entry.reload_seconds * 0.25f;
       // The rifle comes in and rolls its bolt side up for the hand to work it.
-      const glm::vec3 canted{-0.05f, -0.01f, 0.1f};
+      const glm::vec3 canted{-0.02f, -0.05f, 0.22f};
       const glm::vec3 cant{-5, -8, 25};
       // The trigger hand lifts the bolt and draws it back, feeds a shell, and closes it.
       c->states.push_back({.name = "Reload Open", .length_seconds = open,
