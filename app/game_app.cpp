@@ -160,7 +160,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 #endif
   TracingPrefs tracing_prefs(saved_store, &traced_engine);
   engine::PrefsStore* store = trace ? static_cast<engine::PrefsStore*>(&tracing_prefs) : &saved_store;
-  engine::Engine engine(engine::EngineServices{&input, store, platform.get(), &mixer, data_dir.value().string()});
+  const bool draws_frames = !options.headless && options.soak == 0;  // a window or a screenshot run
+  engine::Engine engine(
+      engine::EngineServices{&input, store, platform.get(), &mixer, data_dir.value().string(), draws_frames});
   engine.add_system(std::make_unique<engine::InputLatch>(input));
   engine::FrameDriver driver(engine);
   traced_engine = &engine;

@@ -154,10 +154,13 @@ class LevelAtmosphere : public engine::Component {
  protected:
   void awake() override {
     // Only the variant played pays for its surfaces: their pixels are made (or read back from
-    // the data folder) on other threads while the window opens, ready for the first frame.
-    std::vector<engine::TexturePtr> textures{engine::surface_texture(Surface::clouds)};
-    collect_textures(object(), textures);
-    engine::prepare_pixels(textures, engine().data_folder());
+    // the data folder) on other threads while the window opens, ready for the first frame. A
+    // run that draws nothing (headless, the soak) leaves them unmade.
+    if (engine().draws_frames()) {
+      std::vector<engine::TexturePtr> textures{engine::surface_texture(Surface::clouds)};
+      collect_textures(object(), textures);
+      engine::prepare_pixels(textures, engine().data_folder());
+    }
     auto& w = engine::RenderWorld::in(scene());
     w.sky_color = look_.zenith;
     w.horizon_color = theme_.sky;

@@ -47,6 +47,9 @@ struct EngineServices {
   // Optional: the folder where engine modules keep what they derive once and reuse (baked
   // navigation meshes); empty: nothing is kept.
   std::string data_folder{};
+  // Whether frames are drawn (a window or a screenshot run): modules then prepare ahead what
+  // drawing needs (surface pixels). Off, nothing is made that only a picture would use.
+  bool draws_frames = false;
 };
 
 // The queue of delayed calls, in due-time order (ties in the order they were scheduled).
@@ -107,6 +110,7 @@ class Engine {
   Platform& platform() const;
   Mixer* audio_or_null() const { return services_.audio; }
   const std::string& data_folder() const { return services_.data_folder; }
+  bool draws_frames() const { return services_.draws_frames; }
 
   // True on the thread that made the engine, the only one that may touch the game's objects.
   bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
