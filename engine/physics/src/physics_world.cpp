@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "bt_convert.hpp"
+#include "ray_test.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider.hpp"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr float kStepSeconds = 0.02f;
 constexpr float kTouchDistance = 0.001f;  // contact points closer than this count as touching
+constexpr std::size_t kFlatCompoundParts = 8;  // compounds of up to this many parts keep no AABB tree
 
 // Takes part in steps and events: neither it nor its body is on its way out.
 bool takes_part(const Collider& c) {
@@ -36,6 +38,19 @@ bool takes_part(const Collider& c) {
 
 bool same_pose(const glm::vec3& p, const glm::quat& r, const glm::vec3& lp, const glm::vec3& lxyz, float lw) {
   return p == lp && r.x == lxyz.x && r.y == lxyz.y && r.z == lxyz.z && r.w == lw;
+}
+
+// Turns a position in the body object's parent-relative frame into the body's own frame: its
+// world matrix with the rotation taken out, which leaves whatever scale the body carries.
+glm::mat3 body_scale_of(const Object& body_object) {
+  return glm::mat3_cast(glm::inverse(body_object.rotation())) * glm::mat3(body_object.world_matrix());
+}
+
+// The pose in the body's frame of a collider on a direct child of the body's object: the
+// child's own local pose. Building the body and pushing a moved part both place parts by it.
+btTransform direct_child_transform(const Collider& c, const glm::mat3& body_scale) {
+  const Object& o = c.object();
+  return bt::transform(body_scale * o.local_position() + o.local_rotation() * c.center, o.local_rotation());
 }
 
 // The collider's pose relative to its body's object.
@@ -247,15 +262,18 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   b.in_world_ = false;
   std::sort(b.colliders_.begin(), b.colliders_.end(),
             [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
-  // The compound keeps Bullet's AABB tree even for a few parts. Without it Bullet's narrow
-  // phase visits the parts in another order and a few more of them, which reorders its contact
-  // manifolds and so the solver's sums: bodies end up a bit elsewhere and a played level goes
-  // differently. Queries without it would also meet ties in another order.
-  b.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders_.size()));
+  // A body of a few parts (a creature's hit zones) keeps them in a plain list: Bullet's AABB
+  // tree over them costs more to update, every time a limb moves, than walking the list does
+  // in a test. Larger compounds keep the tree.
+  const bool tree = b.colliders_.size() > kFlatCompoundParts;
+  b.compound_ = std::make_unique<btCompoundShape>(tree, static_cast<int>(b.colliders_.size()));
   b.compound_members_.clear();
+  const glm::mat3 body_scale = body_scale_of(b.object());
   for (Collider* c : b.colliders_) {
     if (c->is_trigger || c->withdrawn_) continue;  // triggers stand alone and follow their object
-    b.compound_->addChildShape(child_transform(*c, b.object()), c->bt_shape());
+    const bool direct = c->object().parent() == &b.object();
+    b.compound_->addChildShape(direct ? direct_child_transform(*c, body_scale) : child_transform(*c, b.object()),
+                               c->bt_shape());
     c->placed_position_ = c->object().local_position();
     c->placed_rotation_ = c->object().local_rotation();
     c->child_index_ = static_cast<int>(b.compound_members_.size());
@@ -399,14 +417,9 @@ void PhysicsWorld::push_transforms() {
 
 void PhysicsWorld::push_parts(RigidBody& b) {
   const Object& body_object = b.object();
-  // The body's own world pose, worked out once for all its direct children, by the very
-  // operations child_transform() uses (Object::position() and rotation() of a child), so that
-  // Bullet is handed the same bits.
+  // The body's scale is worked out once per body, and only when one of its parts moved.
   bool have_frame = false;
-  glm::mat4 body_matrix(1.0f);
-  glm::quat body_rotation(1.0f, 0.0f, 0.0f, 0.0f);
-  glm::quat inverse(1.0f, 0.0f, 0.0f, 0.0f);
-  glm::vec3 body_position(0.0f);
+  glm::mat3 body_scale(1.0f);
   bool moved = false;
   for (Collider* c : b.compound_members_) {
     const Object& o = c->object();
@@ -416,16 +429,10 @@ void PhysicsWorld::push_parts(RigidBody& b) {
       // A direct child that has not moved against the body keeps its compound transform.
       if (o.local_position() == c->placed_position_ && o.local_rotation() == c->placed_rotation_) continue;
       if (!have_frame) {
-        body_matrix = body_object.world_matrix();
-        body_rotation = body_object.rotation();
-        body_position = body_object.position();
-        inverse = glm::inverse(body_rotation);
+        body_scale = body_scale_of(body_object);
         have_frame = true;
       }
-      const glm::quat part_rotation = body_rotation * o.local_rotation();
-      const glm::vec3 part_position = glm::vec3(body_matrix * glm::vec4(o.local_position(), 1.0f));
-      const glm::vec3 collider_origin = part_position + part_rotation * c->center;
-      placed = bt::transform(inverse * (collider_origin - body_position), inverse * part_rotation);
+      placed = direct_child_transform(*c, body_scale);
     } else {
       // Deeper parts: whatever lies between may have moved.
       placed = child_transform(*c, body_object);
@@ -729,7 +736,7 @@ std::optional<RayHit> PhysicsWorld::ray_cast(const glm::vec3& origin, const glm:
   if (!(length > 0.0f) || !(max_distance > 0.0f)) return std::nullopt;
   const glm::vec3 to = origin + direction / length * max_distance;
   ClosestWithChild callback(bt::to_bt(origin), bt::to_bt(to), hit_triggers);
-  bt_->world.rayTest(bt::to_bt(origin), bt::to_bt(to), callback);
+  bt::ray_test(bt_->world, bt::to_bt(origin), bt::to_bt(to), callback);
   if (!callback.hasHit()) return std::nullopt;
   Collider* collider = collider_of(callback.m_collisionObject, callback.child);
   if (collider == nullptr || !takes_part(*collider)) return std::nullopt;
