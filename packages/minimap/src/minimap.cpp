@@ -49,14 +49,21 @@ void Wall::on_scene_handover(engine::Scene& previous) {
   MarkerList::in(scene()).walls.push_back(this);
 }
 
-engine::Object* Minimap::dot(std::vector<engine::Handle<engine::Object>>& pool, std::size_t index) {
-  while (pool.size() <= index) {
+void Minimap::show_dot(std::vector<Dot>& pool, std::size_t index, glm::vec2 at, glm::vec2 size,
+                       const glm::vec4& color) {
+  if (pool.size() <= index) pool.resize(index + 1);
+  Dot& dot = pool[index];
+  if (dot.object.get() == nullptr || dot.rect.get() == nullptr || dot.image.get() == nullptr) {
     engine::Object& d = scene().create_object(&pool == &wall_dots_ ? "MinimapWall" : "MinimapDot", &object());
-    d.add<engine::RectTransform>();
-    d.add<engine::Image>().raycast_target = false;
-    pool.push_back(d.handle());
+    dot.object = d.handle();
+    dot.rect = engine::Handle<engine::RectTransform>(d.add<engine::RectTransform>());
+    engine::Image& image = d.add<engine::Image>();
+    image.raycast_target = false;
+    dot.image = engine::Handle<engine::Image>(image);
   }
-  return pool[index].get();
+  dot.object->set_active(true);
+  dot.rect->place({0.5f, 0.5f}, at, size);
+  dot.image->color = color;
 }
 
 void Minimap::late_update() {
@@ -96,6 +103,7 @@ void Minimap::late_update() {
       const glm::vec3 scale = o.local_scale();  // walls hang on an unscaled level root
       const glm::vec3 along_x = o.right();
       const glm::vec3 along_z = o.forward();
+      const glm::vec3 wall_centre = o.position();
       const int nx = std::max(1, static_cast<int>(std::abs(scale.x) / spacing_world + 0.5f));
       const int nz = std::max(1, static_cast<int>(std::abs(scale.z) / spacing_world + 0.5f));
       if (nx * nz > 4096) continue;  // not a wall: a floor or a stretched marker
@@ -103,15 +111,12 @@ void Minimap::late_update() {
         for (int k = 0; k < nz; ++k) {
           const float u = ((static_cast<float>(i) + 0.5f) / static_cast<float>(nx) - 0.5f) * scale.x;
           const float v = ((static_cast<float>(k) + 0.5f) / static_cast<float>(nz) - 0.5f) * scale.z;
-          const glm::vec3 d = o.position() + along_x * u + along_z * v - centre;
+          const glm::vec3 d = wall_centre + along_x * u + along_z * v - centre;
           const float right = d.x * c - d.z * s;
           const float ahead = d.x * s + d.z * c;
           if (std::abs(right) > range || std::abs(ahead) > range) continue;
-          engine::Object* dd = dot(wall_dots_, walls_shown_++);
-          dd->set_active(true);
-          dd->get<engine::RectTransform>()->place({0.5f, 0.5f}, {right / range * half.x, -ahead / range * half.y},
-                                                   glm::vec2(wall_spacing * 0.8f));
-          dd->get<engine::Image>()->color = wall_color;
+          show_dot(wall_dots_, walls_shown_++, {right / range * half.x, -ahead / range * half.y},
+                   glm::vec2(wall_spacing * 0.8f), wall_color);
         }
       }
     }
@@ -121,18 +126,14 @@ void Minimap::late_update() {
       const float right = d.x * c - d.z * s;
       const float ahead = d.x * s + d.z * c;
       if (std::abs(right) > range || std::abs(ahead) > range) continue;
-      engine::Object* o = dot(dots_, shown_++);
-      o->set_active(true);
-      auto* rt = o->get<engine::RectTransform>();
-      rt->place({0.5f, 0.5f}, {right / range * half.x, -ahead / range * half.y}, {m->size, m->size});
-      o->get<engine::Image>()->color = m->color;
+      show_dot(dots_, shown_++, {right / range * half.x, -ahead / range * half.y}, {m->size, m->size}, m->color);
     }
   }
   for (std::size_t i = shown_; i < dots_.size(); ++i) {
-    if (engine::Object* o = dots_[i].get()) o->set_active(false);
+    if (engine::Object* o = dots_[i].object.get()) o->set_active(false);
   }
   for (std::size_t i = walls_shown_; i < wall_dots_.size(); ++i) {
-    if (engine::Object* o = wall_dots_[i].get()) o->set_active(false);
+    if (engine::Object* o = wall_dots_[i].object.get()) o->set_active(false);
   }
 
 }

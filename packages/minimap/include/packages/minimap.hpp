@@ -5,10 +5,13 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/widgets.hpp"
 
 namespace engine {
 class Object;
@@ -62,9 +65,17 @@ class Minimap : public engine::Component {
   void late_update() override;
 
  private:
-  engine::Object* dot(std::vector<engine::Handle<engine::Object>>& pool, std::size_t index);
-  std::vector<engine::Handle<engine::Object>> dots_;
-  std::vector<engine::Handle<engine::Object>> wall_dots_;
+  // One image the map draws, with its parts kept so that placing it costs no lookups.
+  struct Dot {
+    engine::Handle<engine::Object> object;
+    engine::Handle<engine::RectTransform> rect;
+    engine::Handle<engine::Image> image;
+  };
+  // Shows the pool's dot `index` at `at` (from the map's centre), making it when the pool has
+  // none there yet (or it was taken away).
+  void show_dot(std::vector<Dot>& pool, std::size_t index, glm::vec2 at, glm::vec2 size, const glm::vec4& color);
+  std::vector<Dot> dots_;
+  std::vector<Dot> wall_dots_;
   engine::Handle<engine::Object> arrow_;
   engine::Handle<engine::Object> nose_;
   std::size_t shown_ = 0;
