@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,53 @@ TEST(PhysicsPush, APosedBodyMeetsRaysExactlyWhereABodyBuiltInThatPoseDoes) {
   for (const char* part : {"Head", "Body", "ArmL", "ArmR", "LegL", "LegR"}) {
     EXPECT_TRUE(std::any_of(a.begin(), a.end(), [&](const Seen& s) { return s.part == part; })) << part;
   }
+}
+
+// A body of a few parts keeps them in a plain list, a larger one in Bullet's AABB tree, and
+// the world's rays try each listed part's box before casting into it. Neither may change what
+// a ray meets: the same creature with four more parts far out of the rays' way (so that its
+// compound keeps a tree) is met at the same parts, points and normals, however it is posed.
+TEST(PhysicsPush, RaysMeetABodyOfFewPartsAsTheyMeetOneOfManyParts) {
+  const Pose end;
+  auto posed = [&](bool with_tree) {
+    auto t = std::make_unique<test::TestEngine>();
+    t->load([&](Scene& s) {
+      Object& r = walker(s, "walker", end.position);
+      if (with_tree) {
+        for (int k = 0; k < 4; ++k) {
+          Object& far = s.create_object("Far", &r);
+          far.set_local_position({static_cast<float>(k) - 1.5f, -30.0f, 0});
+          far.add<Collider>(BoxShape{{0.1f, 0.1f, 0.1f}});
+        }
+      }
+      r.set_local_rotation(end.rotation);
+      pose_limbs(r, end.arms, end.legs, end.head);
+    });
+    t->frame(kStep);
+    return t;
+  };
+  const auto few = posed(false);
+  const auto many = posed(true);
+  std::vector<RayCase> rays = rays_at(end.position);
+  // And rays that pass between the parts, just outside their boxes, or end just short of them.
+  for (float across : {-0.45f, -0.27f, 0.27f, 0.45f}) {
+    rays.push_back({end.position + glm::vec3(across, 1.3f, -4.0f), {0, 0, 1}});
+    rays.push_back({end.position + glm::vec3(across, 0.1f, -4.0f), {0.01f, 0.2f, 1}});
+  }
+  const std::vector<Seen> a = cast_all(few->scene(), rays);
+  const std::vector<Seen> b = cast_all(many->scene(), rays);
+  int hits = 0;
+  for (std::size_t i = 0; i < rays.size(); ++i) {
+    SCOPED_TRACE("ray " + std::to_string(i));
+    EXPECT_EQ(a[i].part, b[i].part);
+    EXPECT_EQ(a[i].point, b[i].point);
+    EXPECT_EQ(a[i].normal, b[i].normal);
+    if (!a[i].part.empty()) ++hits;
+  }
+  EXPECT_GT(hits, 150);
+  EXPECT_LT(hits, static_cast<int>(rays.size())) << "some rays pass the body by";
+  // A ray that ends a hair short of the body meets nothing.
+  EXPECT_FALSE(PhysicsWorld::in(few->scene()).ray_cast(end.position + glm::vec3(0, 1.15f, -4.0f), {0, 0, 1}, 3.5f));
 }
 
 // A bullet fired at each zone of a posed creature strikes the same zone at the same point
