@@ -7,12 +7,14 @@
 #   scripts/bot_table.sh [game binary] [frames]
 #
 # The binary defaults to build/default/app/waveshooter, the frames to 40000. Set JOBS to run
-# fewer or more at once.
+# fewer or more at once, SEEDS to play other seeds (default "1 2"; each cell then holds one
+# letter per seed).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="${1:-$here/build/default/app/waveshooter}"
 frames="${2:-40000}"
 jobs="${JOBS:-4}"
+read -r -a seeds <<<"${SEEDS:-1 2}"
 [[ -x "$game" ]] || { echo "bot_table: no game binary at $game" >&2; exit 2; }
 
 out="$(mktemp -d)"
@@ -43,13 +45,15 @@ export -f run_one
 
 for level in 0 1 2 3 4 5 6 7; do
   for weapon in 0 1 2 3 4 5 6 7 8 9 10; do
-    for seed in 1 2; do echo "$level $weapon $seed"; done
+    for seed in "${seeds[@]}"; do echo "$level $weapon $seed"; done
   done
 done | xargs -P "$jobs" -n 3 bash -c 'run_one "$0" "$1" "$2" "$3" "$4" "$5"' "$game" "$frames" "$out"
 
-# Rows are levels; each weapon's column holds seed 1's and seed 2's letters.
+# Rows are levels; each weapon's column holds one letter per seed, in the order given.
+runs_per_level=$((11 * ${#seeds[@]}))
+width=$((${#seeds[@]} > 3 ? ${#seeds[@]} : 3))
 printf 'level '
-for weapon in 0 1 2 3 4 5 6 7 8 9 10; do printf ' w%-3s' "$weapon"; done
+for weapon in 0 1 2 3 4 5 6 7 8 9 10; do printf " w%-${width}s" "$weapon"; done
 printf '  cleared  mean s\n'
 total=0
 for level in 0 1 2 3 4 5 6 7; do
@@ -58,7 +62,7 @@ for level in 0 1 2 3 4 5 6 7; do
   sum=0
   for weapon in 0 1 2 3 4 5 6 7 8 9 10; do
     cell=""
-    for seed in 1 2; do
+    for seed in "${seeds[@]}"; do
       read -r letter seconds <"$out/$level-$weapon-$seed"
       cell+="$letter"
       if [[ "$letter" == C ]]; then
@@ -66,9 +70,9 @@ for level in 0 1 2 3 4 5 6 7; do
         sum="$(awk -v a="$sum" -v b="$seconds" 'BEGIN { print a + b }')"
       fi
     done
-    printf ' %-4s' "$cell"
+    printf " %-$((width + 1))s" "$cell"
   done
   total=$((total + cleared))
-  printf '  %2d/22   %s\n' "$cleared" "$(awk -v s="$sum" -v n="$cleared" 'BEGIN { if (n) printf "%.0f", s / n; else print "-" }')"
+  printf '  %2d/%d   %s\n' "$cleared" "$runs_per_level" "$(awk -v s="$sum" -v n="$cleared" 'BEGIN { if (n) printf "%.0f", s / n; else print "-" }')"
 done
-echo "cleared $total of 176 (C cleared, F failed, R still running, X the run failed; seed 1 then seed 2)"
+echo "cleared $total of $((8 * runs_per_level)) (C cleared, F failed, R still running, X the run failed; seeds ${seeds[*]})"
