@@ -68,7 +68,14 @@ void Minimap::show_dot(std::vector<Dot>& pool, std::size_t index, glm::vec2 at, 
 
 void Minimap::late_update() {
   engine::Object* p = player.get();
-  if (p == nullptr) p = scene().find_with_tag("Player");
+  if (p == nullptr) {
+    // The tagged player is looked up once, and again only when the one found has gone.
+    p = tagged_player_.get();
+    if (p == nullptr) {
+      p = scene().find_with_tag("Player");
+      if (p != nullptr) tagged_player_ = p->handle();
+    }
+  }
   const auto* area = object().get<engine::RectTransform>();
   if (area == nullptr) return;
   const glm::vec2 half = area->rect().size() * 0.5f;

@@ -76,6 +76,7 @@ class Minimap : public engine::Component {
   void show_dot(std::vector<Dot>& pool, std::size_t index, glm::vec2 at, glm::vec2 size, const glm::vec4& color);
   std::vector<Dot> dots_;
   std::vector<Dot> wall_dots_;
+  engine::Handle<engine::Object> tagged_player_;  // the player found by its tag
   engine::Handle<engine::Object> arrow_;
   engine::Handle<engine::Object> nose_;
   std::size_t shown_ = 0;
