@@ -78,6 +78,23 @@ async function until(what, predicate, timeout = 20000) {
   return false;
 }
 
+// A touch put down at a point of the viewport (fractions of its size), dragged to `dragTo`
+// and held there until `done()` holds or `timeout` milliseconds have passed.
+async function holdUntil(page, viewport, fx, fy, dragTo, done, timeout) {
+  const client = await page.target().createCDPSession();
+  const from = { x: viewport.width * fx, y: viewport.height * fy };
+  const to = { x: viewport.width * dragTo[0], y: viewport.height * dragTo[1] };
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...from, id: 1 }] });
+  const started = Date.now();
+  for (let i = 1; !done() && Date.now() - started < timeout; ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const f = Math.min(1, i / 5);
+    const at = { x: from.x + (to.x - from.x) * f, y: from.y + (to.y - from.y) * f };
+    await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...at, id: 1 }] });
+  }
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 // A touch held at a point of the viewport given as fractions of its size.
 async function hold(page, viewport, fx, fy, milliseconds, dragTo) {
   const client = await page.target().createCDPSession();
@@ -117,9 +134,11 @@ try {
         'a touch on FIRE fires');
 
   const stepsBefore = first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length;
-  await hold(first.page, phone, 0.18, 0.72, 2000, [0.18, 0.45]);
-  check(await until('a step', () => first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length > stepsBefore),
-        'a drag on the joystick walks the player');
+  const stepped = () => first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length > stepsBefore;
+  // Held until a step is heard: a busy machine draws few frames a second, and the walk takes
+  // game time, not wall time.
+  await holdUntil(first.page, phone, 0.18, 0.72, [0.18, 0.45], stepped, 30000);
+  check(await until('a step', stepped), 'a drag on the joystick walks the player');
   check(first.trace.at(-1).frame > frameBefore, 'the game\'s frames advance');
 
   const phoneShot = path.join(shotDir, 'web-phone-2400x1080.png');
