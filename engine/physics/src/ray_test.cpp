@@ -55,19 +55,24 @@ struct WorldRay : btBroadphaseRayCallback {
     }
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     const btTransform& placed = object->getWorldTransform();
+    // The boxes are tried in the body's own frame, so that only a part the ray passes through
+    // needs its place in the world worked out.
+    const btTransform to_body = placed.inverse();
+    const btVector3 from_in_body = to_body * from_;
+    const btVector3 to_in_body = to_body * to_;
     for (int i = 0; i < compound->getNumChildShapes(); ++i) {
       const btCollisionShape* part = compound->getChildShape(i);
-      const btTransform part_world = placed * compound->getChildTransform(i);
       btVector3 lo;
       btVector3 hi;
-      part->getAabb(part_world, lo, hi);
+      part->getAabb(compound->getChildTransform(i), lo, hi);
       // The box is grown a little and tried along the whole ray, so that rounding can never
       // skip a part that the exact test would have met.
       lo -= btVector3(kSlack, kSlack, kSlack);
       hi += btVector3(kSlack, kSlack, kSlack);
       btScalar reach = 1.0f;
       btVector3 normal;
-      if (!btRayAabb(from_, to_, lo, hi, reach, normal)) continue;
+      if (!btRayAabb(from_in_body, to_in_body, lo, hi, reach, normal)) continue;
+      const btTransform part_world = placed * compound->getChildTransform(i);
       PartHit hit(i, callback_);
       btCollisionObjectWrapper wrap(nullptr, part, object, part_world, -1, i);
       btCollisionWorld::rayTestSingleInternal(from_transform_, to_transform_, &wrap, hit);
