@@ -6,6 +6,8 @@
 # window check, tests/window/window_check.sh, needs: an X server, a window manager and
 # xdotool). Run as
 # root to install; otherwise it prints the exact apt-get line to run and exits non-zero.
+# With WAVESHOOTER_SETUP=packages it stops once the packages (and, for "web", the archive's
+# source lines) are in place, before the web libraries and the build.
 #
 #   scripts/setup.sh [preset]
 set -euo pipefail
@@ -79,6 +81,9 @@ if [[ "$preset" == web ]]; then
       "$mirror" "$codename" >/etc/apt/sources.list.d/waveshooter-src.sources
     apt-get update -q
   fi
+fi
+[[ "${WAVESHOOTER_SETUP:-}" == packages ]] && exit 0
+if [[ "$preset" == web ]]; then
   WAVESHOOTER_WEB_PREFIX="$("$here/scripts/web-deps.sh")"
   export WAVESHOOTER_WEB_PREFIX
 fi
