@@ -40,8 +40,8 @@ bool same_pose(const glm::vec3& p, const glm::quat& r, const glm::vec3& lp, cons
   return p == lp && r.x == lxyz.x && r.y == lxyz.y && r.z == lxyz.z && r.w == lw;
 }
 
-// Turns a position in the body object's parent-relative frame into the body's own frame: its
-// world matrix with the rotation taken out, which leaves whatever scale the body carries.
+// Takes a child's local position into the body's frame: the body's world matrix with its
+// world rotation taken out, which leaves whatever scale lies on the body and above it.
 glm::mat3 body_scale_of(const Object& body_object) {
   return glm::mat3_cast(glm::inverse(body_object.rotation())) * glm::mat3(body_object.world_matrix());
 }
