@@ -79,33 +79,19 @@ async function until(what, predicate, timeout = 20000) {
 }
 
 // A touch put down at a point of the viewport (fractions of its size), dragged to `dragTo`
-// and held there until `done()` holds or `timeout` milliseconds have passed.
+// (or kept where it is) and held there until `done()` holds or `timeout` milliseconds have
+// passed. A busy machine draws few frames a second, and what the touch does takes game time,
+// not wall time: a touch held for a fixed time may end before the game has seen enough of it.
 async function holdUntil(page, viewport, fx, fy, dragTo, done, timeout) {
   const client = await page.target().createCDPSession();
   const from = { x: viewport.width * fx, y: viewport.height * fy };
-  const to = { x: viewport.width * dragTo[0], y: viewport.height * dragTo[1] };
+  const to = dragTo ? { x: viewport.width * dragTo[0], y: viewport.height * dragTo[1] } : from;
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...from, id: 1 }] });
   const started = Date.now();
   for (let i = 1; !done() && Date.now() - started < timeout; ++i) {
     await new Promise((resolve) => setTimeout(resolve, 100));
     const f = Math.min(1, i / 5);
     const at = { x: from.x + (to.x - from.x) * f, y: from.y + (to.y - from.y) * f };
-    await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...at, id: 1 }] });
-  }
-  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-// A touch held at a point of the viewport given as fractions of its size.
-async function hold(page, viewport, fx, fy, milliseconds, dragTo) {
-  const client = await page.target().createCDPSession();
-  const x = viewport.width * fx;
-  const y = viewport.height * fy;
-  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  const steps = 10;
-  for (let i = 1; i <= steps; ++i) {
-    await new Promise((resolve) => setTimeout(resolve, milliseconds / steps));
-    const at = dragTo ? { x: x + (viewport.width * dragTo[0] - x) * Math.min(1, (2 * i) / steps),
-                          y: y + (viewport.height * dragTo[1] - y) * Math.min(1, (2 * i) / steps) } : { x, y };
     await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...at, id: 1 }] });
   }
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -120,25 +106,25 @@ try {
   const spawned = events(first.trace, 'player_spawned');
   check(spawned.length > 0 && spawned[0].weapon === 3, 'the player holds weapon 3');
   const frameBefore = first.trace.at(-1)?.frame ?? 0;
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+
+  // The touches come first: a player who stands still on level 0 is struck down about 15 s
+  // into the level, and a busy machine may take that long to draw the frames counted below.
+  const shotsBefore = first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'shot').length;
+  const fired = () => first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'shot').length > shotsBefore;
+  await holdUntil(first.page, phone, 0.93, 0.72, null, fired, 30000);
+  check(await until('a shot', fired), 'a touch on FIRE fires');
+
+  const stepsBefore = first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length;
+  const stepped = () => first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length > stepsBefore;
+  await holdUntil(first.page, phone, 0.18, 0.72, [0.18, 0.45], stepped, 30000);
+  check(await until('a step', stepped), 'a drag on the joystick walks the player');
+
   const frames = await first.page.evaluate(() => new Promise((resolve) => {
     let n = 0;
     const tick = () => (++n < 30 ? requestAnimationFrame(tick) : resolve(n));
     requestAnimationFrame(tick);
   }));
   check(frames === 30, 'the browser keeps drawing frames');
-
-  const shotsBefore = first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'shot').length;
-  await hold(first.page, phone, 0.93, 0.72, 1500);
-  check(await until('a shot', () => first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'shot').length > shotsBefore),
-        'a touch on FIRE fires');
-
-  const stepsBefore = first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length;
-  const stepped = () => first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length > stepsBefore;
-  // Held until a step is heard: a busy machine draws few frames a second, and the walk takes
-  // game time, not wall time.
-  await holdUntil(first.page, phone, 0.18, 0.72, [0.18, 0.45], stepped, 30000);
-  check(await until('a step', stepped), 'a drag on the joystick walks the player');
   check(first.trace.at(-1).frame > frameBefore, 'the game\'s frames advance');
 
   const phoneShot = path.join(shotDir, 'web-phone-2400x1080.png');
