@@ -20,7 +20,7 @@
 #include "game/EnemyPower.hpp"
 #include "game/HitFlinch.hpp"
 #include "game/ScreenFacingBar.hpp"
-#include "game/content/creature_model.hpp"
+#include "game/models/creature_model.hpp"
 #include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
 #include "packages/minimap.hpp"

@@ -12,11 +12,11 @@
 #include "engine/render/components.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/particles.hpp"
-#include "game/content/creature_model.hpp"
+#include "game/models/creature_model.hpp"
 #include "game/content/weapon_content.hpp"
 #include "game/saved_progress.hpp"
 #include "menu_parts.hpp"
-#include "weapon_model.hpp"
+#include "game/models/weapon_model.hpp"
 
 namespace game {
 namespace {

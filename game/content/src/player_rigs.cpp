@@ -17,7 +17,7 @@
 #include "game/SniperScriptKTSR.hpp"
 #include "game/content/weapon_content.hpp"
 #include "rig_hands.hpp"
-#include "weapon_model.hpp"
+#include "game/models/weapon_model.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider.hpp"

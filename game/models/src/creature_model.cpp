@@ -1,4 +1,4 @@
-#include "game/content/creature_model.hpp"
+#include "game/models/creature_model.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

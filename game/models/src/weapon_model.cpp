@@ -1,4 +1,4 @@
-#include "weapon_model.hpp"
+#include "game/models/weapon_model.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// Gloved hands with their sleeves, shaped in code around what they hold (internal to content).
+// Gloved hands with their sleeves, shaped in code around what they hold.
 //
 // A hand closes round a bar: the grip of a rifle, a fore-end, a knife's handle, a grenade. The
 // fingers lie side by side along the bar, from the little finger to the index, wrap round it

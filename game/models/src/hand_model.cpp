@@ -1,4 +1,4 @@
-#include "hand_model.hpp"
+#include "game/models/hand_model.hpp"
 
 #include <algorithm>
 #include <cmath>

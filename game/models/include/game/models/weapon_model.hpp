@@ -1,13 +1,13 @@
 #pragma once
 // The weapon models, shared by the first-person rig and the shop's display, and where on them
-// the hands hold and the reloads work (internal to content).
+// the hands hold and the reloads work.
 //
 // Positions are in the model's frame: the rig's "Pivot" (forward +Z, up +Y, right +X), before
 // the rig's scale.
 
 #include <glm/vec3.hpp>
 
-#include "game/content/weapon_content.hpp"
+#include "game/models/weapon_lineup.hpp"
 
 namespace engine {
 class MeshRenderer;
