@@ -11,13 +11,14 @@
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/WeaponCommon.hpp"
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
 #include "game/signals.hpp"
 #include "game/trace.hpp"
-#include "game/content/keyboard_focus.hpp"
-#include "menu_settings_screen.hpp"
+#include "game/KeyboardFocus.hpp"
+#include "game/SettingsPages.hpp"
+#include "game/SettingsView.hpp"
 #include "packages/touch_controls.hpp"
 
 namespace game {

@@ -8,7 +8,8 @@
 #include "game/GamEPlaY.hpp"
 #include "game/LookSettings.hpp"
 #include "game/content/ad_object.hpp"
-#include "game/content/player_settings.hpp"
+#include "game/StoredSettings.hpp"
+#include "game/WeaponCommon.hpp"
 #include "game/gunHandler.hpp"
 #include "level_pause.hpp"
 #include "level_ui.hpp"
@@ -36,7 +37,9 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   auto& click_source = manager.add<engine::AudioSource>();
   auto& desktop = manager.add<DesktopControls>();
   manager.add<LookSettings>();
-  manager.add<settings::StoredSettings>();
+  manager.add<settings::StoredSettings>().set_weapon_view = [](engine::Scene& scene, float gun_view) {
+    for (WeaponCommon* weapon : scene.find_all<WeaponCommon>()) weapon->defaultFov = gun_view;
+  };
   engine::Object& controls = s.create_object("Controls");
   auto& handlers = controls.add<gunHandler>();
 

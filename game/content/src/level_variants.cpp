@@ -29,7 +29,7 @@
 #include "game/playerPowerIncrese.hpp"
 #include "packages/props.hpp"
 #include "level_layouts.hpp"
-#include "mood_music.hpp"
+#include "game/MoodMusic.hpp"
 
 namespace game {
 namespace {

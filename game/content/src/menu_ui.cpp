@@ -18,15 +18,16 @@
 #include "game/content/level_scene.hpp"
 #include "game/content/menu_scene.hpp"
 #include "game/content/native_ad_panel.hpp"
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 #include "game/content/weapon_content.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
-#include "game/content/keyboard_focus.hpp"
+#include "game/KeyboardFocus.hpp"
 #include "level_variants.hpp"
 #include "menu_parts.hpp"
 #include "menu_views.hpp"
-#include "menu_settings_screen.hpp"
+#include "game/SettingsPages.hpp"
+#include "game/SettingsView.hpp"
 
 namespace game {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// The key bindings page of the settings screen (internal to content): every action of the
+// The key bindings page of the settings screen: every action of the
 // desktop's bindings with its key or mouse button. The player picks an action (mouse, touch,
 // Enter or the pad's A through the key focus), then presses the key or mouse button for it;
 // Escape, the pad's B or CANCEL stop the wait with nothing changed. Each change goes to the

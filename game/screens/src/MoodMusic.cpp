@@ -1,4 +1,4 @@
-#include "mood_music.hpp"
+#include "game/MoodMusic.hpp"
 
 namespace game {
 

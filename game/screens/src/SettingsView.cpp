@@ -1,4 +1,4 @@
-#include "menu_settings_screen.hpp"
+#include "game/SettingsView.hpp"
 
 #include <cmath>
 #include <string>
@@ -13,9 +13,10 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/LookSettings.hpp"
-#include "game/content/player_settings.hpp"
-#include "game/content/ui_kit.hpp"
-#include "key_bindings_screen.hpp"
+#include "game/StoredSettings.hpp"
+#include "game/SettingsPages.hpp"
+#include "game/screens/ui_kit.hpp"
+#include "game/KeyBindingsView.hpp"
 
 namespace game {
 namespace {
@@ -117,35 +118,6 @@ std::function<void()> call(Handle<SettingsView> view, F f) {
 }
 
 }  // namespace
-
-void SettingsPages::show_bindings() {
-  if (Object* p = settings_page.get()) p->set_active(false);
-  if (Object* p = bindings_page.get()) p->set_active(true);
-  if (KeyBindingsView* v = bindings.get()) v->opened();
-}
-
-void SettingsPages::show_settings() {
-  if (KeyBindingsView* v = bindings.get()) v->cancel_choice();
-  if (Object* p = bindings_page.get()) p->set_active(false);
-  if (Object* p = settings_page.get()) p->set_active(true);
-}
-
-bool SettingsPages::bindings_shown() const {
-  const Object* p = bindings_page.get();
-  return p != nullptr && p->active_self();
-}
-
-bool SettingsPages::back() {
-  if (!bindings_shown()) return false;
-  KeyBindingsView* v = bindings.get();
-  if (v == nullptr || !v->back()) show_settings();
-  return true;
-}
-
-bool SettingsPages::taking_keys() const {
-  const KeyBindingsView* v = bindings.get();
-  return v != nullptr && v->taking_keys();
-}
 
 SettingsPages& build_settings_screen(engine::Scene& s, Object& screen, std::function<void()> back) {
   auto& pages = screen.add<SettingsPages>();

@@ -1,4 +1,4 @@
-#include "key_bindings_screen.hpp"
+#include "game/KeyBindingsView.hpp"
 
 #include <cstdio>
 #include <string>
@@ -11,7 +11,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 
 namespace game {
 namespace {

@@ -1,11 +1,10 @@
-#include "game/content/player_settings.hpp"
+#include "game/StoredSettings.hpp"
 
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/LookSettings.hpp"
-#include "game/WeaponCommon.hpp"
 
 namespace game::settings {
 namespace {
@@ -32,9 +31,7 @@ Values read(const engine::PrefsStore& prefs) {
 void StoredSettings::start() {
   const Values v = read(engine().prefs());
   if (engine::Mixer* mixer = engine().audio_or_null()) mixer->set_master_volume(static_cast<float>(v.volume_percent) / 100.0f);
-  for (WeaponCommon* weapon : scene().find_all<WeaponCommon>()) {
-    weapon->defaultFov = static_cast<float>(v.field_of_view) / kMainOverGunView;
-  }
+  if (set_weapon_view) set_weapon_view(scene(), static_cast<float>(v.field_of_view) / kMainOverGunView);
 }
 
 }  // namespace game::settings

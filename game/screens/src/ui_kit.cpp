@@ -1,4 +1,4 @@
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 
 #include <algorithm>
 

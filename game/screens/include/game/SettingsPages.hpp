@@ -1,24 +1,18 @@
 #pragma once
-// The settings screen (internal to content): look, aim, invert, field of view, volume, frame
-// cap, graphics quality and fullscreen, each stored in the preferences store the moment it
-// changes, and the key bindings page behind its own button (desktop only). The level scene
-// shows the same screen over its pause overlay.
-
-#include <functional>
+// The two pages of the settings screen (game/SettingsView.hpp): the settings themselves and,
+// behind their own button, the key bindings.
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 
 namespace engine {
 class Object;
-class Scene;
 }  // namespace engine
 
 namespace game {
 
 class KeyBindingsView;
 
-// The two pages of the settings screen: the settings themselves and the key bindings.
 class SettingsPages : public engine::Component {
  public:
   engine::Handle<engine::Object> settings_page;
@@ -34,9 +28,5 @@ class SettingsPages : public engine::Component {
   // Whether the key bindings page takes this frame's keys (see KeyBindingsView::taking_keys).
   bool taking_keys() const;
 };
-
-// Fills `screen` with the settings controls; `back` runs when the player leaves it. Returns
-// the pages, on `screen`.
-SettingsPages& build_settings_screen(engine::Scene& scene, engine::Object& screen, std::function<void()> back);
 
 }  // namespace game

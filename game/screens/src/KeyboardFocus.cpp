@@ -1,4 +1,4 @@
-#include "game/content/keyboard_focus.hpp"
+#include "game/KeyboardFocus.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 
 namespace game {
 namespace {

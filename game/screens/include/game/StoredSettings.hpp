@@ -3,11 +3,14 @@
 // belong to the player controls (LookSettings); these add the view, the sound and the window.
 // A missing or out-of-range value reads as its default, so a damaged store never breaks play.
 
+#include <functional>
+
 #include "engine/core/component.hpp"
 
 namespace engine {
 class PrefsStore;
-}
+class Scene;
+}  // namespace engine
 
 namespace game::settings {
 
@@ -31,6 +34,11 @@ Values read(const engine::PrefsStore& prefs);
 
 // Applies the stored master volume and field of view when its scene starts.
 class StoredSettings : public engine::Component {
+ public:
+  // Gives the scene's weapons their view when not aiming, the gun camera's share of the
+  // stored field of view (set by the level's builder; the menu has no weapons).
+  std::function<void(engine::Scene& scene, float gun_view)> set_weapon_view;
+
  protected:
   void start() override;
 };
