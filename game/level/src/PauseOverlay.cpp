@@ -1,4 +1,4 @@
-#include "level_pause.hpp"
+#include "game/PauseOverlay.hpp"
 
 #include <functional>
 
@@ -10,7 +10,6 @@
 #include "engine/ui/widgets.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
-#include "game/WeaponCommon.hpp"
 #include "game/screens/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
@@ -60,8 +59,10 @@ void PauseOverlay::open() {
   // The weapon and the desktop keys rest while paused: a click on the panel fires no shot
   // and the time-scale keys cannot start the clock again.
   held_.clear();
-  for (WeaponCommon* w : scene().find_all<WeaponCommon>()) {
-    if (w->enabled()) held_.push_back(w->handle());
+  if (find_weapons) {
+    for (engine::Component* w : find_weapons(scene())) {
+      if (w->enabled()) held_.push_back(w->handle());
+    }
   }
   for (DesktopControls* d : scene().find_all<DesktopControls>()) {
     if (d->enabled()) held_.push_back(d->handle());
@@ -122,7 +123,7 @@ void PauseOverlay::menu() {
   if (GamEPlaY* f = flow.get()) f->loadmenu();
 }
 
-void build_pause_overlay(engine::Scene& s, engine::Object& canvas, engine::Object& play_screen, engine::Object& manager,
+PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& canvas, engine::Object& play_screen, engine::Object& manager,
                          engine::Handle<GamEPlaY> flow) {
   auto& pause = manager.add<PauseOverlay>();
   const engine::Handle<PauseOverlay> h(pause);
@@ -176,6 +177,7 @@ void build_pause_overlay(engine::Scene& s, engine::Object& canvas, engine::Objec
   pause.overlay = overlay.handle();
   pause.panel = panel.handle();
   pause.settings = settings_screen.handle();
+  return pause;
 }
 
 }  // namespace game

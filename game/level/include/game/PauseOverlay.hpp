@@ -1,8 +1,8 @@
 #pragma once
 // The level's pause: Escape (the phone's back action) or the pause button on the play screen
-// stops the game clock and shows resume, settings, restart and menu over the play screen
-// (internal to content).
+// stops the game clock and shows resume, settings, restart and menu over the play screen.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -26,6 +26,9 @@ class PauseOverlay : public engine::Component {
   engine::Handle<engine::Object> panel;     // resume, settings, restart, menu
   engine::Handle<engine::Object> settings;  // the settings screen, opened from the panel
   engine::Handle<SettingsPages> settings_pages;  // its pages: the settings and the key bindings
+  // The level's weapons, which rest while paused with the desktop controls (set by the
+  // level's builder).
+  std::function<std::vector<engine::Component*>(const engine::Scene& scene)> find_weapons;
 
   bool paused() const { return paused_; }
   // Opens the pause on the play screen of a living player; elsewhere it does nothing.
@@ -53,7 +56,7 @@ class PauseOverlay : public engine::Component {
 
 // Builds the pause button, the overlay and its settings screen on the level's canvas and
 // adds the PauseOverlay to `manager`.
-void build_pause_overlay(engine::Scene& scene, engine::Object& canvas, engine::Object& play_screen,
+PauseOverlay& build_pause_overlay(engine::Scene& scene, engine::Object& canvas, engine::Object& play_screen,
                          engine::Object& manager, engine::Handle<GamEPlaY> flow);
 
 }  // namespace game
