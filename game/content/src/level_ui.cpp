@@ -58,14 +58,24 @@ void play_controls(Scene& s, Object& remote, Handle<gunHandler> handlers) {
     b.on_down.push_back(call(handlers, down));
     if (up != nullptr) b.on_up.push_back(call(handlers, up));
   };
-  wire(ui::button(s, remote, "Fire", "FIRE", {1, 1}, {-140, -140}, {170, 170}, {0.72f, 0.16f, 0.12f, 0.85f}),
-       &gunHandler::shootIn, &gunHandler::shootUp);
-  wire(ui::button(s, remote, "Zoom", "ZOOM", {1, 1}, {-310, -100}, {120, 90}), &gunHandler::zoomIn);
-  wire(ui::button(s, remote, "Reload", "RELOAD", {1, 1}, {-140, -275}, {150, 60}), &gunHandler::reloadGun);
-  wire(ui::button(s, remote, "Jump", "JUMP", {1, 1}, {-320, -210}, {110, 80}), &gunHandler::jump);
-  wire(ui::button(s, remote, "Grenade", "GREN", {1, 1}, {-450, -100}, {110, 80}), &gunHandler::Grenade);
-  wire(ui::button(s, remote, "Knife", "KNIFE", {1, 1}, {-450, -200}, {110, 80}), &gunHandler::leftKniFe);
-  wire(ui::button(s, remote, "Run", "RUN", {0, 1}, {470, -90}, {110, 80}), &gunHandler::Rundownn, &gunHandler::Runupp);
+  // The weapon owns the lower right: the rifle, the scope and the trigger hand, or the
+  // launcher's tube, fill the bottom 220 units there. FIRE sits at the edge above them with
+  // the right thumb's other buttons in a tight fan round its upper left, under the minimap;
+  // the left hand's knife and grenade sit by the left thumb, over RUN. Round and see-through,
+  // each at least 100 units across: 9 mm and more on a phone (a 2400x1080 phone of about
+  // 400 pixels an inch draws a unit as 1.5 pixels).
+  const glm::vec4 fire_color{0.78f, 0.16f, 0.12f, 0.62f};
+  const glm::vec4 color{0.04f, 0.06f, 0.09f, 0.46f};
+  constexpr float kButton = 100.0f;
+  wire(ui::round_button(s, remote, "Fire", "FIRE", {1, 1}, {-110, -270}, 160, fire_color), &gunHandler::shootIn,
+       &gunHandler::shootUp);
+  wire(ui::round_button(s, remote, "Zoom", "ZOOM", {1, 1}, {-250, -305}, kButton, color), &gunHandler::zoomIn);
+  wire(ui::round_button(s, remote, "Reload", "RELOAD", {1, 1}, {-90, -412}, kButton, color), &gunHandler::reloadGun);
+  wire(ui::round_button(s, remote, "Jump", "JUMP", {1, 1}, {-210, -417}, kButton, color), &gunHandler::jump);
+  wire(ui::round_button(s, remote, "Knife", "KNIFE", {0, 1}, {400, -296}, kButton, color), &gunHandler::leftKniFe);
+  wire(ui::round_button(s, remote, "Grenade", "GREN", {0, 1}, {400, -186}, kButton, color), &gunHandler::Grenade);
+  wire(ui::round_button(s, remote, "Run", "RUN", {0, 1}, {400, -76}, kButton, color), &gunHandler::Rundownn,
+       &gunHandler::Runupp);
 }
 
 // A screen whose contents keep inside the safe area (a notch, rounded corners).
@@ -135,13 +145,14 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& power_icon = ui::rect(s, power_panel, "PowerIcon", {0, 0}, {14, 11}, {44, 36}, {0, 0});
   ui::label(s, power_icon, "HP", 24, ui::kAccent);
   out.power_bar = Handle<engine::Image>(ui::bar(s, power_panel, "PowerBar", {0, 0}, {70, 17}, {295, 24}, {0.2f, 0.85f, 0.35f, 1}));
-  Object& coins = ui::rect(s, play, "Coins", {1, 0}, {-24, 20}, {200, 58}, {1, 0});
+  // As wide as the minimap under it, so that the two step aside for a banner together.
+  Object& coins = ui::rect(s, play, "Coins", {1, 0}, {-24, 20}, {160, 58}, {1, 0});
   ui::image(coins, ui::kPanel);
   Object& coin_icon = ui::rect(s, coins, "CoinIcon", {0, 0.5f}, {12, 0}, {34, 34}, {0, 0.5f});
   ui::image(coin_icon, ui::kAccent).fill = engine::Image::Fill::radial;
   Object& coin_mark = ui::rect(s, coin_icon, "Mark", {0.5f, 0.5f}, {0, 0}, {14, 14});
   ui::image(coin_mark, {0.75f, 0.5f, 0.08f, 1}).fill = engine::Image::Fill::radial;
-  Object& coin_value = ui::rect(s, coins, "Value", {0, 0}, {56, 0}, {132, 58}, {0, 0});
+  Object& coin_value = ui::rect(s, coins, "Value", {0, 0}, {56, 0}, {98, 58}, {0, 0});
   out.coins = Handle<engine::Text>(ui::label(s, coin_value, "0", 32, ui::kAccent, engine::Text::Align::left));
   Object& waves = ui::rect(s, play, "WaveCounter", {0.5f, 0}, {0, 20}, {240, 58}, {0.5f, 0});
   ui::image(waves, ui::kPanel);
@@ -152,7 +163,8 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& kills = ui::rect(s, play, "KillsLeft", {0.5f, 0}, {0, 84}, {240, 34}, {0.5f, 0});
   ui::image(kills, ui::kPanel);
   out.kills_left = Handle<engine::Text>(ui::label(s, kills, "0 KILLS LEFT", 22));
-  Object& weapon_panel = ui::rect(s, play, "WeaponPanel", {1, 1}, {-24, -330}, {250, 84}, {1, 1});
+  // In the top row, left of the coins: the right edge below is the fire buttons'.
+  Object& weapon_panel = ui::rect(s, play, "WeaponPanel", {1, 0}, {-196, 20}, {250, 84}, {1, 0});
   ui::image(weapon_panel, ui::kPanel);
   Object& weapon_name = ui::rect(s, weapon_panel, "WeaponName", {0.5f, 0}, {0, 6}, {240, 34}, {0.5f, 0});
   out.weapon_name = Handle<engine::Text>(ui::label(s, weapon_name, "", 26, ui::kAccent));
@@ -270,7 +282,7 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   out.screens[GamEPlaY::kInterludeScreen] = interlude.handle();
 
   // The minimap and the overlays, over the screens, each in its own band of the screen.
-  Object& map = ui::rect(s, canvas, "Minimap", {1, 0}, {-24, 96}, {200, 200}, {1, 0});
+  Object& map = ui::rect(s, canvas, "Minimap", {1, 0}, {-24, 86}, {160, 160}, {1, 0});
   map.get<engine::RectTransform>()->safe_area = true;
   ui::image(map, {0.08f, 0.12f, 0.10f, 0.75f});
   map.add<minimap::Minimap>().range = 35.0f;

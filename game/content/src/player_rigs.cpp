@@ -12,6 +12,7 @@
 #include "game/ScopedLook.hpp"
 #include "game/BoltActionSniperScriptKTSR.hpp"
 #include "game/FollowGunZoom.hpp"
+#include "game/ViewModelFraming.hpp"
 #include "game/KnifeBlade.hpp"
 #include "game/RocketLauncherScriptKTSR.hpp"
 #include "game/ScopeOverlay.hpp"
@@ -319,6 +320,13 @@ std::vector<engine::Template> build_player_rigs(const RigWiring& wiring) {
                                       gun_camera.field_of_view = 40.0f;
                                       gun_camera.near_plane = 0.01f;
                                       weapon_rig(eye, gun_camera, weapon, wiring);
+                                      auto& framing = gun_eye.add<ViewModelFraming>();
+                                      framing.rig_in_eye = kRigInEye;
+                                      if (Object* holder = eye.find_child("Weapon" + std::to_string(weapon))) {
+                                        if (WeaponCommon* w = holder->get<WeaponCommon>()) {
+                                          framing.weapon = engine::Handle<WeaponCommon>(*w);
+                                        }
+                                      }
                                       auto& zoom = eye.add<FollowGunZoom>();
                                       zoom.gun = engine::Handle<engine::Camera>(gun_camera);
 

@@ -54,6 +54,19 @@ engine::Button& button(engine::Scene& scene, engine::Object& parent, const std::
   return o.add<engine::Button>();
 }
 
+engine::Button& round_button(engine::Scene& scene, engine::Object& parent, const std::string& name, const std::string& text,
+                             glm::vec2 anchor, glm::vec2 offset, float diameter, glm::vec4 color) {
+  engine::Object& o = rect(scene, parent, name, anchor, offset, {diameter, diameter});
+  // The disc is the button's own image, so that a press darkens it; a lighter cap in its
+  // middle gives it some depth.
+  image(o, color, true).fill = engine::Image::Fill::radial;
+  engine::Object& cap = rect(scene, o, "Cap", {0.5f, 0.5f}, {0, 0}, {diameter * 0.84f, diameter * 0.84f});
+  image(cap, {1, 1, 1, 0.08f}).fill = engine::Image::Fill::radial;
+  const float fit_width = (diameter - 16.0f) / (0.64f * static_cast<float>(std::max<std::size_t>(text.size(), 1)));
+  label(scene, o, text, std::min({diameter * 0.3f, 30.0f, fit_width}));
+  return o.add<engine::Button>();
+}
+
 engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor,
                    glm::vec2 offset, glm::vec2 size, glm::vec4 fill_color) {
   engine::Object& back = rect(scene, parent, name, anchor, offset, size, {0, 0});

@@ -31,6 +31,11 @@ engine::Text& label(engine::Scene& scene, engine::Object& parent, const std::str
 // A rounded-looking button with a centred label.
 engine::Button& button(engine::Scene& scene, engine::Object& parent, const std::string& name, const std::string& text,
                        glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, glm::vec4 color = kButton);
+// A round button of `diameter` centred at `offset` from `anchor`: a see-through disc with a
+// centred label, for the controls over the play view. It takes touches over
+// its whole square.
+engine::Button& round_button(engine::Scene& scene, engine::Object& parent, const std::string& name, const std::string& text,
+                             glm::vec2 anchor, glm::vec2 offset, float diameter, glm::vec4 color);
 // A bar: a dark back and a horizontally filled front image, which is returned.
 engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor,
                    glm::vec2 offset, glm::vec2 size, glm::vec4 fill_color);
