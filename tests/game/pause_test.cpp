@@ -6,7 +6,10 @@
 #include "engine/prefs/prefs_store.hpp"
 #include "game/KeyBindings.hpp"
 #include "game/signals.hpp"
+#include "engine/render/components.hpp"
+#include "engine/ui/widgets.hpp"
 #include "level_fixture.hpp"
+#include "packages/touch_controls.hpp"
 
 namespace {
 
@@ -240,6 +243,112 @@ TEST(Pause, TheStoredFieldOfViewIsReadWhenTheLevelStarts) {
   l.t.engine.load_scene(game::kLevelSceneIndex);
   l.frames(2);
   EXPECT_FLOAT_EQ(l.weapon().defaultFov, 81.0f / 1.5f);
+}
+
+// What the play screen shows and the canvas over it, as the player sees it.
+bool hud_shown(test::Level& l, const char* part) {
+  const engine::Object* o = l.scene().find_object(part);
+  return o != nullptr && o->active_in_hierarchy();
+}
+
+// The pause and its pages print over nothing of the play: the HP bar, the wave boxes, the
+// minimap and the buttons are gone under them and come back as they were.
+TEST(Pause, TheHudHidesUnderThePauseAndItsPagesAndComesBackAsItWas) {
+  test::Level l(0);
+  l.frames(5);
+  const char* parts[] = {"PowerPanel", "WaveCounter", "WeaponPanel", "Fire", "Minimap", "Pause"};
+  for (const char* part : parts) ASSERT_TRUE(hud_shown(l, part)) << part;
+  ASSERT_FALSE(hud_shown(l, "WaveText"));
+  key(l, engine::Key::Escape);
+  for (const char* part : parts) EXPECT_FALSE(hud_shown(l, part)) << "under the pause: " << part;
+  tap(l, "PauseSettings");
+  ASSERT_TRUE(shown_named(l, "SettingsPage"));
+  for (const char* part : parts) EXPECT_FALSE(hud_shown(l, part)) << "under the settings: " << part;
+  tap(l, "KeyBindings");
+  ASSERT_TRUE(shown_named(l, "KeyBindingsPage"));
+  for (const char* part : parts) EXPECT_FALSE(hud_shown(l, part)) << "under the key bindings: " << part;
+  key(l, engine::Key::Escape);
+  key(l, engine::Key::Escape);
+  key(l, engine::Key::Escape);
+  ASSERT_FALSE(overlay_shown(l));
+  for (const char* part : parts) EXPECT_TRUE(hud_shown(l, part)) << "after the pause: " << part;
+  EXPECT_FALSE(hud_shown(l, "WaveText")) << "what was hidden stays hidden";
+}
+
+// A finger down and up at `fraction` of the way along the shown slider with this name.
+void set_slider(test::Level& l, const std::string& name, float fraction) {
+  const engine::Object* o = l.scene().find_object(name);
+  ASSERT_NE(o, nullptr) << name;
+  const auto* rt = o->get<engine::RectTransform>();
+  const engine::Rect r = rt->rect();
+  const glm::vec2 at = glm::vec2(r.min.x + r.size().x * fraction, r.center().y) * rt->canvas()->scale();
+  l.t.input.touch_down(4, at);
+  l.frames(1);
+  l.t.input.touch_up(4, at);
+  l.frames(1);
+}
+
+// The yaw a drag of 100 pixels to the right on the look pad turns.
+float drag_turn(test::Level& l) {
+  const auto& look = *l.scene().find_first<touch::FirstPersonLook>();
+  const float before = look.yaw_degrees();
+  const glm::vec2 at(900, 300);
+  l.t.input.touch_down(6, at);
+  l.frames(1);
+  l.t.input.touch_move(6, at + glm::vec2(100, 0));
+  l.frames(1);
+  l.t.input.touch_up(6, at + glm::vec2(100, 0));
+  l.frames(1);
+  return look.yaw_degrees() - before;
+}
+
+// Changed over a paused level, the look and the view are what the player has the moment the
+// pause closes, not from the next level on.
+TEST(Pause, LookAndViewSettingsChangedFromThePauseApplyAtOnce) {
+  test::Level l(0);
+  l.frames(5);
+  const float turn_before = drag_turn(l);
+  ASSERT_GT(turn_before, 1.0f);
+  const touch::LookPad& pad = *l.scene().find_first<touch::LookPad>();
+  ASSERT_FALSE(pad.invert_y);
+  const float scoped_before = pad.scoped_factor;
+
+  key(l, engine::Key::Escape);
+  tap(l, "PauseSettings");
+  set_slider(l, "LookSlider", 0.999f);  // 300 %
+  ASSERT_EQ(l.t.prefs.read_int("LookSensitivity"), 300);
+  set_slider(l, "AimSlider", 0.0f);  // 10 %
+  ASSERT_EQ(l.t.prefs.read_int("ScopedLookSensitivity"), 10);
+  tap(l, "InvertToggle");
+  ASSERT_EQ(l.t.prefs.read_int("InvertY"), 1);
+  set_slider(l, "FovSlider", 0.999f);  // 90 degrees
+  ASSERT_EQ(l.t.prefs.read_int("FieldOfView"), 90);
+  EXPECT_TRUE(pad.invert_y) << "at once, still paused";
+  EXPECT_FLOAT_EQ(pad.scoped_factor, 0.10f);
+  EXPECT_NE(pad.scoped_factor, scoped_before);
+  EXPECT_FLOAT_EQ(l.gun().defaultFov, 60.0f);
+  EXPECT_FLOAT_EQ(l.gun().gunCamera.get()->field_of_view, 60.0f) << "the gun camera sees it while paused";
+
+  key(l, engine::Key::Escape);
+  key(l, engine::Key::Escape);
+  ASSERT_FALSE(overlay_shown(l));
+  l.frames(1);
+  const engine::Camera* main = nullptr;
+  for (engine::Camera* c : l.scene().find_all<engine::Camera>()) {
+    if (c->main) main = c;
+  }
+  ASSERT_NE(main, nullptr);
+  EXPECT_FLOAT_EQ(main->field_of_view, 90.0f);
+  EXPECT_NEAR(drag_turn(l), turn_before * 3.0f, 1e-3f) << "three times the turn for the same drag";
+
+  // Changed again, it is the stored share of the pad's own sensitivity, not of the last one.
+  key(l, engine::Key::Escape);
+  tap(l, "PauseSettings");
+  set_slider(l, "LookSlider", 80.0f / 280.0f);  // 100 %
+  ASSERT_EQ(l.t.prefs.read_int("LookSensitivity"), 100);
+  key(l, engine::Key::Escape);
+  key(l, engine::Key::Escape);
+  EXPECT_NEAR(drag_turn(l), turn_before, 1e-3f);
 }
 
 }  // namespace

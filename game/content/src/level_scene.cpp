@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/render/components.hpp"
 #include "game/CombatFeedback.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
@@ -38,7 +39,13 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   auto& desktop = manager.add<DesktopControls>();
   manager.add<LookSettings>();
   manager.add<settings::StoredSettings>().set_weapon_view = [](engine::Scene& scene, float gun_view) {
-    for (WeaponCommon* weapon : scene.find_all<WeaponCommon>()) weapon->defaultFov = gun_view;
+    for (WeaponCommon* weapon : scene.find_all<WeaponCommon>()) {
+      weapon->defaultFov = gun_view;
+      // Seen at once, without waiting for the weapon's zoom to ease there (it rests while
+      // the level is paused).
+      engine::Camera* camera = weapon->gunCamera.get();
+      if (camera != nullptr && !weapon->aiming()) camera->field_of_view = gun_view;
+    }
   };
   engine::Object& controls = s.create_object("Controls");
   auto& handlers = controls.add<gunHandler>();
@@ -58,12 +65,15 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
     fight->hurt_sound = settings.hurt;
   }
   engine::Object& play_screen = *ui.screens[GamEPlaY::kPlayScreen].get();
-  build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow)).find_weapons =
-      [](const engine::Scene& scene) {
-        std::vector<engine::Component*> weapons;
-        for (WeaponCommon* w : scene.find_all<WeaponCommon>()) weapons.push_back(w);
-        return weapons;
-      };
+  PauseOverlay& pause = build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow));
+  pause.find_weapons = [](const engine::Scene& scene) {
+    std::vector<engine::Component*> weapons;
+    for (WeaponCommon* w : scene.find_all<WeaponCommon>()) weapons.push_back(w);
+    return weapons;
+  };
+  // The save notice stays: a failed save shows over the pause too.
+  pause.hud = {play_screen.handle(), ui.minimap, ui.damage, ui.headshot, ui.wave_text};
+  pause.hud.insert(pause.hud.end(), ui.hurt_edges.begin(), ui.hurt_edges.end());
   keep_hud_clear_of_banners(*play_screen.parent());
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;

@@ -8,6 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/CombatFeedback.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/screens/ui_kit.hpp"
@@ -67,6 +68,11 @@ void PauseOverlay::open() {
   for (DesktopControls* d : scene().find_all<DesktopControls>()) {
     if (d->enabled()) held_.push_back(d->handle());
   }
+  // The hit markers and hurt edges keep what they have left to show for after the pause,
+  // and show nothing through it.
+  for (CombatFeedback* feedback : scene().find_all<CombatFeedback>()) {
+    if (feedback->enabled()) held_.push_back(feedback->handle());
+  }
   for (auto& h : held_) {
     if (engine::Component* c = h.get()) c->set_enabled(false);
   }
@@ -74,6 +80,13 @@ void PauseOverlay::open() {
   // The pointer comes back for the panel: the shell frees the captured mouse.
   engine().input().set_pointer_locked(false);
   for (touch::LookPad* pad : scene().find_all<touch::LookPad>()) pad->mouse = false;
+  hidden_.clear();
+  for (const auto& part : hud) {
+    if (engine::Object* o = part.get(); o != nullptr && o->active_self()) {
+      o->set_active(false);
+      hidden_.push_back(part);
+    }
+  }
   show(overlay, true);
   show(panel, true);
   show(settings, false);
@@ -89,6 +102,8 @@ void PauseOverlay::close() {
     if (engine::Component* c = h.get()) c->set_enabled(true);
   }
   held_.clear();
+  for (const auto& part : hidden_) show(part, true);
+  hidden_.clear();
   show(overlay, false);
 }
 

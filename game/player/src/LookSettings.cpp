@@ -19,17 +19,24 @@ float percent(engine::PrefsStore& prefs, const char* key, int fallback) {
 
 }  // namespace
 
-void LookSettings::start() {
+void LookSettings::start() { apply(); }
+
+void LookSettings::apply() {
   engine::PrefsStore& prefs = engine().prefs();
   for (DesktopControls* desktop : scene().find_all<DesktopControls>()) {
     desktop->pad_sensitivity = percent(prefs, kPadLookSensitivity, 100);
   }
-  touch::LookPad* pad = scene().find_first<touch::LookPad>();
-  if (pad == nullptr) return;
+  touch::LookPad* pad = pad_.get();
+  if (pad == nullptr) {
+    pad = scene().find_first<touch::LookPad>();
+    if (pad == nullptr) return;
+    pad_ = engine::Handle<touch::LookPad>(*pad);
+    pad_touch_ = pad->touch_sensitivity;
+    pad_mouse_ = pad->mouse_sensitivity;
+  }
   const float look = percent(prefs, kLookSensitivity, 100);
-  pad->touch_sensitivity *= look;
-  pad->mouse_sensitivity *= look;
+  pad->touch_sensitivity = pad_touch_ * look;
+  pad->mouse_sensitivity = pad_mouse_ * look;
   pad->scoped_factor = percent(prefs, kScopedLookSensitivity, 45);
   pad->invert_y = prefs.read_int(kInvertY) == 1;
 }
-

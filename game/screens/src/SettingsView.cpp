@@ -40,16 +40,16 @@ class SettingsView : public engine::Component {
   Handle<engine::Text> invert_text, cap_text, quality_text, fullscreen_text;
   Handle<Object> fullscreen_row, bindings_button;
 
-  void changed_look(float v) { store(LookSettings::kLookSensitivity, static_cast<int>(std::lround(v))); }
-  void changed_aim(float v) { store(LookSettings::kScopedLookSensitivity, static_cast<int>(std::lround(v))); }
-  void changed_fov(float v) { store(settings::kFieldOfView, static_cast<int>(std::lround(v))); }
+  void changed_look(float v) { store_and_apply(LookSettings::kLookSensitivity, static_cast<int>(std::lround(v))); }
+  void changed_aim(float v) { store_and_apply(LookSettings::kScopedLookSensitivity, static_cast<int>(std::lround(v))); }
+  void changed_fov(float v) { store_and_apply(settings::kFieldOfView, static_cast<int>(std::lround(v))); }
   void changed_volume(float v) {
     const int percent = static_cast<int>(std::lround(v));
     store(settings::kMasterVolumeCut, 100 - percent);
     // The volume is heard at once, in the menu and over the pause alike.
     if (engine::Mixer* mixer = engine().audio_or_null()) mixer->set_master_volume(static_cast<float>(percent) / 100.0f);
   }
-  void toggle_invert() { store(LookSettings::kInvertY, settings::read(engine().prefs()).invert_y ? 0 : 1); }
+  void toggle_invert() { store_and_apply(LookSettings::kInvertY, settings::read(engine().prefs()).invert_y ? 0 : 1); }
   void toggle_cap() { store(settings::kFrameCap, settings::read(engine().prefs()).frame_cap == 60 ? 30 : 60); }
   void toggle_fullscreen() { store(settings::kFullscreen, settings::read(engine().prefs()).fullscreen ? 0 : 1); }
   // Low, medium, high, low, ...; from the device's own choice (nothing stored) to low. The
@@ -106,6 +106,14 @@ class SettingsView : public engine::Component {
   }
   void store(const char* key, int value) {
     if (!filling_ && engine().prefs().read_int(key) != value) engine().prefs().write_int(key, value);
+  }
+  // The look and the view are felt at once: over a paused level the player turns and sees
+  // with the new values the moment the pause closes.
+  void store_and_apply(const char* key, int value) {
+    store(key, value);
+    if (filling_) return;
+    for (LookSettings* look_settings : scene().find_all<LookSettings>()) look_settings->apply();
+    for (settings::StoredSettings* stored : scene().find_all<settings::StoredSettings>()) stored->apply();
   }
   bool filling_ = false;
 };
@@ -205,7 +213,7 @@ SettingsPages& build_settings_screen(engine::Scene& s, Object& screen, std::func
   });
   view.bindings_button = bindings.object().handle();
   Object& note = ui::rect(s, panel, "Note", {0, 1}, {640, -38}, {510, 60}, {0, 1});
-  ui::label(s, note, "Look, view and window settings apply\nwhen the next level or game starts.", 20, kMuted);
+  ui::label(s, note, "The frame rate cap applies\nwhen the game next starts.", 20, kMuted);
   return pages;
 }
 

@@ -26,6 +26,10 @@ class PauseOverlay : public engine::Component {
   engine::Handle<engine::Object> panel;     // resume, settings, restart, menu
   engine::Handle<engine::Object> settings;  // the settings screen, opened from the panel
   engine::Handle<SettingsPages> settings_pages;  // its pages: the settings and the key bindings
+  // The level's HUD (the play screen and what the canvas shows over it), hidden under the
+  // dimmed pause and its pages and shown again as it was when the pause closes (set by the
+  // level's builder). While the clock stands still nothing else shows or hides them.
+  std::vector<engine::Handle<engine::Object>> hud;
   // The level's weapons, which rest while paused with the desktop controls (set by the
   // level's builder).
   std::function<std::vector<engine::Component*>(const engine::Scene& scene)> find_weapons;
@@ -52,6 +56,7 @@ class PauseOverlay : public engine::Component {
   bool paused_ = false;
   double saved_time_scale_ = 1.0;
   std::vector<engine::Handle<engine::Component>> held_;  // the weapon and desktop controls, idle while paused
+  std::vector<engine::Handle<engine::Object>> hidden_;   // the parts of the HUD the pause hid
 };
 
 // Builds the pause button, the overlay and its settings screen on the level's canvas and

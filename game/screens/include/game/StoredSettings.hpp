@@ -32,12 +32,15 @@ struct Values {
 // Every setting as stored, defaults for what is missing or out of range.
 Values read(const engine::PrefsStore& prefs);
 
-// Applies the stored master volume and field of view when its scene starts.
+// Applies the stored master volume and field of view when its scene starts, and again
+// whenever the settings screen changes them (over the pause: at once).
 class StoredSettings : public engine::Component {
  public:
   // Gives the scene's weapons their view when not aiming, the gun camera's share of the
   // stored field of view (set by the level's builder; the menu has no weapons).
   std::function<void(engine::Scene& scene, float gun_view)> set_weapon_view;
+
+  void apply();
 
  protected:
   void start() override;
