@@ -2,6 +2,8 @@
 // two controls overlap and none leaves the screen (or, on a notched phone, its safe area).
 // The same for the settings screen's two pages (the settings, the key bindings mid-choice), in
 // the menu and over the pause.
+// Under a banner at the top (a phone), the play screen and the four menu screens step down
+// and still hold.
 // The layout is computed by the UI's rects alone; nothing is drawn.
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "ads/banner.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/KeyBindings.hpp"
 #include "game/content/menu_scene.hpp"
@@ -33,11 +36,29 @@ constexpr Screen kScreens[] = {
     {2400, 1080, 0.03f, "20:9 phone, notch"},   {2340, 1080, 0.03f, "19.5:9 phone, notch"},
     {1920, 1080, 0.0f, "16:9"},                 {1280, 720, 0.0f, "16:9 small"},
     {1024, 768, 0.0f, "4:3 tablet"},            {1080, 1920, 0.0f, "portrait window"},
+    {1080, 2400, 0.0f, "portrait phone"},
 };
 
 struct Control {
   std::string name;
   Rect rect;
+};
+
+// Holds the banner where the ad network puts it at the top of this screen (a phone is about
+// 360 dp high) for as long as it lives, and gives it in canvas units.
+struct TopBanner {
+  ads::PixelRect px;
+  explicit TopBanner(const Screen& s) {
+    const ads::ScreenSize screen{s.width, s.height, std::max(1.0f, std::min(s.width, s.height) / 360.0f)};
+    px = ads::banner_rect(ads::BannerDef{.position = ads::BannerPosition::top}, screen);
+    const float w = static_cast<float>(s.width);
+    const float h = static_cast<float>(s.height);
+    engine::Canvas::set_overlays({{px.x / w, px.y / h, (px.x + px.width) / w, (px.y + px.height) / h}});
+  }
+  ~TopBanner() { engine::Canvas::set_overlays({}); }
+  Control in(float scale) const {
+    return {"banner", Rect{glm::vec2(px.x, px.y) / scale, glm::vec2(px.x + px.width, px.y + px.height) / scale}};
+  }
 };
 
 bool overlap(const Rect& a, const Rect& b) {
@@ -142,12 +163,7 @@ TEST(HudLayout, ThePlayScreenMakesRoomForABannerAtTheTop) {
   for (const Screen& s : kScreens) {
     Hud h(s);
     {
-      // The banner where the ad network puts it on this screen (a phone is about 360 dp high).
-      const ads::ScreenSize screen{s.width, s.height, std::max(1.0f, std::min(s.width, s.height) / 360.0f)};
-      const ads::PixelRect px = ads::banner_rect(ads::BannerDef{.position = ads::BannerPosition::top}, screen);
-      const float w = static_cast<float>(s.width);
-      const float hh = static_cast<float>(s.height);
-      engine::Canvas::set_overlays({{px.x / w, px.y / hh, (px.x + px.width) / w, (px.y + px.height) / hh}});
+      const TopBanner banner(s);
       std::vector<Control> c;
       // The controls and the notices that stay up for a while; the save-failure notice (rare),
       // the desktop's hint (no banners there) and the brief hit markers on the crosshair may lie
@@ -158,11 +174,8 @@ TEST(HudLayout, ThePlayScreenMakesRoomForABannerAtTheTop) {
         c.push_back(h.show(name));
       }
       const Rect bounds = h.canvas().root_rect();
-      const float scale = h.canvas().scale();
-      const Control banner{"banner", Rect{glm::vec2(px.x, px.y) / scale, glm::vec2(px.x + px.width, px.y + px.height) / scale}};
-      c.push_back(banner);
+      c.push_back(banner.in(h.canvas().scale()));
       check(s, "play under a top banner", c, bounds, bounds, {});
-      engine::Canvas::set_overlays({});
     }
   }
   // Nothing held: the HUD is where it always is.
@@ -298,6 +311,97 @@ TEST(SettingsLayout, TheSettingsAndKeyBindingsPagesHoldOnEveryScreenShapeOverThe
   for (const Screen& s : kScreens) {
     Hud h(s);
     check_settings_pages(s, "pause settings", h.find("PauseSettingsScreen"), h.canvas().root_rect(), {});
+  }
+}
+
+// The shown parts of a menu screen: its direct children, and for a block that moves as one
+// (the home screen's column, the level cards) the parts inside it. Stretched parts (the shaded
+// bands, a whole page) are not controls.
+void shown_parts(engine::Object& o, const std::string& prefix, std::vector<Control>& out) {
+  for (std::size_t i = 0; i < o.child_count(); ++i) {
+    engine::Object& part = o.child(i);
+    const auto* rt = part.get<engine::RectTransform>();
+    if (rt == nullptr || !part.active_in_hierarchy() || rt->anchor_min != rt->anchor_max) continue;
+    if (part.name() == "Column" || part.name() == "Cards") {
+      shown_parts(part, prefix + part.name() + "/", out);
+    } else {
+      out.push_back({prefix + part.name(), rt->rect()});
+    }
+  }
+}
+
+TEST(MenuLayout, EveryMenuScreenStepsDownUnderABannerOnEveryScreenShape) {
+  struct Shown {
+    int number;
+    const char* name;
+  };
+  const Shown screens[] = {{menucode::kHomeScreen, "HomeScreen"},
+                           {menucode::kLevelListScreen, "LevelListScreen"},
+                           {game::kShopScreen, "ShopScreen"},
+                           {game::kSettingsScreen, "SettingsScreen"}};
+  for (const Screen& s : kScreens) {
+    // Banners show on phones, where the settings have no window or keyboard rows.
+    test::Menu m(nullptr, false);
+    m.platform.set_kind(engine::PlatformKind::android);
+    m.engine.set_screen_size(s.width, s.height);
+    m.engine.load_scene(game::kMenuSceneIndex);
+    m.frames(1);
+    engine::Scene& scene = *m.engine.scene();
+    const engine::Canvas& canvas = *scene.find_object("Canvas")->get<engine::Canvas>();
+    const Rect bounds = canvas.root_rect();
+    const auto rect_of = [&](const char* name) { return scene.find_object(name)->get<engine::RectTransform>()->rect(); };
+    for (const Shown& shown : screens) {
+      m.menu().ScreenChange(shown.number);
+      m.frames(1);
+      engine::Object& screen = *scene.find_object(shown.name);
+      // The top row's title, which the banner lies over (BACK and the coins beside it step
+      // down where they share its columns).
+      engine::Object& first = shown.number == menucode::kHomeScreen ? *screen.find_child("Column")->find_child("Title")
+                              : shown.number == game::kSettingsScreen ? *screen.find_child("SettingsPage")->find_child("Title")
+                                                                      : *screen.find_child("Title");
+      const auto top_row = [&] { return first.get<engine::RectTransform>()->rect().min.y; };
+      std::vector<Control> c;
+      if (shown.number == game::kSettingsScreen) {
+        shown_parts(*screen.find_child("SettingsPage"), "", c);  // its rows keep inside its panel (above)
+      } else {
+        if (shown.number == menucode::kLevelListScreen) screen.find_child("Start")->set_active(true);  // a level chosen
+        if (shown.number == game::kShopScreen) {
+          // The refused purchase's notice lies over the turning weapon for a moment.
+          screen.find_child("Nums_Coin")->set_active(false);
+        }
+        shown_parts(screen, "", c);
+      }
+      const std::size_t without_banner = c.size();
+      ASSERT_GE(without_banner, 3u) << shown.name;
+      const float top_without = top_row();
+      c.push_back({"CoinPanel", rect_of("CoinPanel")});
+      check(s, shown.name, c, bounds, bounds, {});
+
+      const TopBanner banner(s);
+      std::vector<Control> under;
+      if (shown.number == game::kSettingsScreen) {
+        engine::Object& page = *screen.find_child("SettingsPage");
+        shown_parts(page, "", under);
+        // On a phone the panel is shorter, without the window's and the keyboard's rows.
+        engine::Object& panel = *page.find_child("Panel");
+        const Rect panel_rect = panel.get<engine::RectTransform>()->rect();
+        std::vector<Control> rows;
+        shown_parts(panel, "Panel/", rows);
+        EXPECT_GE(rows.size(), 15u);
+        check(s, "phone settings rows", rows, panel_rect, panel_rect, {});
+      } else {
+        shown_parts(screen, "", under);
+      }
+      under.push_back({"CoinPanel", rect_of("CoinPanel")});
+      const Control held = banner.in(canvas.scale());
+      under.push_back(held);
+      const float smallest = check(s, (std::string(shown.name) + " under a top banner").c_str(), under, bounds, bounds, {});
+      EXPECT_GE(top_row(), held.rect.max.y) << s.width << "x" << s.height << " " << shown.name
+                                            << ": the top row steps down under the banner";
+      EXPECT_GT(top_row(), top_without);
+      std::printf("| %4dx%-4d | %-20s | %-15s under a banner | %2zu controls | smallest gap %5.1f |\n", s.width,
+                  s.height, s.shape, shown.name, under.size(), smallest);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "game/WeaponCommon.hpp"
 #include "game/gunHandler.hpp"
 #include "game/PauseOverlay.hpp"
+#include "game/screens/ui_kit.hpp"
 #include "level_ui.hpp"
 #include "level_variants.hpp"
 #include "player_rigs.hpp"
@@ -74,7 +75,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   // The save notice stays: a failed save shows over the pause too.
   pause.hud = {play_screen.handle(), ui.minimap, ui.damage, ui.headshot, ui.wave_text};
   pause.hud.insert(pause.hud.end(), ui.hurt_edges.begin(), ui.hurt_edges.end());
-  keep_hud_clear_of_banners(*play_screen.parent());
+  ui::keep_clear_of_banners(*play_screen.parent());
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;
   flow.Headshot = ui.headshot;

@@ -113,21 +113,6 @@ Object& result_screen(Scene& s, Object& canvas, const std::string& name, const s
 
 }  // namespace
 
-void keep_hud_clear_of_banners(Object& root) {
-  for (std::size_t i = 0; i < root.child_count(); ++i) {
-    Object& part = root.child(i);
-    auto* rt = part.get<engine::RectTransform>();
-    if (rt == nullptr) continue;
-    const bool stretched = rt->anchor_min != rt->anchor_max;
-    const float y = rt->anchor_min.y;
-    if (stretched) {
-      keep_hud_clear_of_banners(part);  // a whole screen: its own parts along the edges step aside
-    } else if (y == 0.0f || y == 1.0f) {
-      rt->clear_of_overlays = true;
-    }
-  }
-}
-
 LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handlers) {
   LevelUi out;
   Object& canvas = s.create_object("Canvas");

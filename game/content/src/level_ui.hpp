@@ -48,8 +48,4 @@ struct LevelUi {
 
 LevelUi build_level_ui(engine::Scene& scene, engine::Handle<GamEPlaY> flow, engine::Handle<gunHandler> controls);
 
-// Lets every part of the HUD along the top and bottom edges step out of a banner's way, on the
-// canvas and in each of its screens. Call once the HUD is complete.
-void keep_hud_clear_of_banners(engine::Object& canvas);
-
 }  // namespace game

@@ -160,24 +160,27 @@ Object& menu_screen(Scene& s, Object& canvas, const std::string& name) {
 // [SECTION] screens
 
 void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
-  Object& title = ui::rect(s, screen, "Title", {0, 0}, {64, 44}, {760, 104}, {0, 0});
-  ui::label(s, title, "WAVE SHOOTER", 92, ui::kAccent, engine::Text::Align::left);
-  text_at(s, screen, "Tagline", "HOLD THE LINE. SURVIVE THE WAVES.", {0, 0}, {68, 146}, {760, 36}, 26, kMuted,
+  // The title and the main buttons are one column, which steps down as a whole under a
+  // banner; short enough that it then still clears the bottom row.
+  Object& column = ui::rect(s, screen, "Column", {0, 0}, {64, 44}, {760, 450}, {0, 0});
+  Object& title = ui::rect(s, column, "Title", {0, 0}, {0, 0}, {760, 88}, {0, 0});
+  ui::label(s, title, "WAVE SHOOTER", 80, ui::kAccent, engine::Text::Align::left);
+  text_at(s, column, "Tagline", "HOLD THE LINE. SURVIVE THE WAVES.", {0, 0}, {4, 92}, {560, 30}, 24, kMuted,
           engine::Text::Align::left, {0, 0});
 
-  on_click(menu_button(s, screen, "Play", "PLAY", {0, 0}, {64, 206}, {440, 120}, kOrange, 56, {0, 0}), menu,
+  on_click(menu_button(s, column, "Play", "PLAY", {0, 0}, {0, 134}, {440, 100}, kOrange, 52, {0, 0}), menu,
            [](menucode& x) { x.goTOLevels(); });
-  engine::Button& shop = menu_button(s, screen, "Shop", "WEAPON SHOP", {0, 0}, {64, 340}, {440, 100}, ui::kButton, 34,
+  engine::Button& shop = menu_button(s, column, "Shop", "WEAPON SHOP", {0, 0}, {0, 246}, {440, 96}, ui::kButton, 34,
                                      {0, 0});
   on_click(shop, menu, [](menucode& x) { x.ScreenChange(kShopScreen); });
   // The button's label moves up to make room for the weapon the player carries.
-  shop.object().find_child("Label")->get<engine::RectTransform>()->place({0.5f, 0}, {0, 12}, {420, 50}, {0.5f, 0});
-  auto& carried = text_at(s, shop.object(), "Carried", "", {0.5f, 1}, {0, -14}, {420, 28}, 20, ui::kAccent,
+  shop.object().find_child("Label")->get<engine::RectTransform>()->place({0.5f, 0}, {0, 10}, {420, 48}, {0.5f, 0});
+  auto& carried = text_at(s, shop.object(), "Carried", "", {0.5f, 1}, {0, -12}, {420, 28}, 20, ui::kAccent,
                           engine::Text::Align::center, {0.5f, 1});
   shop.object().add<CarriedWeaponView>().text = Handle<engine::Text>(carried);
-  on_click(menu_button(s, screen, "Settings", "SETTINGS", {0, 0}, {64, 454}, {212, 100}, ui::kButton, 28, {0, 0}), menu,
+  on_click(menu_button(s, column, "Settings", "SETTINGS", {0, 0}, {0, 354}, {212, 96}, ui::kButton, 28, {0, 0}), menu,
            [](menucode& x) { x.ScreenChange(kSettingsScreen); });
-  on_click(menu_button(s, screen, "WatchVideo", "FREE COINS", {0, 0}, {292, 454}, {212, 100}, kGreen, 28, {0, 0}), menu,
+  on_click(menu_button(s, column, "WatchVideo", "FREE COINS", {0, 0}, {228, 354}, {212, 96}, kGreen, 28, {0, 0}), menu,
            [](menucode& x) { x.watchVideo(); });
 
   // The maker's other games and the developer page, bottom right.
@@ -234,37 +237,39 @@ void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
 }
 
 void build_level_list(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
-  text_at(s, screen, "Title", "SELECT LEVEL", {0.5f, 0}, {0, 44}, {700, 80}, 62, ui::kAccent, engine::Text::Align::center,
+  text_at(s, screen, "Title", "SELECT LEVEL", {0.5f, 0}, {0, 44}, {640, 80}, 62, ui::kAccent, engine::Text::Align::center,
           {0.5f, 0});
   on_click(menu_button(s, screen, "Back", "BACK", {0, 0}, {40, 40}, {200, 96}, ui::kButton, 30, {0, 0}), menu,
            [](menucode& x) { x.ScreenChange(menucode::kHomeScreen); });
-  const glm::vec2 card(272, 178);
-  const float gap = 22.0f;
+  // The cards under the title row, as one block that steps down with it under a banner.
+  const glm::vec2 card(272, 160);
+  const glm::vec2 gap(22.0f, 14.0f);
+  Object& cards = ui::rect(s, screen, "Cards", {0.5f, 0}, {0, 148}, {4 * card.x + 3 * gap.x, 2 * card.y + gap.y}, {0.5f, 0});
   for (int i = 0; i < kLevelVariantCount; ++i) {
     const LevelLook look = level_look(i);
     const int col = i % 4;
     const int row = i / 4;
-    const glm::vec2 at((static_cast<float>(col) - 1.5f) * (card.x + gap), (static_cast<float>(row) - 0.5f) * (card.y + gap) + 12);
-    Object& o = ui::rect(s, screen, "Level" + std::to_string(i), {0.5f, 0.5f}, at, card);
+    const glm::vec2 at(static_cast<float>(col) * (card.x + gap.x), static_cast<float>(row) * (card.y + gap.y));
+    Object& o = ui::rect(s, cards, "Level" + std::to_string(i), {0, 0}, at, card, {0, 0});
     ui::image(o, {0.09f, 0.11f, 0.15f, 0.94f}, true);
     auto& b = o.add<engine::Button>();
     b.interactable = false;  // the refresh enables the unlocked ones
     b.disabled_tint = {1, 1, 1, 1};  // the lock shows it instead
     // A little picture of the map: sky, ground, buildings.
-    Object& pic = ui::rect(s, o, "Picture", {0.5f, 0}, {0, 8}, {card.x - 16, 104}, {0.5f, 0});
+    Object& pic = ui::rect(s, o, "Picture", {0.5f, 0}, {0, 8}, {card.x - 16, 86}, {0.5f, 0});
     ui::image(pic, glm::vec4(look.sky, 1));
     ui::image(ui::rect(s, pic, "Ground", {0.5f, 1}, {0, 0}, {card.x - 16, 40}, {0.5f, 1}), look.ground);
     ui::image(ui::rect(s, pic, "HouseA", {0, 1}, {30, -30}, {70, 46}, {0, 1}), look.structure);
     ui::image(ui::rect(s, pic, "HouseB", {0, 1}, {150, -30}, {48, 62}, {0, 1}), look.structure * glm::vec4(0.8f, 0.8f, 0.8f, 1));
     ui::image(ui::rect(s, pic, "Roof", {0, 1}, {24, -76}, {82, 10}, {0, 1}), look.accent);
-    ui::image(ui::rect(s, pic, "Tower", {1, 1}, {-26, -30}, {14, 70}, {1, 1}), look.accent);
-    text_at(s, o, "Number", "LEVEL " + std::to_string(i + 1), {0.5f, 1}, {0, -36}, {card.x - 20, 34}, 30, ui::kTextColor,
+    ui::image(ui::rect(s, pic, "Tower", {1, 1}, {-26, -30}, {14, 52}, {1, 1}), look.accent);
+    text_at(s, o, "Number", "LEVEL " + std::to_string(i + 1), {0.5f, 1}, {0, -30}, {card.x - 20, 34}, 30, ui::kTextColor,
             engine::Text::Align::center, {0.5f, 1});
-    text_at(s, o, "MapName", look.name, {0.5f, 1}, {0, -10}, {card.x - 20, 26}, 21, ui::kAccent, engine::Text::Align::center,
+    text_at(s, o, "MapName", look.name, {0.5f, 1}, {0, -6}, {card.x - 20, 24}, 21, ui::kAccent, engine::Text::Align::center,
             {0.5f, 1});
     Object& lock = ui::screen(s, o, "Locked", true);
     ui::image(lock, {0.02f, 0.03f, 0.05f, 0.72f});
-    lock_icon(s, lock, {0.5f, 0.5f}, {0, -46}, 54, {0.85f, 0.86f, 0.9f, 1});
+    lock_icon(s, lock, {0.5f, 0.5f}, {0, -38}, 50, {0.85f, 0.86f, 0.9f, 1});
     text_at(s, lock, "LockedText", "LOCKED", {0.5f, 0.5f}, {0, 2}, {card.x, 30}, 22, kMuted);
     Object& cleared = ui::rect(s, o, "Cleared", {1, 0}, {-12, 14}, {110, 28}, {1, 0});
     ui::image(cleared, {0.15f, 0.50f, 0.25f, 0.92f});
@@ -282,26 +287,27 @@ void build_level_list(Scene& s, Object& screen, Handle<menucode> menu, menucode&
     view.menu = menu;
     m.level.push_back(Handle<engine::Button>(b));
   }
-  auto& hint = text_at(s, screen, "Hint", "CHOOSE A LEVEL", {0.5f, 1}, {0, -70}, {700, 40}, 30, ui::kTextColor,
+  auto& hint = text_at(s, screen, "Hint", "CHOOSE A LEVEL", {0.5f, 1}, {0, -40}, {540, 40}, 30, ui::kTextColor,
                        engine::Text::Align::center, {0.5f, 1});
   auto& hint_view = screen.add<LevelListHint>();
   hint_view.text = Handle<engine::Text>(hint);
   hint_view.menu = menu;
   hint_view.level_name = level_name;
-  engine::Button& start = menu_button(s, screen, "Start", "START", {1, 1}, {-40, -36}, {320, 112}, kOrange, 50, {1, 1});
+  engine::Button& start = menu_button(s, screen, "Start", "START", {1, 1}, {-40, -18}, {320, 112}, kOrange, 50, {1, 1});
   on_click(start, menu, [](menucode& x) { x.NextLvlbtn(); });
   start.object().set_active(false);  // shown once a level is chosen
   m.levelNextbtn = start.object().handle();
 }
 
 void build_shop(Scene& s, Object& screen, Handle<menucode> menu, menucode& m, const WeaponStage& stage) {
-  text_at(s, screen, "Title", "WEAPON SHOP", {0.5f, 0}, {0, 34}, {700, 40}, 32, kMuted, engine::Text::Align::center,
+  text_at(s, screen, "Title", "WEAPON SHOP", {0.5f, 0}, {0, 34}, {600, 40}, 32, kMuted, engine::Text::Align::center,
           {0.5f, 0});
   on_click(menu_button(s, screen, "Back", "BACK", {0, 0}, {40, 40}, {200, 96}, ui::kButton, 30, {0, 0}), menu,
            [](menucode& x) { x.WeaponBacck(); });
-  auto& name = text_at(s, screen, "WeaponName", "", {0.5f, 0}, {0, 112}, {900, 70}, 64, ui::kAccent);
-  auto& kind = text_at(s, screen, "WeaponKind", "", {0.5f, 0}, {0, 166}, {900, 32}, 24, kMuted);
-  auto& counter = text_at(s, screen, "Counter", "", {1, 0}, {-48, 166}, {200, 32}, 24, kMuted, engine::Text::Align::right,
+  // Between the back button and the coins, clear of the arrows also once stepped down.
+  auto& name = text_at(s, screen, "WeaponName", "", {0.5f, 0}, {0, 112}, {640, 70}, 64, ui::kAccent);
+  auto& kind = text_at(s, screen, "WeaponKind", "", {0.5f, 0}, {0, 166}, {600, 32}, 24, kMuted);
+  auto& counter = text_at(s, screen, "Counter", "", {1, 0}, {-48, 150}, {200, 32}, 24, kMuted, engine::Text::Align::right,
                           {1, 0.5f});
 
   engine::Button& left = menu_button(s, screen, "Left", "<", {0.5f, 0.5f}, {-420, -20}, {120, 120}, ui::kButton, 60);
@@ -318,7 +324,10 @@ void build_shop(Scene& s, Object& screen, Handle<menucode> menu, menucode& m, co
   text_at(s, lock, "LockedText", "LOCKED", {0, 0.5f}, {58, 0}, {90, 40}, 22, ui::kTextColor, engine::Text::Align::left,
           {0, 0.5f});
   m.lockImage = lock.handle();
+  // Beside the weapon's name and kind: they step down under a banner together.
+  lock.get<engine::RectTransform>()->clear_of_overlays = true;
   Object& equipped = ui::rect(s, screen, "Equipped", {0.5f, 0.5f}, {250, -120}, {180, 56});
+  equipped.get<engine::RectTransform>()->clear_of_overlays = true;
   ui::image(equipped, {0.15f, 0.45f, 0.22f, 0.9f});
   ui::label(s, equipped, "EQUIPPED", 24);
   Object& notice = ui::rect(s, screen, "Nums_Coin", {0.5f, 0.5f}, {0, -20}, {640, 110});
@@ -426,6 +435,9 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
   ui::image(notice_panel, kDeep);
   notice.label = Handle<engine::Text>(ui::label(s, notice_panel, SaveNotice::kUnsavedText, 28));
   notice.panel = notice_panel.handle();
+
+  // Under a banner (at the top, on a phone) every screen's top row steps down, the coins too.
+  ui::keep_clear_of_banners(canvas);
 
   // The keys: the focus moves over the shown screen (or the quit question); Escape goes back.
   Object& home = *m.menuScreen[menucode::kHomeScreen].get();

@@ -21,6 +21,11 @@
 namespace game {
 namespace {
 
+// The panel's rows: two columns of them, 104 apart, and a last row for the key bindings and
+// the note.
+constexpr float kRowPitch = 104.0f;
+constexpr float kFirstRow = 20.0f;
+
 using engine::Handle;
 using engine::Object;
 
@@ -38,7 +43,7 @@ class SettingsView : public engine::Component {
   };
   SliderRow look, aim, fov, volume;
   Handle<engine::Text> invert_text, cap_text, quality_text, fullscreen_text;
-  Handle<Object> fullscreen_row, bindings_button;
+  Handle<Object> fullscreen_row, bindings_button, panel, note;
 
   void changed_look(float v) { store_and_apply(LookSettings::kLookSensitivity, static_cast<int>(std::lround(v))); }
   void changed_aim(float v) { store_and_apply(LookSettings::kScopedLookSensitivity, static_cast<int>(std::lround(v))); }
@@ -76,6 +81,7 @@ class SettingsView : public engine::Component {
     const bool desktop = engine().platform().kind() == engine::PlatformKind::other;
     if (Object* row = fullscreen_row.get()) row->set_active(desktop);
     if (Object* b = bindings_button.get()) b->set_active(desktop);
+    if (!desktop) fit_panel_to_a_phone();
     refresh();  // no frame without the values
   }
   void late_update() override { refresh(); }
@@ -115,6 +121,15 @@ class SettingsView : public engine::Component {
     for (LookSettings* look_settings : scene().find_all<LookSettings>()) look_settings->apply();
     for (settings::StoredSettings* stored : scene().find_all<settings::StoredSettings>()) stored->apply();
   }
+  // Without the window's and the keyboard's rows the note takes the fullscreen row's place and
+  // the panel loses its last row: room for a banner over the title row on a phone.
+  void fit_panel_to_a_phone() {
+    Object* p = panel.get();
+    Object* n = note.get();
+    if (p == nullptr || n == nullptr) return;
+    n->get<engine::RectTransform>()->place({0, 0}, {640, kFirstRow + 3 * kRowPitch}, {510, 100}, {0, 0});
+    p->get<engine::RectTransform>()->size.y = kFirstRow + 4 * kRowPitch + 16.0f;
+  }
   bool filling_ = false;
 };
 
@@ -140,13 +155,12 @@ SettingsPages& build_settings_screen(engine::Scene& s, Object& screen, std::func
 
   Object& title = ui::rect(s, page, "Title", {0.5f, 0}, {0, 44}, {600, 80}, {0.5f, 0});
   ui::label(s, title, "SETTINGS", 62, ui::kAccent);
-  engine::Button& b = ui::button(s, page, "Back", "BACK", {0, 0}, {140, 88}, {200, 96});
+  engine::Button& b = ui::button(s, page, "Back", "BACK", {0, 0}, {140, 76}, {200, 96});
   b.on_click.push_back(std::move(back));
 
-  // Two columns of rows, 104 apart, and a last row for the key bindings and the note.
-  constexpr float kRowPitch = 104.0f;
-  constexpr float kFirstRow = 20.0f;
-  Object& panel = ui::rect(s, page, "Panel", {0.5f, 0}, {0, 140}, {1180, 556}, {0.5f, 0});
+  // In the upper half of a 720-unit screen on a phone (its centre above the middle), so that
+  // it steps down under a banner with the title row.
+  Object& panel = ui::rect(s, page, "Panel", {0.5f, 0}, {0, 130}, {1180, 556}, {0.5f, 0});
   ui::image(panel, {0.06f, 0.08f, 0.12f, 0.88f});
   auto& view = page.add<SettingsView>();
   const Handle<SettingsView> h(view);
@@ -213,6 +227,8 @@ SettingsPages& build_settings_screen(engine::Scene& s, Object& screen, std::func
   });
   view.bindings_button = bindings.object().handle();
   Object& note = ui::rect(s, panel, "Note", {0, 1}, {640, -38}, {510, 60}, {0, 1});
+  view.panel = panel.handle();
+  view.note = note.handle();
   ui::label(s, note, "The frame rate cap applies\nwhen the game next starts.", 20, kMuted);
   return pages;
 }

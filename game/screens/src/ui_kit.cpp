@@ -78,4 +78,19 @@ engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::stri
   return fill;
 }
 
+void keep_clear_of_banners(engine::Object& root) {
+  for (std::size_t i = 0; i < root.child_count(); ++i) {
+    engine::Object& part = root.child(i);
+    auto* rt = part.get<engine::RectTransform>();
+    if (rt == nullptr) continue;
+    const bool stretched = rt->anchor_min != rt->anchor_max;
+    const float y = rt->anchor_min.y;
+    if (stretched) {
+      keep_clear_of_banners(part);
+    } else if (y == 0.0f || y == 1.0f) {
+      rt->clear_of_overlays = true;
+    }
+  }
+}
+
 }  // namespace game::ui

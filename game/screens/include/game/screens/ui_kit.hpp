@@ -40,4 +40,9 @@ engine::Button& round_button(engine::Scene& scene, engine::Object& parent, const
 engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor,
                    glm::vec2 offset, glm::vec2 size, glm::vec4 fill_color);
 
+// Lets every part placed along the top and bottom edges of `root` step out of a banner's way,
+// on the canvas and in each of its screens (a stretched part: its own parts along the edges).
+// Call once the canvas is complete.
+void keep_clear_of_banners(engine::Object& root);
+
 }  // namespace game::ui
