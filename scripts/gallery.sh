@@ -15,7 +15,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 [[ -x "$game" ]] || { echo "gallery: build the game first ($game not found)" >&2; exit 1; }
 mkdir -p "$out"
-rm -f "$out"/*.jpg
+# The layout pictures (layout-*.jpg) are scripts/gallery_layout.sh's.
+find "$out" -maxdepth 1 -name '*.jpg' ! -name 'layout-*' -delete
 
 # size tag, --size, extra options for that screen
 sizes=(
