@@ -38,7 +38,7 @@ jobs=(
   "menu-banner-shop;2400x1080;$phone_menu --frames 160 --input $work/shop.txt"
   "menu-banner-settings;2400x1080;$phone_menu --frames 160 --input $work/settings.txt"
   "pause-settings;2400x1080;--safe-area 4 --level 0 --weapon 0 --frames 120 --input $work/pause.txt"
-  "pause-settings;1280x720;--level 0 --weapon 0 --frames 120 --input $work/pause.txt"
+  "pause-settings;1024x768;--level 0 --weapon 0 --frames 120 --input $work/pause.txt"
 )
 
 for job in "${jobs[@]}"; do
@@ -86,8 +86,8 @@ fi
   echo
   echo "## The settings over a paused level"
   echo
-  echo "| 2400x1080 | 1280x720 |"
+  echo "| 2400x1080 | 1024x768 |"
   echo "|---|---|"
-  echo "| ![pause settings, 2400x1080](gallery/layout-pause-settings-2400x1080.jpg) | ![pause settings, 1280x720](gallery/layout-pause-settings-1280x720.jpg) |"
+  echo "| ![pause settings, 2400x1080](gallery/layout-pause-settings-2400x1080.jpg) | ![pause settings, 1024x768](gallery/layout-pause-settings-1024x768.jpg) |"
 } >"$here/docs/gallery-layout.md"
 echo "gallery_layout: $(ls "$out"/layout-*.jpg | wc -l) pictures, $(du -ch "$out"/layout-*.jpg | tail -1 | cut -f1), docs/gallery-layout.md"

@@ -310,7 +310,8 @@ TEST(SettingsLayout, TheSettingsAndKeyBindingsPagesHoldOnEveryScreenShapeInTheMe
 TEST(SettingsLayout, TheSettingsAndKeyBindingsPagesHoldOnEveryScreenShapeOverThePause) {
   for (const Screen& s : kScreens) {
     Hud h(s);
-    check_settings_pages(s, "pause settings", h.find("PauseSettingsScreen"), h.canvas().root_rect(), {});
+    const engine::Canvas& pause_canvas = *h.scene().find_object("PauseCanvas")->get<engine::Canvas>();
+    check_settings_pages(s, "pause settings", h.find("PauseSettingsScreen"), pause_canvas.root_rect(), {});
   }
 }
 

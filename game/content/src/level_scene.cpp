@@ -66,7 +66,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
     fight->hurt_sound = settings.hurt;
   }
   engine::Object& play_screen = *ui.screens[GamEPlaY::kPlayScreen].get();
-  PauseOverlay& pause = build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow));
+  PauseOverlay& pause = build_pause_overlay(s, play_screen, manager, engine::Handle<GamEPlaY>(flow));
   pause.find_weapons = [](const engine::Scene& scene) {
     std::vector<engine::Component*> weapons;
     for (WeaponCommon* w : scene.find_all<WeaponCommon>()) weapons.push_back(w);
@@ -76,6 +76,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   pause.hud = {play_screen.handle(), ui.minimap, ui.damage, ui.headshot, ui.wave_text};
   pause.hud.insert(pause.hud.end(), ui.hurt_edges.begin(), ui.hurt_edges.end());
   ui::keep_clear_of_banners(*play_screen.parent());
+  if (engine::Object* pause_canvas = s.find_object("PauseCanvas")) ui::keep_clear_of_banners(*pause_canvas);
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;
   flow.Headshot = ui.headshot;

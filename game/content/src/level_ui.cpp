@@ -12,6 +12,7 @@
 #include "game/HudReadout.hpp"
 #include "game/ResultPanel.hpp"
 #include "game/SaveNotice.hpp"
+#include "game/TallScreenLayout.hpp"
 #include "game/screens/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "packages/minimap.hpp"
@@ -32,6 +33,11 @@ std::function<void()> call(Handle<T> target, void (T::*method)()) {
   };
 }
 
+// Where a part goes on a phone held upright (720 units across).
+void tall(Object& part, TallScreenLayout::Place place) {
+  if (auto* layout = part.get_in_parent<TallScreenLayout>()) layout->add(part, place);
+}
+
 void play_controls(Scene& s, Object& remote, Handle<gunHandler> handlers) {
   Object& stick_zone = ui::rect(s, remote, "JoystickZone", {0, 1}, {0, 0}, {560, 470}, {0, 1});
   auto& stick = stick_zone.add<touch::Joystick>();
@@ -46,6 +52,9 @@ void play_controls(Scene& s, Object& remote, Handle<gunHandler> handlers) {
   ui::image(cap, {1, 1, 1, 0.55f}).fill = engine::Image::Fill::radial;
   stick.base = base.handle();
   stick.knob = knob.handle();
+  // Upright: the left part under the look pad's, the stick low in it.
+  tall(stick_zone, {{0, 1}, {0, 0}, {324, 620}, {0, 1}});
+  tall(base, {{0, 0}, {162, 440}, {220, 220}});
 
   Object& look_zone = s.create_object("LookPad", &remote);
   auto& look_rect = look_zone.add<engine::RectTransform>();
@@ -67,15 +76,30 @@ void play_controls(Scene& s, Object& remote, Handle<gunHandler> handlers) {
   const glm::vec4 fire_color{0.78f, 0.16f, 0.12f, 0.62f};
   const glm::vec4 color{0.04f, 0.06f, 0.09f, 0.46f};
   constexpr float kButton = 100.0f;
-  wire(ui::round_button(s, remote, "Fire", "FIRE", {1, 1}, {-110, -270}, 160, fire_color), &gunHandler::shootIn,
-       &gunHandler::shootUp);
-  wire(ui::round_button(s, remote, "Zoom", "ZOOM", {1, 1}, {-250, -305}, kButton, color), &gunHandler::zoomIn);
-  wire(ui::round_button(s, remote, "Reload", "RELOAD", {1, 1}, {-90, -412}, kButton, color), &gunHandler::reloadGun);
-  wire(ui::round_button(s, remote, "Jump", "JUMP", {1, 1}, {-210, -417}, kButton, color), &gunHandler::jump);
-  wire(ui::round_button(s, remote, "Knife", "KNIFE", {0, 1}, {400, -296}, kButton, color), &gunHandler::leftKniFe);
-  wire(ui::round_button(s, remote, "Grenade", "GREN", {0, 1}, {400, -186}, kButton, color), &gunHandler::Grenade);
-  wire(ui::round_button(s, remote, "Run", "RUN", {0, 1}, {400, -76}, kButton, color), &gunHandler::Rundownn,
-       &gunHandler::Runupp);
+  engine::Button& fire = ui::round_button(s, remote, "Fire", "FIRE", {1, 1}, {-110, -270}, 160, fire_color);
+  wire(fire, &gunHandler::shootIn, &gunHandler::shootUp);
+  engine::Button& zoom = ui::round_button(s, remote, "Zoom", "ZOOM", {1, 1}, {-250, -305}, kButton, color);
+  wire(zoom, &gunHandler::zoomIn);
+  engine::Button& reload = ui::round_button(s, remote, "Reload", "RELOAD", {1, 1}, {-90, -412}, kButton, color);
+  wire(reload, &gunHandler::reloadGun);
+  engine::Button& jump = ui::round_button(s, remote, "Jump", "JUMP", {1, 1}, {-210, -417}, kButton, color);
+  wire(jump, &gunHandler::jump);
+  engine::Button& knife = ui::round_button(s, remote, "Knife", "KNIFE", {0, 1}, {400, -296}, kButton, color);
+  wire(knife, &gunHandler::leftKniFe);
+  engine::Button& grenade = ui::round_button(s, remote, "Grenade", "GREN", {0, 1}, {400, -186}, kButton, color);
+  wire(grenade, &gunHandler::Grenade);
+  engine::Button& run = ui::round_button(s, remote, "Run", "RUN", {0, 1}, {400, -76}, kButton, color);
+  wire(run, &gunHandler::Rundownn, &gunHandler::Runupp);
+  // Upright, the weapon, framed from further back, reaches higher up the narrow screen: the
+  // right thumb's fan rises by 60 units over it, and the left thumb's three buttons make a
+  // row over the stick.
+  tall(fire.object(), {{1, 1}, {-110, -330}, {160, 160}});
+  tall(zoom.object(), {{1, 1}, {-250, -365}, {kButton, kButton}});
+  tall(reload.object(), {{1, 1}, {-90, -472}, {kButton, kButton}});
+  tall(jump.object(), {{1, 1}, {-210, -477}, {kButton, kButton}});
+  tall(run.object(), {{0, 1}, {74, -360}, {kButton, kButton}});
+  tall(grenade.object(), {{0, 1}, {186, -360}, {kButton, kButton}});
+  tall(knife.object(), {{0, 1}, {298, -360}, {kButton, kButton}});
 }
 
 // A screen whose contents keep inside the safe area (a notch, rounded corners).
@@ -119,6 +143,7 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   // Fit: the whole 1280x720 layout shows on every screen shape; a wide phone gets more width,
   // a tablet or a portrait window more height, and the corners stay corners.
   canvas.add<engine::Canvas>().scale_mode = engine::Canvas::Scale::fit;
+  canvas.add<TallScreenLayout>();
   out.screens.resize(11);
 
   // 0: play.
@@ -159,6 +184,11 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::label(s, slash, "/", 30);
   Object& total = ui::rect(s, weapon_panel, "Total", {0.5f, 0}, {55, 42}, {90, 36}, {0.5f, 0});
   out.total_ammo = Handle<engine::Text>(ui::label(s, total, "0", 30, ui::kTextColor, engine::Text::Align::left));
+  // Upright, the top band holds three rows: the power bar and the coins; the speed, the
+  // weapon and the minimap; the wave and its notices down the middle.
+  tall(weapon_panel, {{1, 0}, {-196, 114}, {250, 84}, {1, 0}});
+  tall(waves, {{0.5f, 0}, {0, 258}, {240, 58}, {0.5f, 0}});
+  tall(kills, {{0.5f, 0}, {0, 322}, {240, 34}, {0.5f, 0}});
   Object& scale = ui::rect(s, play, "TimeScale", {0, 0}, {24, 108}, {150, 34}, {0, 0});
   ui::image(scale, ui::kPanel);
   Object& scale_name = ui::rect(s, scale, "Name", {0, 0}, {10, 0}, {80, 34}, {0, 0});
@@ -264,6 +294,7 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& interlude_text = ui::rect(s, interlude, "Text", {0.5f, 0.5f}, {0, -35}, {800, 90});
   ui::image(interlude_text, {0, 0, 0, 0.55f});
   out.interlude_title = Handle<engine::Text>(ui::label(s, interlude_text, "LEVEL CLEARED", 64, ui::kTextColor));
+  tall(interlude_text, {{0.5f, 0.5f}, {0, -35}, {680, 90}});
   out.screens[GamEPlaY::kInterludeScreen] = interlude.handle();
 
   // The minimap and the overlays, over the screens, each in its own band of the screen.
@@ -299,15 +330,18 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& headshot = ui::rect(s, canvas, "Headshot", {0.5f, 0.5f}, {0, 80}, {360, 64});
   ui::image(headshot, {0.0f, 0.0f, 0.0f, 0.5f});
   ui::label(s, headshot, "HEADSHOT!", 44, {1.0f, 0.35f, 0.2f, 1});
+  tall(headshot, {{0.5f, 0.5f}, {0, 72}, {360, 64}});  // between the kill marker and the fan
   out.headshot = headshot.handle();
   // In the band along the top, under the boss notice (and so below a banner with it).
   Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0}, {0, 212}, {520, 56}, {0.5f, 0});
   ui::image(wave, ui::kPanel);  // a dark backing: the light words read over snow and sky
   ui::label(s, wave, "NEW WAVE INCOMING", 42, ui::kAccent);
+  tall(wave, {{0.5f, 0}, {0, 452}, {520, 56}, {0.5f, 0}});
   out.wave_text = wave.handle();
   Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 124}, {520, 36}, {0.5f, 0});
   ui::image(boss, ui::kPanel);
   ui::label(s, boss, "BOSS LEVEL: THE BRUTES ARE OUT", 26, {1.0f, 0.45f, 0.3f, 1});
+  tall(boss, {{0.5f, 0}, {0, 362}, {520, 36}, {0.5f, 0}});
   out.boss_notice = boss.handle();
 
   // Over every screen: the player learns on any of them that progress could not be saved.
@@ -320,6 +354,7 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::image(notice_panel, ui::kPanel);
   notice.label = Handle<engine::Text>(ui::label(s, notice_panel, SaveNotice::kUnsavedText, 26));
   notice.panel = notice_panel.handle();
+  tall(notice_panel, {{0.5f, 0}, {0, 404}, {560, 42}, {0.5f, 0}});
 
   // The HUD's own parts, on the canvas.
   auto& readout = canvas.add<HudReadout>();

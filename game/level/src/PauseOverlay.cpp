@@ -19,6 +19,8 @@
 #include "game/KeyboardFocus.hpp"
 #include "game/SettingsPages.hpp"
 #include "game/SettingsView.hpp"
+#include "game/TallScreenLayout.hpp"
+#include "engine/ui/canvas.hpp"
 #include "packages/touch_controls.hpp"
 
 namespace game {
@@ -138,7 +140,7 @@ void PauseOverlay::menu() {
   if (GamEPlaY* f = flow.get()) f->loadmenu();
 }
 
-PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& canvas, engine::Object& play_screen, engine::Object& manager,
+PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& play_screen, engine::Object& manager,
                          engine::Handle<GamEPlaY> flow) {
   auto& pause = manager.add<PauseOverlay>();
   const engine::Handle<PauseOverlay> h(pause);
@@ -148,7 +150,16 @@ PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& canvas, engi
     });
     b.on_click.push_back(call(h, method));
   };
-  click(ui::button(s, play_screen, "Pause", "II", {0.5f, 0}, {-180, 58}, {96, 96}), &PauseOverlay::open);
+  engine::Button& pause_button = ui::button(s, play_screen, "Pause", "II", {0.5f, 0}, {-180, 58}, {96, 96});
+  click(pause_button, &PauseOverlay::open);
+  // Upright, under the power bar and the speed.
+  if (auto* tall = play_screen.get_in_parent<TallScreenLayout>()) tall->add(pause_button.object(), {{0, 0}, {72, 198}, {96, 96}});
+
+  // A canvas of its own over the HUD's, laid out as the menu's on every screen shape.
+  engine::Object& canvas = s.create_object("PauseCanvas");
+  auto& pause_canvas = canvas.add<engine::Canvas>();
+  pause_canvas.scale_mode = engine::Canvas::Scale::fit;
+  pause_canvas.sort_order = 1;
 
   engine::Object& overlay = ui::screen(s, canvas, "PauseOverlay", false);
   ui::image(overlay, {0.01f, 0.02f, 0.04f, 0.62f}, true);  // dims the level and keeps touches from the controls

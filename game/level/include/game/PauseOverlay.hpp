@@ -59,9 +59,9 @@ class PauseOverlay : public engine::Component {
   std::vector<engine::Handle<engine::Object>> hidden_;   // the parts of the HUD the pause hid
 };
 
-// Builds the pause button, the overlay and its settings screen on the level's canvas and
-// adds the PauseOverlay to `manager`.
-PauseOverlay& build_pause_overlay(engine::Scene& scene, engine::Object& canvas, engine::Object& play_screen,
-                         engine::Object& manager, engine::Handle<GamEPlaY> flow);
+// Builds the pause button on the play screen, the overlay and its settings screen on a canvas
+// of their own ("PauseCanvas", over the HUD's) and adds the PauseOverlay to `manager`.
+PauseOverlay& build_pause_overlay(engine::Scene& scene, engine::Object& play_screen, engine::Object& manager,
+                                  engine::Handle<GamEPlaY> flow);
 
 }  // namespace game
