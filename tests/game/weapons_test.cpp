@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/anim/animator.hpp"
 #include "engine/nav/nav_agent.hpp"
@@ -15,6 +18,7 @@
 #include "game/BoltActionSniperScriptKTSR.hpp"
 #include "game/BulletScript.hpp"
 #include "game/RocketLauncherScriptKTSR.hpp"
+#include "game/ViewModelFraming.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
@@ -548,3 +552,56 @@ TEST(Weapons, EveryRigIsBuiltFromItsRowOfTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a point of the rig lands on the screen (x, y in -1..1) and how much of the screen's
+// width a unit of the rig takes there, seen by a gun camera at `camera` with a 40-degree view.
+struct Seen {
+  glm::vec2 at;
+  float width_share;
+};
+Seen seen_from(glm::vec3 camera, glm::vec3 point, float aspect) {
+  const float t = std::tan(glm::radians(20.0f));
+  const float depth = point.z - camera.z;
+  return {{(point.x - camera.x) / (depth * t * aspect), (point.y - camera.y) / (depth * t)}, 1.0f / (depth * t * aspect)};
+}
+
+}  // namespace
+
+// A screen narrower than the rig's 16:9 sees the weapon from further back: in the same corner,
+// with the same share of the width; while aiming the camera only steps back, so that a sight on
+// the eye's axis stays on the crosshair. The weapon itself never moves.
+TEST(ViewModel, ANarrowScreenFramesTheWeaponFromFurtherBackInTheSameCorner) {
+  const glm::vec3 rig{0.16f, -0.15f, 0.42f};
+  constexpr float kPosed = 16.0f / 9.0f;
+  const Seen posed = seen_from(glm::vec3(0.0f), rig, kPosed);
+  for (float wide : {kPosed, 2400.0f / 1080.0f, 3.0f}) {
+    EXPECT_EQ(game::ViewModelFraming::camera_offset(rig, wide, kPosed, 1.0f), glm::vec3(0.0f)) << wide;
+  }
+  for (float aspect : {4.0f / 3.0f, 1.0f, 1080.0f / 1920.0f, 1080.0f / 2400.0f}) {
+    const glm::vec3 camera = game::ViewModelFraming::camera_offset(rig, aspect, kPosed, 1.0f);
+    EXPECT_LT(camera.z, 0.0f) << aspect;
+    const Seen narrow = seen_from(camera, rig, aspect);
+    EXPECT_NEAR(narrow.at.x, posed.at.x, 1e-5f) << aspect;
+    EXPECT_NEAR(narrow.at.y, posed.at.y, 1e-5f) << aspect;
+    EXPECT_NEAR(narrow.width_share, posed.width_share, 1e-4f) << aspect;
+    const glm::vec3 aiming = game::ViewModelFraming::camera_offset(rig, aspect, kPosed, 0.0f);
+    EXPECT_EQ(aiming.x, 0.0f);
+    EXPECT_EQ(aiming.y, 0.0f);
+    EXPECT_FLOAT_EQ(aiming.z, camera.z);
+  }
+  EXPECT_EQ(game::ViewModelFraming::camera_offset(rig, 0.0f, kPosed, 1.0f), glm::vec3(0.0f)) << "no screen yet";
+
+  // In a level: the gun camera steps back on a phone held upright, the weapon stays.
+  test::Level l(0);
+  l.frames(3);
+  engine::Object& gun_eye = l.gun().gunCamera.get()->object();
+  const glm::vec3 holder_wide = l.gun().object().local_position();
+  EXPECT_EQ(gun_eye.local_position(), glm::vec3(0.0f));
+  l.t.engine.set_screen_size(1080, 2400);
+  l.frames(1);
+  EXPECT_LT(gun_eye.local_position().z, -0.5f);
+  EXPECT_GT(gun_eye.local_position().y, 0.1f);
+  EXPECT_EQ(l.gun().object().local_position(), holder_wide);
+}
