@@ -160,6 +160,7 @@ PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& play_screen,
   auto& pause_canvas = canvas.add<engine::Canvas>();
   pause_canvas.scale_mode = engine::Canvas::Scale::fit;
   pause_canvas.sort_order = 1;
+  canvas.add<TallScreenLayout>();  // and the settings' places for a phone held upright
 
   engine::Object& overlay = ui::screen(s, canvas, "PauseOverlay", false);
   ui::image(overlay, {0.01f, 0.02f, 0.04f, 0.62f}, true);  // dims the level and keeps touches from the controls

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/TallScreenLayout.hpp"
 #include "game/screens/ui_kit.hpp"
 
 namespace game {
@@ -210,6 +211,27 @@ KeyBindingsView& build_key_bindings_page(engine::Scene& s, Object& page, std::fu
                                      reset_at + glm::vec2(0, kCell.y * 0.5f),
                                      {kCell.x + kColumnPitch * static_cast<float>(3 - next_column - 1), kCell.y});
   reset.on_click.push_back(on_view(h, [](KeyBindingsView& v) { v.reset_to_defaults(); }));
+
+  // Upright (720 units across): two columns of cells, CANCEL beside the last, RESET under them.
+  if (auto* tall = page.get_in_parent<TallScreenLayout>()) {
+    const auto tall_cell = [](int column, int row) {
+      return glm::vec2((static_cast<float>(column) - 0.5f) * kColumnPitch, kGridTop + kRowPitch * static_cast<float>(row));
+    };
+    const int rows = static_cast<int>((all.size() + 2) / 2);  // the cells and CANCEL
+    tall->add(title, {{0.5f, 0}, {110, 44}, {440, 80}, {0.5f, 0}});
+    tall->add(message, {{0.5f, 0}, {0, 146}, {656, 52}, {0.5f, 0}});
+    tall->add(panel, {{0.5f, 0}, {0, 138}, {680, kGridTop - 138 + kRowPitch * static_cast<float>(rows) + kCell.y + 16},
+                      {0.5f, 0}});
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (Object* cell = page.find_child(all[i].store_key)) {
+        tall->add(*cell, {{0.5f, 0}, tall_cell(static_cast<int>(i % 2), static_cast<int>(i / 2)), kCell, {0.5f, 0}});
+      }
+    }
+    const int cancel_at = static_cast<int>(all.size());
+    tall->add(cancel.object(), {{0.5f, 0}, tall_cell(cancel_at % 2, cancel_at / 2) + glm::vec2(0, kCell.y * 0.5f), kCell});
+    tall->add(reset.object(),
+              {{0.5f, 0}, glm::vec2(0, kGridTop + kRowPitch * static_cast<float>(rows) + kCell.y * 0.5f), {kCell.x + kColumnPitch, kCell.y}});
+  }
   return view;
 }
 

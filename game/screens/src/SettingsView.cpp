@@ -17,6 +17,7 @@
 #include "game/SettingsPages.hpp"
 #include "game/screens/ui_kit.hpp"
 #include "game/KeyBindingsView.hpp"
+#include "game/TallScreenLayout.hpp"
 
 namespace game {
 namespace {
@@ -25,6 +26,9 @@ namespace {
 // the note.
 constexpr float kRowPitch = 104.0f;
 constexpr float kFirstRow = 20.0f;
+// On a tall screen (720 units across) the rows make one column.
+constexpr float kTallColumn = 30.0f;
+constexpr float kTallPanelWidth = 680.0f;
 
 using engine::Handle;
 using engine::Object;
@@ -123,12 +127,26 @@ class SettingsView : public engine::Component {
   }
   // Without the window's and the keyboard's rows the note takes the fullscreen row's place and
   // the panel loses its last row: room for a banner over the title row on a phone.
+  // Upright, in one column, the note takes the last toggle row's place.
   void fit_panel_to_a_phone() {
     Object* p = panel.get();
     Object* n = note.get();
     if (p == nullptr || n == nullptr) return;
-    n->get<engine::RectTransform>()->place({0, 0}, {640, kFirstRow + 3 * kRowPitch}, {510, 100}, {0, 0});
-    p->get<engine::RectTransform>()->size.y = kFirstRow + 4 * kRowPitch + 16.0f;
+    using Place = TallScreenLayout::Place;
+    const Place note_wide{{0, 0}, {640, kFirstRow + 3 * kRowPitch}, {510, 100}, {0, 0}};
+    const Place note_tall{{0, 0}, {kTallColumn, kFirstRow + 7 * kRowPitch}, {510, 100}, {0, 0}};
+    auto* panel_rect = p->get<engine::RectTransform>();
+    const Place panel_wide{panel_rect->anchor_min, panel_rect->anchored_position,
+                           {panel_rect->size.x, kFirstRow + 4 * kRowPitch + 16.0f}, panel_rect->pivot};
+    Place panel_tall = panel_wide;
+    panel_tall.size = {kTallPanelWidth, kFirstRow + 8 * kRowPitch + 16.0f};
+    if (auto* tall = p->get_in_parent<TallScreenLayout>()) {
+      tall->add(*n, note_wide, note_tall);
+      tall->add(*p, panel_wide, panel_tall);
+    } else {
+      n->get<engine::RectTransform>()->place(note_wide.anchor, note_wide.offset, note_wide.size, note_wide.pivot);
+      panel_rect->size = panel_wide.size;
+    }
   }
   bool filling_ = false;
 };
@@ -229,6 +247,17 @@ SettingsPages& build_settings_screen(engine::Scene& s, Object& screen, std::func
   Object& note = ui::rect(s, panel, "Note", {0, 1}, {640, -38}, {510, 60}, {0, 1});
   view.panel = panel.handle();
   view.note = note.handle();
+  // Upright: the title beside BACK, the toggles under the sliders, the note over KEY BINDINGS.
+  if (auto* tall = page.get_in_parent<TallScreenLayout>()) {
+    tall->add(title, {{0.5f, 0}, {100, 44}, {400, 80}, {0.5f, 0}});
+    for (std::size_t i = 0; i < std::size(toggles); ++i) {
+      if (Object* row = panel.find_child(std::string(toggles[i].name) + "Row")) {
+        tall->add(*row, {{0, 0}, {kTallColumn, kFirstRow + kRowPitch * static_cast<float>(4 + i)}, {510, 100}, {0, 0}});
+      }
+    }
+    tall->add(note, {{0, 1}, {kTallColumn, -124}, {510, 60}, {0, 1}});
+    tall->add_size(panel, {kTallPanelWidth, kFirstRow + 8 * kRowPitch + 8 + 60 + 8 + 96 + 20});
+  }
   ui::label(s, note, "The frame rate cap applies\nwhen the game next starts.", 20, kMuted);
   return pages;
 }

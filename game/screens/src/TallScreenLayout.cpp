@@ -17,8 +17,19 @@ TallScreenLayout::Place place_of(const engine::RectTransform& rt) {
 
 void TallScreenLayout::add(engine::Object& part, Place tall_place) {
   const auto* rt = part.get<engine::RectTransform>();
-  if (rt == nullptr) return;
-  entries_.push_back({part.handle(), place_of(*rt), tall_place});
+  if (rt != nullptr) add(part, place_of(*rt), tall_place);
+}
+
+void TallScreenLayout::add(engine::Object& part, Place wide_place, Place tall_place) {
+  for (Entry& e : entries_) {
+    if (e.part.get() == &part) {
+      e.wide = wide_place;
+      e.tall = tall_place;
+      shape_ = -1;
+      return;
+    }
+  }
+  entries_.push_back({part.handle(), wide_place, tall_place});
   shape_ = -1;  // laid out again with it
 }
 
@@ -27,8 +38,7 @@ void TallScreenLayout::add_size(engine::Object& part, glm::vec2 tall_size) {
   if (rt == nullptr) return;
   Place tall_place = place_of(*rt);
   tall_place.size = tall_size;
-  entries_.push_back({part.handle(), place_of(*rt), tall_place});
-  shape_ = -1;
+  add(part, place_of(*rt), tall_place);
 }
 
 void TallScreenLayout::awake() { follow_the_screen(); }

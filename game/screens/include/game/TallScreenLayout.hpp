@@ -31,8 +31,10 @@ class TallScreenLayout : public engine::Component {
   glm::vec2 tall_reference{720.0f, 1280.0f};
 
   // `part` (with a RectTransform, placed by point anchors) goes to `tall` on a tall screen,
-  // and back to where it is now on a wide one.
+  // and back to where it is now on a wide one. A part added again takes its new places.
   void add(engine::Object& part, Place tall);
+  // The same with its place on a wide screen given.
+  void add(engine::Object& part, Place wide, Place tall);
   // Only the size changes on a tall screen (a panel that holds its rows in one column).
   void add_size(engine::Object& part, glm::vec2 tall_size);
   bool tall() const { return shape_ == 1; }
