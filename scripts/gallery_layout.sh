@@ -37,6 +37,8 @@ jobs=(
   "menu-banner-levels;2400x1080;$phone_menu --frames 160 --input $work/levels.txt"
   "menu-banner-shop;2400x1080;$phone_menu --frames 160 --input $work/shop.txt"
   "menu-banner-settings;2400x1080;$phone_menu --frames 160 --input $work/settings.txt"
+  "menu-banner-shop;1080x2400;$phone_menu --frames 160 --input $work/shop.txt"
+  "pause-settings;1080x2400;--level 0 --weapon 0 --frames 120 --input $work/pause.txt"
   "pause-settings;2400x1080;--safe-area 4 --level 0 --weapon 0 --frames 120 --input $work/pause.txt"
   "pause-settings;1024x768;--level 0 --weapon 0 --frames 120 --input $work/pause.txt"
 )
@@ -84,10 +86,14 @@ fi
   echo "| ![home](gallery/layout-menu-banner-home-2400x1080.jpg) | ![level list](gallery/layout-menu-banner-levels-2400x1080.jpg) |"
   echo "| ![shop](gallery/layout-menu-banner-shop-2400x1080.jpg) | ![settings](gallery/layout-menu-banner-settings-2400x1080.jpg) |"
   echo
+  echo "The shop on a phone held upright: the turning weapon keeps its share of the width."
+  echo
+  echo "![shop, 1080x2400](gallery/layout-menu-banner-shop-1080x2400.jpg)"
+  echo
   echo "## The settings over a paused level"
   echo
-  echo "| 2400x1080 | 1024x768 |"
-  echo "|---|---|"
-  echo "| ![pause settings, 2400x1080](gallery/layout-pause-settings-2400x1080.jpg) | ![pause settings, 1024x768](gallery/layout-pause-settings-1024x768.jpg) |"
+  echo "| 2400x1080 | 1024x768 | 1080x2400 |"
+  echo "|---|---|---|"
+  echo "| ![pause settings, 2400x1080](gallery/layout-pause-settings-2400x1080.jpg) | ![pause settings, 1024x768](gallery/layout-pause-settings-1024x768.jpg) | ![pause settings, 1080x2400](gallery/layout-pause-settings-1080x2400.jpg) |"
 } >"$here/docs/gallery-layout.md"
 echo "gallery_layout: $(ls "$out"/layout-*.jpg | wc -l) pictures, $(du -ch "$out"/layout-*.jpg | tail -1 | cut -f1), docs/gallery-layout.md"

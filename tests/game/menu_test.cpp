@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
@@ -14,7 +17,9 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
+#include "engine/render/components.hpp"
 #include "game/SaveNotice.hpp"
+#include "game/WideEnoughView.hpp"
 #include "game/content/menu_scene.hpp"
 #include "game/StoredSettings.hpp"
 #include "game/KeyboardFocus.hpp"
@@ -501,3 +506,28 @@ TEST(MenuKeys, LeftAndRightMoveAFocusedSlider) {
 }
 
 }  // namespace
+
+// The shop's turning weapon keeps its share of the screen's width on every shape: a narrower
+// screen opens the stage camera's view up and down, a wider one keeps it.
+TEST(MenuShop, TheStageCameraShowsTheWholeWeaponOnANarrowScreen) {
+  const float posed = 16.0f / 9.0f;
+  const float width = std::tan(glm::radians(20.0f)) * posed;  // half the width seen at 40 degrees
+  for (float aspect : {4.0f / 3.0f, 1080.0f / 1920.0f, 1080.0f / 2400.0f}) {
+    const float view = game::WideEnoughView::view_for(40.0f, aspect, posed);
+    EXPECT_GT(view, 40.0f) << aspect;
+    EXPECT_NEAR(std::tan(glm::radians(view) * 0.5f) * aspect, width, 1e-4f) << aspect;
+  }
+  for (float aspect : {posed, 2400.0f / 1080.0f}) EXPECT_FLOAT_EQ(game::WideEnoughView::view_for(40.0f, aspect, posed), 40.0f);
+  EXPECT_FLOAT_EQ(game::WideEnoughView::view_for(40.0f, 0.0f, posed), 40.0f) << "no screen yet";
+
+  test::Menu m;
+  m.engine.set_screen_size(1080, 2400);
+  m.frames(1);
+  m.menu().ScreenChange(game::kShopScreen);
+  m.frames(1);
+  const engine::Camera& stage = *m.engine.scene()->find_object("ShopCamera")->get<engine::Camera>();
+  EXPECT_NEAR(stage.field_of_view, game::WideEnoughView::view_for(40.0f, 1080.0f / 2400.0f, posed), 1e-4f);
+  m.engine.set_screen_size(1280, 720);  // the phone turned while the shop shows
+  m.frames(1);
+  EXPECT_FLOAT_EQ(stage.field_of_view, 40.0f);
+}

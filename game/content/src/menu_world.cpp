@@ -17,6 +17,7 @@
 #include "game/BurnSteadily.hpp"
 #include "game/MenuOrbitCamera.hpp"
 #include "game/TurnSlowly.hpp"
+#include "game/WideEnoughView.hpp"
 #include "game/saved_progress.hpp"
 #include "menu_parts.hpp"
 #include "game/models/weapon_model.hpp"
@@ -163,6 +164,7 @@ WeaponStage build_weapon_stage(Scene& s) {
   camera.layer_mask = engine::kLayerWeapon;
   camera.field_of_view = 40.0f;
   camera.near_plane = 0.05f;
+  eye.add<WideEnoughView>().field_of_view = camera.field_of_view;  // the whole weapon on a tall screen too
   Object& lamp = s.create_object("ShopLamp", &root);
   lamp.set_local_position({0.6f, 0.8f, -1.2f});
   auto& light = lamp.add<engine::Light>();
