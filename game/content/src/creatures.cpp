@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/BL_RandomBot.hpp"
 #include "game/Ball.hpp"
 #include "game/EnemyPower.hpp"
@@ -288,7 +289,7 @@ engine::Template make_creature(const Kind& kind) {
     root.add<Ball>();
     auto& voice = root.add<engine::AudioSource>();
     voice.clip = engine::synth::growl();
-    voice.volume = 0.35f;
+    voice.volume = mix::kCreatureVoice;
     voice.play_on_awake = true;
 
     // Hit zones on the visible parts, so that they follow the poses.

@@ -12,6 +12,7 @@
 #include "game/HudReadout.hpp"
 #include "game/ResultPanel.hpp"
 #include "game/SaveNotice.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/content/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "packages/minimap.hpp"
@@ -338,7 +339,9 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   auto& fight = canvas.add<CombatFeedback>();
   fight.markers = out.markers;
   fight.edges = out.hurt_edges;
-  fight.source = Handle<engine::AudioSource>(canvas.add<engine::AudioSource>());
+  auto& cues = canvas.add<engine::AudioSource>();
+  cues.volume = mix::kFeedback;
+  fight.source = Handle<engine::AudioSource>(cues);
   out.feedback = Handle<CombatFeedback>(fight);
   return out;
 }

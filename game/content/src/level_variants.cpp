@@ -18,6 +18,7 @@
 #include "game/Cleared.hpp"
 #include "game/hits.hpp"
 #include "game/signals.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/content/level_scene.hpp"
 #include "game/content/creatures.hpp"
 #include "engine/ui/canvas.hpp"
@@ -301,6 +302,7 @@ void props_for(Scene& s, Object& parent, const LevelLayout& layout) {
     props::Burst b;
     b.fire = engine::Handle<engine::ParticleSystem>(fire);
     b.sound = engine::synth::explosion();
+    b.volume = mix::kBlast;
     b.blast = [](engine::Component& prop) {
       game::blast_at(prop.scene(), prop.object().position() + glm::vec3(0, 0.3f, 0),
                      {.radius = 4.5f, .gun_index = game::signals::menucode::Weapon_num});
@@ -359,7 +361,8 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   Object& music = s.create_object("Music", &root);
   auto& loop = music.add<engine::AudioSource>();
   loop.loop = true;
-  loop.volume = 0.22f;  // under the effects: shots and strikes cut through it
+  loop.volume = mix::kMusic;
+  loop.ducked = true;  // it gives way under a blast
   auto& mood = music.add<MoodMusic>();
   mood.source = engine::Handle<engine::AudioSource>(loop);
   mood.mood = level >= kFirstBruteLevel ? engine::synth::Mood::boss : engine::synth::Mood::level;

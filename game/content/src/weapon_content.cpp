@@ -12,6 +12,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/BulletScript.hpp"
 #include "game/PlaySoundScript.hpp"
 #include "game/Rocket.hpp"
@@ -48,7 +49,7 @@ engine::Template impact(const ImpactLook& look) {
             p.size = look.size;
             p.end_size = look.size * 0.3f;
             p.lifetime = 0.5f;
-            root.add<engine::AudioSource>();
+            root.add<engine::AudioSource>().volume = mix::kImpacts;
             auto& fx = root.add<ImpactEffect>();
             fx.sound = look.sound;
           }};
@@ -126,6 +127,7 @@ engine::Template explosion_template() {
             light.range = 16.0f;
             auto& bang = root.add<engine::AudioSource>();
             bang.clip = engine::synth::explosion();
+            bang.volume = mix::kBlast;
             root.add<Explosion>();
           }};
 }
@@ -194,7 +196,7 @@ const WeaponTemplates& weapon_templates() {
                    ball.add<engine::MeshRenderer>(engine::meshes::sphere(), engine::make_material({0.22f, 0.3f, 0.18f, 1}));
                    root.add<engine::Collider>(engine::SphereShape{0.07f}).restitution = 0.3f;
                    root.add<engine::RigidBody>().mass = 0.4f;
-                   root.add<Grenade>();
+                   root.add<Grenade>().blastVolume = mix::kBlast;
                  }};
     return w;
   }();

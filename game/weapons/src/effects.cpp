@@ -52,6 +52,7 @@ void Grenade::update() {
   if (age_ < fuse) return;
   props::Burst burst;
   burst.sound = engine::synth::explosion();
+  burst.volume = blastVolume;
   // The grenade's blast: the same as a rocket's, a little smaller.
   game::blast_at(scene(), object().position() + glm::vec3(0, 0.2f, 0),
                  {.radius = 4.0f, .gun_index = game::signals::menucode::Weapon_num});

@@ -41,6 +41,7 @@ class Grenade : public engine::Component {
  public:
   float throw_speed = 14.0f;  // [Units: wu/s]
   float fuse = 2.5f;          // [Units: s]
+  float blastVolume = 1.0f;   // [Limit: 0..1]
 
  protected:
   void start() override;
