@@ -323,13 +323,12 @@ void build_shop(Scene& s, Object& screen, Handle<menucode> menu, menucode& m, co
   // The weapon's numbers, to compare.
   Object& stats = panel(s, screen, "Stats", {0.5f, 1}, {0, -150}, {1080, 96}, kDeep, {0.5f, 1});
   auto& view = screen.parent()->add<ShopView>();  // on the canvas: it hides the stage with the shop
-  const char* stat_names[4] = {"FIRE RATE", "MAGAZINE", "BULLET FORCE", "SCOPE"};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kShopStatCount; ++i) {
     const float x = 20.0f + 265.0f * static_cast<float>(i);
-    text_at(s, stats, std::string("StatName") + std::to_string(i), stat_names[i], {0, 0}, {x, 12}, {160, 30}, 22, kMuted,
-            engine::Text::Align::left, {0, 0});
+    view.labels[i] = Handle<engine::Text>(text_at(s, stats, std::string("StatName") + std::to_string(i), "", {0, 0},
+                                                  {x, 12}, {150, 30}, 20, kMuted, engine::Text::Align::left, {0, 0}));
     view.values[i] = Handle<engine::Text>(text_at(s, stats, std::string("StatValue") + std::to_string(i), "", {0, 0},
-                                                  {x + 240, 12}, {90, 30}, 24, ui::kTextColor, engine::Text::Align::right,
+                                                  {x + 240, 12}, {90, 30}, 22, ui::kTextColor, engine::Text::Align::right,
                                                   {1, 0}));
     view.bars[i] = Handle<engine::Image>(ui::bar(s, stats, std::string("StatBar") + std::to_string(i), {0, 0}, {x, 54},
                                                  {240, 22}, ui::kAccent));
@@ -350,6 +349,12 @@ void build_shop(Scene& s, Object& screen, Handle<menucode> menu, menucode& m, co
   on_click(select, menu, [](menucode& x) { x.WeaponSelect(); });
   m.nextButonOn = select.object().handle();
 
+  if (ShopStageFit* fit = stage.fit.get()) {
+    fit->left_arrow = left.object().handle();
+    fit->right_arrow = right.object().handle();
+    fit->above = kind.object().handle();
+    fit->below = stats.handle();
+  }
   view.menu = menu;
   view.stage = stage.root;
   view.name = Handle<engine::Text>(name);

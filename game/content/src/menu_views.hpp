@@ -4,6 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "game/content/weapon_content.hpp"
 
 class menucode;
 
@@ -68,8 +69,9 @@ class ShopView : public engine::Component {
   engine::Handle<engine::Text> kind;
   engine::Handle<engine::Text> counter;
   engine::Handle<engine::Object> equipped;
-  engine::Handle<engine::Image> bars[4];
-  engine::Handle<engine::Text> values[4];
+  engine::Handle<engine::Text> labels[kShopStatCount];
+  engine::Handle<engine::Image> bars[kShopStatCount];
+  engine::Handle<engine::Text> values[kShopStatCount];
 
  protected:
   void late_update() override;

@@ -1,8 +1,11 @@
 // The 3D part of the menu scene: a level map seen from a slowly circling camera, and the
 // shop's stage with one turning model per weapon.
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,7 +14,11 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/frustum.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/content/creature_model.hpp"
 #include "game/content/weapon_content.hpp"
 #include "game/saved_progress.hpp"
@@ -44,13 +51,14 @@ class MenuOrbitCamera : public engine::Component {
 // Turns its object slowly about the vertical axis, with a gentle tilt.
 class TurnSlowly : public engine::Component {
  public:
+  static constexpr float kTiltDegrees = 6.0f;
   float degrees_per_second = 24.0f;
 
  protected:
   void late_update() override {
     const float t = static_cast<float>(engine().clock().unscaled_time_seconds());
     object().set_local_rotation(glm::angleAxis(glm::radians(-90.0f + degrees_per_second * t), glm::vec3(0, 1, 0)) *
-                                glm::angleAxis(glm::radians(6.0f * std::sin(t * 0.7f)), glm::vec3(1, 0, 0)));
+                                glm::angleAxis(glm::radians(kTiltDegrees * std::sin(t * 0.7f)), glm::vec3(1, 0, 0)));
   }
 };
 
@@ -185,6 +193,102 @@ void build_menu_background(Scene& s) {
   glow.range = 9.0f;
 }
 
+namespace {
+
+// How far the display's model reaches from its centre, however it turns (and tilts a little).
+ShopStageFit::Reach turning_reach(const Object& display) {
+  ShopStageFit::Reach reach;
+  const glm::vec3 centre = display.position();
+  std::vector<const Object*> open{&display};
+  while (!open.empty()) {
+    const Object* o = open.back();
+    open.pop_back();
+    for (std::size_t i = 0; i < o->child_count(); ++i) open.push_back(&o->child(i));
+    const auto* r = o->get<engine::MeshRenderer>();
+    if (r == nullptr || !r->mesh) continue;
+    const engine::BoundingSphere b = engine::world_bounds(engine::bounds_of(*r->mesh), o->world_matrix());
+    const glm::vec3 d = b.centre - centre;
+    reach.sideways = std::max(reach.sideways, std::sqrt(d.x * d.x + d.z * d.z) + b.radius);
+    reach.vertical = std::max(reach.vertical, std::abs(d.y) + b.radius);
+  }
+  reach.vertical += reach.sideways * std::sin(glm::radians(TurnSlowly::kTiltDegrees));
+  return reach;
+}
+
+}  // namespace
+
+ShopStageFit::Placing ShopStageFit::placing(Reach reach) const {
+  const auto* camera = object().get<engine::Camera>();
+  const float h = static_cast<float>(engine().screen_height());
+  const float w = static_cast<float>(engine().screen_width());
+  if (camera == nullptr || h <= 0.0f) return {nearest, 0.0f};
+  // The room in screen pixels: sideways about the screen's middle (the arrows sit either side
+  // of it), up and down between the texts above and the numbers below.
+  const Object* ref = left_arrow.get();
+  const auto* ref_rt = ref != nullptr ? ref->get<engine::RectTransform>() : nullptr;
+  const float scale = ref_rt != nullptr && ref_rt->canvas() != nullptr ? ref_rt->canvas()->scale() : 1.0f;
+  const auto rect_of = [](const engine::Handle<Object>& o) -> std::optional<engine::Rect> {
+    const Object* x = o.get();
+    const auto* rt = x != nullptr ? x->get<engine::RectTransform>() : nullptr;
+    if (rt == nullptr || rt->canvas() == nullptr) return std::nullopt;
+    const engine::Rect r = rt->rect();
+    const float k = rt->canvas()->scale();
+    return engine::Rect{r.min * k, r.max * k};
+  };
+  const float clear = margin * scale;
+  float half_w = w * 0.5f;
+  if (auto r = rect_of(left_arrow)) half_w = std::min(half_w, w * 0.5f - r->max.x - clear);
+  if (auto r = rect_of(right_arrow)) half_w = std::min(half_w, r->min.x - w * 0.5f - clear);
+  float top = 0.0f;
+  float bottom = h;
+  if (auto r = rect_of(above)) top = r->max.y + clear;
+  if (auto r = rect_of(below)) bottom = r->min.y - clear;
+  half_w = std::max(8.0f, half_w);
+  const float half_h = std::max(8.0f, (bottom - top) * 0.5f);
+  // Pixels per unit of tangent. Sideways, a circle of radius R seen from d spans
+  // R / sqrt(d^2 - R^2); up and down, the nearest point (d - R away) is the tallest.
+  const float k = (h * 0.5f) / std::tan(glm::radians(camera->field_of_view * 0.5f));
+  const float r = reach.sideways;
+  const float sideways = r * std::sqrt(1.0f + (k / half_w) * (k / half_w));
+  const float vertical = r + reach.vertical * k / half_h;
+  const float distance = std::max({nearest, sideways, vertical});
+  // The model shows in the room's middle: the camera moves down as far as the middle is above.
+  const float above_middle = h * 0.5f - (top + bottom) * 0.5f;
+  return {distance, -above_middle * distance / k};
+}
+
+void ShopStageFit::late_update() {
+  for (std::size_t i = 0; i < displays.size() && i < reaches.size(); ++i) {
+    const Object* d = displays[i].get();
+    if (d == nullptr || !d->active_self()) continue;
+    const Placing p = placing(reaches[i]);
+    object().set_local_position(d->local_position() + glm::vec3(0.0f, p.lift - kEyeBelowModel, -p.distance));
+    return;
+  }
+}
+
+namespace {
+
+// A studio wall behind the turning model, lit from the front and glowing behind the weapon, so
+// that a dark or a bright weapon reads against it whichever way it faces; a plinth under it.
+void build_backdrop(Scene& s, Object& root) {
+  const auto wall_material = engine::make_material({0.30f, 0.34f, 0.42f, 1});
+  Object& wall = block(s, root, "Backdrop", {0, 0, 3.5f}, {40, 24, 0.1f}, wall_material);
+  wall.get<engine::MeshRenderer>()->layer = engine::kLayerWeapon;
+  // The halo: a soft light close to the wall, behind the weapon.
+  Object& halo = s.create_object("BackdropGlow", &root);
+  halo.set_local_position({0, 0.3f, 2.6f});
+  auto& glow = halo.add<engine::Light>();
+  glow.color = {0.75f, 0.85f, 1.0f};
+  glow.intensity = 3.0f;
+  glow.range = 4.0f;
+  const auto plinth_material = engine::make_material({0.16f, 0.17f, 0.20f, 1});
+  Object& plinth = block(s, root, "Plinth", {0, -0.42f, 0}, {1.5f, 0.06f, 1.5f}, plinth_material, engine::meshes::cylinder());
+  plinth.get<engine::MeshRenderer>()->layer = engine::kLayerWeapon;
+}
+
+}  // namespace
+
 WeaponStage build_weapon_stage(Scene& s) {
   WeaponStage out;
   // Far above the map: only the stage camera sees the weapon layer.
@@ -204,14 +308,19 @@ WeaponStage build_weapon_stage(Scene& s) {
   light.color = {1.0f, 0.92f, 0.8f};
   light.intensity = 2.2f;
   light.range = 6.0f;
+  build_backdrop(s, root);
+  auto& fit = eye.add<ShopStageFit>();
   for (int weapon = 0; weapon < keys::kWeaponCount; ++weapon) {
     Object& display = s.create_object("WeaponDisplay" + std::to_string(weapon), &root);
     display.set_local_position({0, 0.12f, 0});
     display.add<TurnSlowly>();
     weapon_model(s, display, weapon);
+    fit.reaches.push_back(turning_reach(display));
     display.set_active(weapon == 0);
     out.displays.push_back(display.handle());
   }
+  fit.displays = out.displays;
+  out.fit = engine::Handle<ShopStageFit>(fit);
   out.root = root.handle();
   return out;
 }
