@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/components.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/CombatFeedback.hpp"
 #include "game/HudReadout.hpp"
 #include "game/ResultPanel.hpp"
@@ -86,6 +90,64 @@ TEST(CombatFeedback, EveryStrikeShowsTheHurtEdgeAndPlaysTheHurtSound) {
     // hide runs in every frame after the show and a steady attacker shows it only once.
     EXPECT_LE(damage_overlay_frames, 20);
   }
+}
+
+// The arrow by the screen's edge points at the creature that struck, on the side it stands,
+// and follows as the player turns; the vignette shows with it; once the player is down, the
+// hurt cue is gone at once and a further strike shows none.
+TEST(CombatFeedback, TheHurtArrowPointsAtTheStrikerAndGoesWhenThePlayerIsDown) {
+  struct Case {
+    float ahead, right, bearing;
+  } const cases[] = {{1.8f, 0, 0}, {0, 1.8f, 90}, {-1.8f, 0, 180}, {0, -1.8f, -90}, {1.3f, 1.3f, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bearing);
+    Fight f;
+    const glm::vec3 p = f.player().position();
+    const glm::vec3 fw = f.player().forward();
+    const glm::vec3 right(fw.z, 0, -fw.x);
+    const int strikes = feedback::strikes;
+    f.spawn({p.x + fw.x * c.ahead + right.x * c.right, 0, p.z + fw.z * c.ahead + right.z * c.right});
+    for (int i = 0; i < 100 && feedback::strikes == strikes; ++i) f.frames(1);
+    ASSERT_NE(feedback::strikes, strikes);
+    f.frames(1);  // the HUD sees it in the frame after, if the strike came after its update
+    CombatFeedback& hud = f.hud();
+    ASSERT_TRUE(hud.arrow_shown());
+    EXPECT_TRUE(f.shown("HurtArrow"));
+    EXPECT_TRUE(f.shown("HurtVignette"));
+    const float off = std::remainder(hud.arrow_bearing() - c.bearing, 360.0f);
+    EXPECT_LT(std::abs(off), 12.0f) << hud.arrow_bearing();
+    const glm::vec2 at = f.scene().find_object("HurtArrow")->get<engine::RectTransform>()->anchored_position;
+    if (c.right != 0) {
+      EXPECT_GT(at.x * c.right, 0.0f) << "on the striker's side";
+    }
+    if (c.ahead != 0) {
+      EXPECT_LT(at.y * c.ahead, 0.0f) << "up for ahead, down for behind";
+    }
+    jumpScript::die = true;
+    f.frames(1);
+    EXPECT_FALSE(hud.arrow_shown());
+    for (const char* cue : {"HurtArrow", "HurtVignette", "HurtFront", "HurtBack", "HurtLeft", "HurtRight"}) {
+      EXPECT_FALSE(f.shown(cue)) << cue;
+    }
+    ++feedback::strikes;  // a blow that lands as he falls
+    f.frames(1);
+    EXPECT_FALSE(f.shown("HurtArrow"));
+  }
+}
+
+// A headshot opens a ring round the crosshair with its marker, which then fades.
+TEST(CombatFeedback, AHeadshotOpensARingRoundTheCrosshair) {
+  Fight f;
+  ++feedback::hits;
+  ++feedback::headshots;
+  f.frames(1);
+  ASSERT_TRUE(f.shown("HeadshotMarker"));
+  engine::Object& ring = *f.scene().find_object("HeadshotMarker")->find_child("Ring");
+  EXPECT_TRUE(ring.active_in_hierarchy());
+  const float first = ring.get<engine::RectTransform>()->size.x;
+  f.frames(5);
+  EXPECT_GT(ring.get<engine::RectTransform>()->size.x, first + 10.0f) << "it opens out";
+  EXPECT_LT(ring.get<engine::Image>()->color.a, 0.9f) << "and fades";
 }
 
 TEST(CombatFeedback, HitMarkersForAHitAHeadshotAndAKill) {

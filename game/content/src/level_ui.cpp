@@ -15,6 +15,7 @@
 #include "game/content/sound_mix.hpp"
 #include "game/content/ui_kit.hpp"
 #include "game/gunHandler.hpp"
+#include "hud_textures.hpp"
 #include "packages/minimap.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -192,6 +193,11 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
       Object& b = ui::rect(s, marker, "TickV", {0.5f, 0.5f}, {p.x, p.y}, {w, len});
       ui::image(b, marker_colors[m]);
     }
+    if (m == 1) {  // a headshot: a ring opens round the crosshair as well
+      Object& ring = ui::rect(s, marker, "Ring", {0.5f, 0.5f}, {0, 0}, {44, 44});
+      ui::image(ring, {1, 1, 1, 1}).texture = hud_textures::ring();
+      out.headshot_ring = ring.handle();
+    }
     marker.set_active(false);
     out.markers[static_cast<std::size_t>(m)] = marker.handle();
   }
@@ -278,17 +284,23 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   out.minimap = map.handle();
   Object& damage = s.create_object("DamageScreen", &canvas);
   damage.add<engine::RectTransform>().stretch();
-  ui::image(damage, {0.85f, 0.05f, 0.05f, 0.35f});
+  ui::image(damage, {1, 1, 1, 0.8f}).texture = hud_textures::vignette();  // a soft red all round
   out.damage = damage.handle();
-  // The hurt edges: a red band on the side the strike came from (the top edge for ahead).
+  // A strike: a soft red vignette all round, a stronger glow on the side it came from (the top
+  // edge for ahead), and an arrow by the screen's edge pointing at the creature that struck.
+  Object& vignette = s.create_object("HurtVignette", &canvas);
+  vignette.add<engine::RectTransform>().stretch();
+  ui::image(vignette, {1, 1, 1, 0}).texture = hud_textures::vignette();  // fades after the flash above
+  vignette.set_active(false);
+  out.hurt_vignette = vignette.handle();
   struct EdgeSpot {
     const char* name;
     glm::vec2 anchor_min, anchor_max, size, pivot;
   };
-  const EdgeSpot spots[4] = {{"HurtFront", {0.15f, 0}, {0.85f, 0}, {0, 56}, {0.5f, 0}},
-                             {"HurtBack", {0.15f, 1}, {0.85f, 1}, {0, 56}, {0.5f, 1}},
-                             {"HurtLeft", {0, 0.15f}, {0, 0.85f}, {72, 0}, {0, 0.5f}},
-                             {"HurtRight", {1, 0.15f}, {1, 0.85f}, {72, 0}, {1, 0.5f}}};
+  const EdgeSpot spots[4] = {{"HurtFront", {0.05f, 0}, {0.95f, 0}, {0, 150}, {0.5f, 0}},
+                             {"HurtBack", {0.05f, 1}, {0.95f, 1}, {0, 150}, {0.5f, 1}},
+                             {"HurtLeft", {0, 0.05f}, {0, 0.95f}, {200, 0}, {0, 0.5f}},
+                             {"HurtRight", {1, 0.05f}, {1, 0.95f}, {200, 0}, {1, 0.5f}}};
   for (std::size_t e = 0; e < 4; ++e) {
     Object& edge = s.create_object(spots[e].name, &canvas);
     auto& rt = edge.add<engine::RectTransform>();
@@ -296,10 +308,14 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
     rt.anchor_max = spots[e].anchor_max;
     rt.size = spots[e].size;
     rt.pivot = spots[e].pivot;
-    ui::image(edge, {0.9f, 0.04f, 0.04f, 0.55f});
+    ui::image(edge, {1, 1, 1, 0.8f}).texture = hud_textures::edge_glow(static_cast<int>(e));
     edge.set_active(false);
     out.hurt_edges[e] = edge.handle();
   }
+  Object& arrow = ui::rect(s, canvas, "HurtArrow", {0.5f, 0.5f}, {0, 0}, {72, 72});
+  ui::image(arrow, {1, 1, 1, 0.95f});
+  arrow.set_active(false);
+  out.hurt_arrow = arrow.handle();
   Object& headshot = ui::rect(s, canvas, "Headshot", {0.5f, 0.5f}, {0, 80}, {360, 64});
   ui::image(headshot, {0.0f, 0.0f, 0.0f, 0.5f});
   ui::label(s, headshot, "HEADSHOT!", 44, {1.0f, 0.35f, 0.2f, 1});
@@ -339,6 +355,10 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   auto& fight = canvas.add<CombatFeedback>();
   fight.markers = out.markers;
   fight.edges = out.hurt_edges;
+  fight.vignette = out.hurt_vignette;
+  fight.arrow = out.hurt_arrow;
+  fight.arrow_textures = hud_textures::arrows(CombatFeedback::kArrowTurns);
+  fight.headshot_ring = out.headshot_ring;
   auto& cues = canvas.add<engine::AudioSource>();
   cues.volume = mix::kFeedback;
   fight.source = Handle<engine::AudioSource>(cues);
