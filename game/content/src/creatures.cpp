@@ -17,6 +17,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/content/sound_mix.hpp"
 #include "game/BL_RandomBot.hpp"
+#include "game/BlastShove.hpp"
 #include "game/Ball.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/HitFlinch.hpp"
@@ -285,6 +286,7 @@ engine::Template make_creature(const Kind& kind) {
     auto& health = root.add<EnemyPower>();
     health.bullet_power = kind.bullet_power;
     root.add<HitFlinch>();
+    root.add<BlastShove>();  // after the flinch: a blast's stagger outweighs it
     root.add<minimap::Marker>();
     root.add<Ball>();
     auto& voice = root.add<engine::AudioSource>();
