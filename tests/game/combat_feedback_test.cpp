@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/components.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -277,6 +278,35 @@ TEST(ResultScreens, AClearReadsLevelClearedWithItsStars) {
   }
 }
 
+// The earned stars fill in gold one after the other as the cleared panel opens; the others
+// stay dark slots.
+TEST(ResultScreens, TheEarnedStarsFillOneByOne) {
+  Fight f;
+  feedback::shots += 10;
+  feedback::hits += 2;  // two stars: the clear and the power left, not the accuracy
+  f.frames(1);
+  f.counter().count = f.counter().finalcount;
+  f.seconds(4.5);
+  for (int i = 0; i < 200 && f.shown_screen() != GamEPlaY::kClearedScreen; ++i) f.frames(1);
+  ASSERT_EQ(f.shown_screen(), GamEPlaY::kClearedScreen);
+  ResultPanel& panel = *f.scene().find_first<ResultPanel>();
+  ASSERT_EQ(panel.stars_shown(), 2);
+  const auto fill = [&](int i) { return panel.stars[static_cast<std::size_t>(i)]->fill_amount(); };
+  EXPECT_EQ(fill(0), 0.0f) << "the panel opens on empty slots";
+  std::vector<double> full_at(3, -1.0);
+  for (double t = 0.0; t < 2.0; t += test::kFrame) {
+    f.frames(1);
+    for (int i = 0; i < 3; ++i) {
+      if (full_at[static_cast<std::size_t>(i)] < 0.0 && fill(i) >= 1.0f) full_at[static_cast<std::size_t>(i)] = t;
+    }
+    EXPECT_LE(fill(1), fill(0)) << "in their turn";
+  }
+  EXPECT_GT(full_at[0], 0.0);
+  EXPECT_GT(full_at[1], full_at[0] + 0.2) << "one after the other";
+  EXPECT_EQ(fill(2), 0.0f) << "an unearned star stays a dark slot";
+  EXPECT_NE(panel.stars[0]->texture, nullptr) << "a star's shape, not a disc";
+}
+
 }  // namespace
 
 namespace {
@@ -326,6 +356,31 @@ TEST(Creatures, ACreatureStopsAtStrikingDistanceNotInTheCamera) {
   std::printf("closest approach %.2f\n", closest);
   EXPECT_TRUE(jumpScript::die) << "the level was lost on the way";
   EXPECT_GT(closest, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Before the first wave the wave counter says GET READY, not "WAVE 0/2"; the count itself
+// still reads 0/2 (the spawner's text), and the counter shows it from the first wave on.
+TEST(HudReadout, TheWaveCounterSaysGetReadyUntilTheFirstWave) {
+  test::Level l(0);
+  l.frames(2);
+  engine::Object& counter = *l.scene().find_object("WaveCounter");
+  const auto shown = [&](const char* part) { return counter.find_child(part)->active_in_hierarchy(); };
+  EXPECT_TRUE(shown("Waiting"));
+  EXPECT_FALSE(shown("Name"));
+  EXPECT_FALSE(shown("Value"));
+  EXPECT_EQ(counter.find_child("Value/Label")->get<engine::Text>()->text, "0/2");
+  WaveEnemyss& spawner = *l.scene().find_first<WaveEnemyss>();
+  for (int i = 0; i < 500 && spawner.waveIndex == 0; ++i) l.frames(1);
+  ASSERT_EQ(spawner.waveIndex, 1);
+  l.frames(1);
+  EXPECT_FALSE(shown("Waiting"));
+  EXPECT_TRUE(shown("Name"));
+  EXPECT_TRUE(shown("Value"));
+  EXPECT_EQ(counter.find_child("Value/Label")->get<engine::Text>()->text, "1/2");
 }
 
 }  // namespace

@@ -95,4 +95,21 @@ engine::TexturePtr ring() {
   });
 }
 
+engine::TexturePtr star() {
+  return paint(96, 96, {1.0f, 1.0f, 1.0f}, [](float u, float v) {
+    const float x = (u - 0.5f) * 2.0f;
+    const float y = (0.5f - v) * 2.0f;
+    const float r = std::sqrt(x * x + y * y);
+    // The outline's radius at this angle: out to the points, in to the notches between them.
+    const float a = std::atan2(x, y);  // 0 straight up
+    const float sector = 6.2831853f / 5.0f;
+    const float f = std::abs(std::fmod(a + 6.2831853f + sector * 0.5f, sector) - sector * 0.5f) / (sector * 0.5f);
+    const float outer = 0.95f;
+    const float inner = 0.42f;
+    // Straight edges between a point and a notch: interpolate the reciprocal, not the radius.
+    const float edge = 1.0f / ((1.0f - f) / outer + f / inner);
+    return 1.0f - smooth(-0.03f, 0.03f, r - edge);
+  });
+}
+
 }  // namespace game::hud_textures

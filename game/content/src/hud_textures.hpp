@@ -18,5 +18,7 @@ engine::TexturePtr vignette();
 std::vector<engine::TexturePtr> arrows(int count);
 // A thin bright ring.
 engine::TexturePtr ring();
+// A five-pointed star, white (the image's colour tints it), point up.
+engine::TexturePtr star();
 
 }  // namespace game::hud_textures

@@ -151,6 +151,10 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::label(s, wave_name, "WAVE", 26, ui::kAccent, engine::Text::Align::left);
   Object& wave_value = ui::rect(s, waves, "Value", {0, 0}, {112, 0}, {114, 58}, {0, 0});
   out.wave_counter = Handle<engine::Text>(ui::label(s, wave_value, "0/0", 30, ui::kTextColor, engine::Text::Align::left));
+  Object& wave_waiting = ui::rect(s, waves, "Waiting", {0.5f, 0.5f}, {0, 0}, {230, 58});
+  ui::label(s, wave_waiting, HudReadout::kWaitingText, 26, ui::kAccent);
+  wave_waiting.set_active(false);
+  out.wave_parts = {wave_name.handle(), wave_value.handle(), wave_waiting.handle()};
   Object& kills = ui::rect(s, play, "KillsLeft", {0.5f, 0}, {0, 84}, {240, 34}, {0.5f, 0});
   ui::image(kills, ui::kPanel);
   out.kills_left = Handle<engine::Text>(ui::label(s, kills, "0 KILLS LEFT", 22));
@@ -243,11 +247,15 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ResultTexts cleared_texts;
   Object& cleared = result_screen(s, canvas, "ClearedScreen", "LEVEL CLEARED", {0.4f, 0.95f, 0.45f, 1}, cleared_texts);
   out.screens[GamEPlaY::kClearedScreen] = cleared.parent()->handle();
+  // Three stars: dark slots, each filled in gold in its turn as the panel opens.
   for (int i = 0; i < 3; ++i) {
-    Object& star = ui::rect(s, cleared, "Star", {0.5f, 0}, {-70.0f + 70.0f * i, 214}, {52, 52});
-    star.get<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    auto& img = ui::image(star, {0.3f, 0.3f, 0.32f, 0.9f});
+    Object& slot = ui::rect(s, cleared, "StarSlot", {0.5f, 0}, {-78.0f + 78.0f * i, 200}, {64, 64});
+    ui::image(slot, {0.16f, 0.16f, 0.19f, 0.95f}).texture = hud_textures::star();
+    Object& star = ui::rect(s, slot, "Star", {0.5f, 0.5f}, {0, 0}, {64, 64});
+    auto& img = ui::image(star, {1.0f, 0.8f, 0.2f, 1.0f});
+    img.texture = hud_textures::star();
     img.fill = engine::Image::Fill::radial;
+    img.set_fill_amount(0.0f);
     out.stars[static_cast<std::size_t>(i)] = Handle<engine::Image>(img);
   }
   Object& reward = ui::rect(s, cleared, "Reward", {0.5f, 0}, {0, 246}, {600, 44}, {0.5f, 0});
@@ -344,6 +352,9 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   // The HUD's own parts, on the canvas.
   auto& readout = canvas.add<HudReadout>();
   readout.kills_left = out.kills_left;
+  readout.wave_name = out.wave_parts[0];
+  readout.wave_count = out.wave_parts[1];
+  readout.wave_waiting = out.wave_parts[2];
   readout.speed_panel = out.speed_panel;
   auto& results = canvas.add<ResultPanel>();
   results.interlude_title = out.interlude_title;

@@ -41,6 +41,7 @@ struct LevelUi {
   std::array<engine::Handle<engine::Object>, 3> markers;     // hit, headshot, kill
   std::array<engine::Handle<engine::Object>, 4> hurt_edges;  // front, back, left, right
   engine::Handle<engine::Object> hurt_vignette;
+  std::array<engine::Handle<engine::Object>, 3> wave_parts;  // the counter's name, count, and its "GET READY"
   engine::Handle<engine::Object> hurt_arrow;
   engine::Handle<engine::Object> headshot_ring;
   engine::Handle<engine::Text> interlude_title;
