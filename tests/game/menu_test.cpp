@@ -485,6 +485,28 @@ TEST(MenuKeys, ALevelCanBeChosenAndStartedWithTheKeysAlone) {
   EXPECT_EQ(m.shown_screen(), menucode::kLoadingScreen);
 }
 
+// A phone's app is left by its home button, a web page by its tab: there the home screen has
+// no QUIT, and Escape on it asks nothing.
+TEST(MenuKeys, WhereThePlatformHasNoQuitTheHomeScreenHasNone) {
+  for (const engine::PlatformKind kind : {engine::PlatformKind::android, engine::PlatformKind::ios}) {
+    SCOPED_TRACE(std::string(engine::platform_kind_name(kind)));
+    Menu m(nullptr, false);
+    m.platform.set_kind(kind);
+    m.engine.load_scene(game::kMenuSceneIndex);
+    m.frames(1);
+    const engine::Object* quit = m.engine.scene()->find_object("Quit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_FALSE(quit->active_in_hierarchy());
+    key(m, engine::Key::Escape);
+    EXPECT_FALSE(m.engine.scene()->find_object("QuitConfirm")->active_in_hierarchy()) << "no question";
+    EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+    EXPECT_FALSE(m.platform.quit_requested());
+  }
+  Menu desktop;
+  desktop.frames(1);
+  EXPECT_TRUE(desktop.engine.scene()->find_object("Quit")->active_in_hierarchy()) << "the desktop has one";
+}
+
 TEST(MenuKeys, EscapeOnTheHomeScreenAsksBeforeQuitting) {
   Menu m;
   m.frames(1);

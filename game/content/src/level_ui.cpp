@@ -249,9 +249,9 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   out.screens[GamEPlaY::kClearedScreen] = cleared.parent()->handle();
   // Three stars: dark slots, each filled in gold in its turn as the panel opens.
   for (int i = 0; i < 3; ++i) {
-    Object& slot = ui::rect(s, cleared, "StarSlot", {0.5f, 0}, {-78.0f + 78.0f * i, 200}, {64, 64});
+    Object& slot = ui::rect(s, cleared, "StarSlot", {0.5f, 0}, {-72.0f + 72.0f * i, 215}, {56, 56});
     ui::image(slot, {0.16f, 0.16f, 0.19f, 0.95f}).texture = hud_textures::star();
-    Object& star = ui::rect(s, slot, "Star", {0.5f, 0.5f}, {0, 0}, {64, 64});
+    Object& star = ui::rect(s, slot, "Star", {0.5f, 0.5f}, {0, 0}, {56, 56});
     auto& img = ui::image(star, {1.0f, 0.8f, 0.2f, 1.0f});
     img.texture = hud_textures::star();
     img.fill = engine::Image::Fill::radial;

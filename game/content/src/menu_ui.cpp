@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -197,9 +198,11 @@ void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
   // The native ad, where the view of the map leaves room for it, under the coin balance.
   build_native_ad_panel(s, screen, {1, 0}, {-64 - kNativePanelSize.x * 0.5f, 160 + kNativePanelSize.y * 0.5f});
 
-  // Quit, behind a question; and the menu sound.
+  // Quit, behind a question, where the platform lets an app end itself; and the menu sound.
+  const bool can_quit = s.engine().platform().can_quit();
   engine::Button& quit = menu_button(s, screen, "Quit", "QUIT", {0, 1}, {64, -24}, {160, 96}, ui::kButton, 28, {0, 1});
-  Object& sound = panel(s, screen, "SoundPanel", {0, 1}, {240, -24}, {380, 96}, kDeep, {0, 1});
+  quit.object().set_active(can_quit);
+  Object& sound = panel(s, screen, "SoundPanel", {0, 1}, {can_quit ? 240.0f : 64.0f, -24}, {380, 96}, kDeep, {0, 1});
   text_at(s, sound, "SoundLabel", "SOUND", {0, 0.5f}, {20, 0}, {100, 40}, 24, kMuted, engine::Text::Align::left, {0, 0.5f});
   Object& slider_object = ui::rect(s, sound, "SoundSlider", {0, 0.5f}, {120, 0}, {236, 56}, {0, 0.5f});
   auto& slider = slider_object.add<engine::Slider>();
@@ -442,6 +445,7 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
     } else if (c != nullptr && c->active_in_hierarchy()) {
       c->set_active(false);
     } else if (x->screenno == menucode::kHomeScreen) {
+      if (!x->engine().platform().can_quit()) return;  // nowhere to go back to
       if (c != nullptr) c->set_active(true);  // back from home asks whether to quit
     } else if (x->screenno == kShopScreen) {
       x->WeaponBacck();
