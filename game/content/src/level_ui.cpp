@@ -13,7 +13,7 @@
 #include "game/ResultPanel.hpp"
 #include "game/SaveNotice.hpp"
 #include "game/content/sound_mix.hpp"
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "hud_textures.hpp"
 #include "packages/minimap.hpp"
