@@ -9,6 +9,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "game/HitFlinch.hpp"
 #include "game/enemycontroller.hpp"
 
@@ -62,7 +63,8 @@ void BlastShove::update() {
 void BlastShove::begin_throw() {
   const glm::vec3 dir = away_from(object(), from_);
   float reach = throwDistance * (0.35f + 0.65f * strength_);
-  // No farther than the first wall behind it, with a body's width to spare.
+  // No farther than the first thing behind it (a wall, the player, another creature), with a
+  // body's width to spare: a thrown body shoves nothing out of its way.
   const glm::vec3 chest = object().position() + glm::vec3(0.0f, 1.0f, 0.0f);
   const engine::PhysicsWorld& world = engine::PhysicsWorld::in(scene());
   glm::vec3 ray_from = chest;
@@ -71,8 +73,9 @@ void BlastShove::begin_throw() {
     const auto hit = world.ray_cast(ray_from, dir, left);
     if (!hit) break;
     const float got = glm::length(hit->point - ray_from);
-    if (hit->body == nullptr) {  // the level's walls and ground
-      reach = std::max(0.0f, glm::length(hit->point - chest) - 0.5f);
+    const engine::RigidBody* own = object().get<engine::RigidBody>();
+    if (hit->body == nullptr || hit->body != own) {
+      reach = std::max(0.0f, std::min(reach, glm::length(hit->point - chest) - 0.5f));
       break;
     }
     ray_from = hit->point + dir * 0.05f;
