@@ -53,7 +53,7 @@ as_root() {
   if command -v sudo >/dev/null 2>&1; then
     echo "  sudo sh -c '$*'"
   else
-    echo "  su -c '$*'    (or, as root: $*)"
+    echo "  su -c '$*'"
   fi
 }
 
