@@ -4,6 +4,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/components.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/CombatFeedback.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
@@ -37,6 +38,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   engine::Object& manager = s.create_object("GameManager");
   auto& flow = manager.add<GamEPlaY>();
   auto& click_source = manager.add<engine::AudioSource>();
+  click_source.volume = mix::kButtons;
   auto& desktop = manager.add<DesktopControls>();
   manager.add<LookSettings>();
   manager.add<settings::StoredSettings>().set_weapon_view = [](engine::Scene& scene, float gun_view) {
