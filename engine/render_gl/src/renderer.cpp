@@ -73,8 +73,9 @@ void Renderer::render(Scene& scene, int width, int height) {
   // Below full resolution the 3D picture is drawn offscreen and stretched over the frame.
   GLint frame_buffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame_buffer);
-  const int scene_width = scaled_pixels(width, q.resolution_scale);
-  const int scene_height = scaled_pixels(height, q.resolution_scale);
+  const float scale = frame_scaled_ ? 1.0f : q.resolution_scale;
+  const int scene_width = scaled_pixels(width, scale);
+  const int scene_height = scaled_pixels(height, scale);
   const bool reduced = (scene_width < width || scene_height < height) &&
                        p.resources.scene_target.ensure(scene_width, scene_height);
   if (reduced) glBindFramebuffer(GL_FRAMEBUFFER, p.resources.scene_target.framebuffer.id());
