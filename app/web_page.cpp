@@ -23,7 +23,7 @@ EMSCRIPTEN_KEEPALIVE void waveshooter_page_shown() {
 // without hiding it, a closed tab may only say pagehide), and several may follow each other:
 // the game hears the first, and comes back when the page is visible and running again.
 EM_JS(void, waveshooter_watch_page, (), {
-  if (typeof document === 'undefined') return;
+  if (typeof document === "undefined") return;
   var away = false;
   var hide = function() {
     if (away) return;
@@ -31,17 +31,17 @@ EM_JS(void, waveshooter_watch_page, (), {
     _waveshooter_page_hidden();
   };
   var show = function() {
-    if (!away || document.visibilityState !== 'visible') return;
+    if (!away || document.visibilityState !== "visible") return;
     away = false;
     _waveshooter_page_shown();
   };
-  document.addEventListener('visibilitychange', function() {
-    if (document.visibilityState === 'hidden') hide(); else show();
+  document.addEventListener("visibilitychange", function() {
+    if (document.visibilityState === "hidden") hide(); else show();
   });
-  window.addEventListener('pagehide', hide);
-  document.addEventListener('freeze', hide);
-  window.addEventListener('pageshow', show);
-  document.addEventListener('resume', show);
+  window.addEventListener("pagehide", hide);
+  document.addEventListener("freeze", hide);
+  window.addEventListener("pageshow", show);
+  document.addEventListener("resume", show);
 });
 
 namespace app::web {

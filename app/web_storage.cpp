@@ -50,9 +50,9 @@ EM_JS(void, waveshooter_keep_data_dir_now, (), {
   const db = IDBFS.dbs[storage.path];
   if (!db) return;
   try {
-    const store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite').objectStore(IDBFS.DB_STORE_NAME);
+    const store = db.transaction([IDBFS.DB_STORE_NAME], "readwrite").objectStore(IDBFS.DB_STORE_NAME);
     FS.readdir(storage.path).forEach(function(name) {
-      const file = storage.path + '/' + name;
+      const file = storage.path + "/" + name;
       if (!FS.isFile(FS.stat(file).mode)) return;
       IDBFS.loadLocalEntry(file, function(err, entry) {
         if (err) return;

@@ -31,9 +31,10 @@ if [[ "$preset" == clang-* ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 # The web build: Debian's emscripten and node; tclsh generates SQLite's single source file;
-# Debian's chromium runs the browser check.
+# fonttools keeps the page's font to the characters the game draws; Debian's chromium runs
+# the browser checks.
 if [[ "$preset" == web ]]; then
-  packages+=(emscripten nodejs node-acorn tcl curl chromium)
+  packages+=(emscripten nodejs node-acorn tcl curl python3-fonttools chromium)
 fi
 
 # The window check: Xvfb for the screen, openbox for the window manager, xdotool for the
