@@ -134,3 +134,33 @@ export async function tapAt(page, viewport, fx, fy, done = null, timeout = 3000)
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await client.detach();
 }
+
+// Counts the frames the game draws (a frame clears the picture once or more, in one display
+// refresh) and when it drew the first; set before the page's own scripts run.
+export function countFrames() {
+  const proto = WebGL2RenderingContext.prototype;
+  const clear = proto.clear;
+  let refresh = 0;
+  const tick = () => { ++refresh; requestAnimationFrame(tick); };
+  requestAnimationFrame(tick);
+  window.drawnFrames = { first: null, count: 0, last: -1 };
+  proto.clear = function (...args) {
+    const f = window.drawnFrames;
+    if (f.first === null) f.first = performance.now();
+    if (f.last !== refresh) {
+      f.last = refresh;
+      ++f.count;
+    }
+    return clear.apply(this, args);
+  };
+}
+
+// The game's frames a second over `ms` of wall time.
+export async function frameRate(page, ms) {
+  return page.evaluate((span) => new Promise((resolve) => {
+    const from = window.drawnFrames.count;
+    const began = performance.now();
+    setTimeout(() => resolve((1000 * (window.drawnFrames.count - from)) / (performance.now() - began)), span);
+  }), ms);
+}
+

@@ -14,7 +14,7 @@
 
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
-import { servePage, startBrowser, checks, watchConsole, events, until, tapToPlay, tapAt } from './page.mjs';
+import { servePage, startBrowser, checks, watchConsole, events, until, tapToPlay, tapAt, countFrames, frameRate } from './page.mjs';
 
 const appDir = path.resolve(process.argv[2] ?? '../../build/web/app');
 const shotDir = path.resolve(process.argv[3] ?? path.join(appDir, 'browser-shots'));
@@ -28,26 +28,6 @@ const androidData = { platform: 'Android', platformVersion: '14', architecture: 
 const landscape = { width: 800, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const portrait = { width: 360, height: 800, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
 const lowScale = 0.75;  // the low quality's resolution, which a software rasteriser starts at
-
-// Counts the frames the game draws (a frame clears the picture once or more, in one display
-// refresh) and when it drew the first; set before the page's own scripts run.
-function countFrames() {
-  const proto = WebGL2RenderingContext.prototype;
-  const clear = proto.clear;
-  let refresh = 0;
-  const tick = () => { ++refresh; requestAnimationFrame(tick); };
-  requestAnimationFrame(tick);
-  window.drawnFrames = { first: null, count: 0, last: -1 };
-  proto.clear = function (...args) {
-    const f = window.drawnFrames;
-    if (f.first === null) f.first = performance.now();
-    if (f.last !== refresh) {
-      f.last = refresh;
-      ++f.count;
-    }
-    return clear.apply(this, args);
-  };
-}
 
 async function open(browser, url, viewport, { agent = androidAgent, network = null } = {}) {
   const page = await browser.newPage();
@@ -64,15 +44,6 @@ async function open(browser, url, viewport, { agent = androidAgent, network = nu
   }
   await page.goto(url, { waitUntil: 'load' });
   return { page, seen };
-}
-
-// The game's frames a second over `ms` of wall time.
-async function frameRate(page, ms) {
-  return page.evaluate((span) => new Promise((resolve) => {
-    const from = window.drawnFrames.count;
-    const began = performance.now();
-    setTimeout(() => resolve((1000 * (window.drawnFrames.count - from)) / (performance.now() - began)), span);
-  }), ms);
 }
 
 const canvasSize = (page) => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
