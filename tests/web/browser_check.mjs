@@ -57,6 +57,9 @@ try {
   const phone = { width: 800, height: 360, deviceScaleFactor: 3 };
   const first = await open('level=0&weapon=3&seed=7&trace=1&mute=1', phone);
   check(await until(() => events(first.trace, 'scene_loaded').length > 0, 60000), 'the level scene loads');
+  const desktopBanner = () => events(first.trace, 'ad_failed').some((e) => e.format === 'banner');
+  check(await until(desktopBanner, 20000) && !events(first.trace, 'ad_loaded').some((e) => e.format === 'banner'),
+        'a desktop browser plays as "other": its banner has no unit and fails');
   const spawned = events(first.trace, 'player_spawned');
   check(spawned.length > 0 && spawned[0].weapon === 3, 'the player holds weapon 3');
   const frameBefore = first.trace.at(-1)?.frame ?? 0;

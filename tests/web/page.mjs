@@ -3,7 +3,7 @@
 // game's trace read from the console.
 
 import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { readFile, mkdtemp, rm, stat } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import { gzipSync } from 'node:zlib';
 import os from 'node:os';
@@ -34,8 +34,16 @@ export async function servePage(appDir, port = 0) {
       return;
     }
     try {
-      const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
-      let body = await readFile(path.join(appDir, name));
+      // As a static server does: the file's time, and "not modified" for a copy as new.
+      const file = path.join(appDir, name);
+      const modified = new Date(Math.floor((await stat(file)).mtimeMs / 1000) * 1000);
+      const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', 'Last-Modified': modified.toUTCString() };
+      const since = Date.parse(request.headers['if-modified-since'] ?? '');
+      if (name !== 'waveshooter-sw.js' && since >= modified.getTime()) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      let body = await readFile(file);
       if (/\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !type.startsWith('image/')) {
         if (!gzipped.has(name)) gzipped.set(name, gzipSync(body, { level: 9 }));
         body = gzipped.get(name);

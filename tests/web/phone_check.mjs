@@ -111,6 +111,8 @@ try {
   check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape' && manifest.icons?.length === 2,
         'the manifest asks for fullscreen and landscape, with two icons');
   await client.detach();
+  check(await first.page.evaluate(() => getComputedStyle(document.getElementById('install')).display !== 'none'),
+        'the start panel offers ADD TO HOME SCREEN');
 
   // 2. Hidden mid-level: back, the level is paused; RESTART on the pause panel shows an interstitial.
   const pausesBefore = events(first.seen.trace, 'paused').length;
