@@ -8,6 +8,9 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "desktop_shell.hpp"
 #include "engine/core/frame_driver.hpp"
@@ -49,9 +52,10 @@ struct Shell {
   test::TestEngine t;
   engine::FrameDriver driver{t.engine};
   app::DesktopShell shell;
-  // One folder a test: the tests run side by side.
+  // One folder a test and a process: the tests run side by side, and other checkouts' too.
   std::filesystem::path shots = std::filesystem::temp_directory_path() /
-                                (std::string("waveshooter-shell-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                (std::string("waveshooter-shell-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 "-" + std::to_string(::getpid()));
   Shell() {
     game::reset_statics();
     game::register_scenes(t.engine);
