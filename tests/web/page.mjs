@@ -23,9 +23,11 @@ const pageFiles = {
 
 // Serves the page from `appDir`, gzipped where the browser takes it (as a real server would),
 // on a port of its own or `port`. stop() closes it and every open connection, so that the
-// browser finds nobody there.
+// browser finds nobody there. sentBytes() counts what it sent, to the page and to its
+// service worker alike.
 export async function servePage(appDir, port = 0) {
   const gzipped = new Map();
+  let sent = 0;  // bytes of the bodies served: what a visit cost the network
   const server = createServer(async (request, response) => {
     const name = path.basename(new URL(request.url, 'http://127.0.0.1').pathname);
     const type = pageFiles[name];
@@ -49,6 +51,7 @@ export async function servePage(appDir, port = 0) {
         body = gzipped.get(name);
         headers['Content-Encoding'] = 'gzip';
       }
+      sent += body.length;
       response.writeHead(200, headers).end(body);
     } catch {
       response.writeHead(404).end();
@@ -58,6 +61,7 @@ export async function servePage(appDir, port = 0) {
   return {
     url: `http://127.0.0.1:${server.address().port}/waveshooter.html`,
     port: server.address().port,
+    sentBytes: () => sent,
     stop: () => new Promise((resolve) => {
       server.close(resolve);
       server.closeAllConnections();

@@ -94,7 +94,10 @@ try {
   });
   check(worker.endsWith('/waveshooter-sw.js'), 'the service worker is active');
   await new Promise((resolve) => setTimeout(resolve, 1500));  // the banner's picture is drawn
-  console.log(`     first visit: ${(network.total() / 1e6).toFixed(2)} MB transferred (gzip), ` +
+  // The server's count has the service worker's own requests too (a "not modified" for what
+  // the page has loaded, unless the worker took over before the page asked).
+  console.log(`     first visit: ${(server.sentBytes() / 1e6).toFixed(2)} MB sent by the server (gzip; ` +
+              `${(network.total() / 1e6).toFixed(2)} MB reached the page from the network), ` +
               `first frame drawn ${Math.round(firstFrame)} ms after the page was asked for`);
   const size = await canvasSize(first.page);
   check(size.join('x') === expectedCanvas(landscape).join('x'),
