@@ -194,8 +194,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   };
 
   if (options.soak > 0) {
-    return run_soak(SoakRun{engine, input, *platform, mixer, trace.get()}, options.soak, options.frames,
-                    options.level.value_or(0), out);
+    add_app_hooks(driver, mixer, true, trace.get());
+    return run_soak(SoakRun{driver, input, *platform}, options.soak, options.frames, options.level.value_or(0), out);
   }
   if (options.headless) {
     load_first_scene();
