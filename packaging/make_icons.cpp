@@ -13,12 +13,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -185,8 +186,10 @@ int main(int argc, char** argv) {
   std::vector<int> sizes(kPixelSizes.begin(), kPixelSizes.end());
   if (argc > 3) sizes.clear();
   for (int i = 3; i < argc; ++i) {
-    const int pixels = std::atoi(argv[i]);
-    if (pixels < 16 || pixels > 1024) {
+    const std::string_view text = argv[i];
+    int pixels = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pixels);
+    if (error != std::errc{} || end != text.data() + text.size() || pixels < 16 || pixels > 1024) {
       std::cerr << "make_icons: '" << argv[i] << "' is no icon size (16 to 1024 pixels)\n";
       return 2;
     }
