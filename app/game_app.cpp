@@ -28,6 +28,7 @@
 #include "soak.hpp"
 #include "trace_output.hpp"
 #if defined(__EMSCRIPTEN__)
+#include "web_page.hpp"
 #include "web_storage.hpp"
 #endif
 
@@ -262,6 +263,17 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   add_app_hooks(driver, mixer, audio_device == nullptr, trace.get());
+#if defined(__EMSCRIPTEN__)
+  // A hidden page may never run again (the phone closes it): the game pauses, and what it has
+  // saved, with any value still waiting for its retry, goes to the browser's storage now.
+  web::watch_page_lifecycle({.hidden =
+                                 [&shell, store] {
+                                   shell.to_background(true);
+                                   if (store->unsaved_count() > 0) store->retry_unsaved();
+                                   web::keep_data_dir_now();
+                                 },
+                             .shown = [&shell] { shell.to_background(false); }});
+#endif
   load_first_scene();
   shell.run(DesktopShell::Play{driver, input, *platform, audio_device.get(), recorder.get(),
                                [&out] { print_timings(out, "first frame presented"); }});

@@ -18,6 +18,9 @@ inline constexpr const char* kDataDir = "/data";
 void mount_data_dir();
 // True once the kept files are back (or there were none, or the browser could not give them).
 bool data_dir_ready();
+// Puts every file of the data folder into the browser's storage in one write that is under way
+// when this returns: for a page being hidden or closed, whose later callbacks may never run.
+void keep_data_dir_now();
 
 // Passes every call on, and writes the data folder out to the browser's storage after each
 // commit that reached the file.
