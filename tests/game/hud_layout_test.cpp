@@ -18,6 +18,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/KeyBindings.hpp"
+#include "game/PauseOverlay.hpp"
 #include "game/content/menu_scene.hpp"
 #include "level_fixture.hpp"
 #include "menu_fixture.hpp"
@@ -312,6 +313,40 @@ TEST(SettingsLayout, TheSettingsAndKeyBindingsPagesHoldOnEveryScreenShapeOverThe
     Hud h(s);
     const engine::Canvas& pause_canvas = *h.scene().find_object("PauseCanvas")->get<engine::Canvas>();
     check_settings_pages(s, "pause settings", h.find("PauseSettingsScreen"), pause_canvas.root_rect(), {});
+  }
+}
+
+void shown_parts(engine::Object& o, const std::string& prefix, std::vector<Control>& out);
+
+// On a phone (where banners show) the pause's panel and its settings page hold under a top
+// banner on every screen shape: nothing lies under it or over another part.
+TEST(PauseLayout, ThePauseAndItsSettingsHoldUnderABannerOnEveryScreenShape) {
+  for (const Screen& s : kScreens) {
+    test::Level l(0);
+    l.t.platform.set_kind(engine::PlatformKind::android);
+    l.t.engine.set_screen_size(s.width, s.height);
+    l.t.engine.load_scene(game::kLevelSceneIndex);  // the level as a phone builds it
+    l.frames(2);
+    const TopBanner banner(s);
+    engine::Scene& scene = l.scene();
+    const engine::Canvas& canvas = *scene.find_object("PauseCanvas")->get<engine::Canvas>();
+    const Rect bounds = canvas.root_rect();
+    const auto rect_of = [](engine::Object& o) { return o.get<engine::RectTransform>()->rect(); };
+    game::PauseOverlay& pause = *scene.find_first<game::PauseOverlay>();
+    pause.open();
+    l.frames(1);
+    engine::Object& overlay = *scene.find_object("PauseOverlay");
+    engine::Object& panel = *overlay.find_child("PausePanel");
+    ASSERT_TRUE(panel.active_in_hierarchy());
+    check(s, "pause under a banner", {{"PausePanel", rect_of(panel)}, banner.in(canvas.scale())}, bounds, bounds, {});
+    pause.show_settings();
+    l.frames(1);
+    engine::Object& settings = *overlay.find_child("PauseSettingsScreen");
+    std::vector<Control> page;
+    shown_parts(*settings.find_child("SettingsPage"), "", page);
+    ASSERT_EQ(page.size(), 3u) << "title, back, panel";
+    page.push_back(banner.in(canvas.scale()));
+    check(s, "pause settings under a banner", page, bounds, bounds, {});
   }
 }
 

@@ -168,7 +168,8 @@ PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& play_screen,
 
   engine::Object& overlay = ui::screen(s, canvas, "PauseOverlay", false);
   ui::image(overlay, {0.01f, 0.02f, 0.04f, 0.62f}, true);  // dims the level and keeps touches from the controls
-  engine::Object& panel = ui::rect(s, overlay, "PausePanel", {0.5f, 0.5f}, {0, 0}, {520, 600});
+  // A little below the middle: clear of a banner at the top, on a phone 720 units high too.
+  engine::Object& panel = ui::rect(s, overlay, "PausePanel", {0.5f, 0.5f}, {0, 50}, {520, 560});
   ui::image(panel, {0.06f, 0.08f, 0.12f, 0.94f});
   engine::Object& title = ui::rect(s, panel, "Title", {0.5f, 0}, {0, 26}, {480, 80}, {0.5f, 0});
   ui::label(s, title, "PAUSED", 60, ui::kAccent);
