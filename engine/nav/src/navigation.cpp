@@ -35,11 +35,14 @@ constexpr float kReplanFraction = 0.25f;   // of the agent's distance to its tar
 // A slid path end this close to the target is on the corridor. [Units: wu]
 constexpr float kOnCorridor = 0.05f;
 
+// An agent steered in one frame of kTurns gains as much speed a second as one steered every frame.
+float acceleration_of(const NavAgent& a) { return a.every_frame ? a.acceleration : a.acceleration * Navigation::kTurns; }
+
 dtCrowdAgentParams params_of(const NavAgent& a) {
   dtCrowdAgentParams p{};
   p.radius = std::min(a.radius, Navigation::kMaxAgentRadius);
   p.height = a.height;
-  p.maxAcceleration = a.acceleration;
+  p.maxAcceleration = acceleration_of(a);
   p.maxSpeed = a.speed;
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
@@ -201,6 +204,8 @@ std::optional<glm::vec3> Navigation::sample_position(const glm::vec3& position, 
 
 void Navigation::add(NavAgent& agent) {
   agent.navigation_ = this;
+  agent.turn_ = next_turn_;
+  next_turn_ = (next_turn_ + 1) % kTurns;
   agents_.push_back(&agent);
 }
 
@@ -258,6 +263,36 @@ void Navigation::issue_request(NavAgent& agent) {
   agent.planned_for_ = glm::vec3(on_mesh[0], on_mesh[1], on_mesh[2]);
 }
 
+void Navigation::hold_agents_out_of_turn() {
+  // DetourCrowd steers only the agents that walk on the mesh, and keeps every active agent in
+  // its grid of neighbours: one marked as crossing a link between polygons (with no crossing
+  // going on, so the crowd moves it nowhere) is skipped by every step but stays an obstacle
+  // that the others see at its place and velocity.
+  held_.clear();
+  frame_turn_ = (frame_turn_ + 1) % kTurns;
+  for (const NavAgent* a : agents_) {
+    if (a->crowd_index_ < 0 || a->every_frame || static_cast<unsigned>(a->turn_) == frame_turn_) continue;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowd_index_);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    ag->state = DT_CROWDAGENT_STATE_OFFMESH;
+    held_.push_back(a->crowd_index_);
+  }
+}
+
+void Navigation::carry_held_agents(float dt) {
+  for (int index : held_) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(index);
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    // On at its velocity; its next steered frame moves its corridor there along the mesh.
+    ag->npos[0] += ag->vel[0] * dt;
+    ag->npos[2] += ag->vel[2] * dt;
+    // The crowd's own clocks for replanning and path shortening go on as if it were steered.
+    ag->targetReplanTime += dt;
+    ag->topologyOptTime += dt;
+  }
+  held_.clear();
+}
+
 void Navigation::frame_update(Scene& scene) {
   if (!crowd_) return;
   for (NavAgent* a : agents_) {
@@ -271,7 +306,7 @@ void Navigation::frame_update(Scene& scene) {
       if (a->crowd_index_ < 0) continue;
     }
     const dtCrowdAgent* ag = crowd_->getAgent(a->crowd_index_);
-    if (ag->params.maxSpeed != a->speed || ag->params.maxAcceleration != a->acceleration ||
+    if (ag->params.maxSpeed != a->speed || ag->params.maxAcceleration != acceleration_of(*a) ||
         ag->params.radius != std::min(a->radius, kMaxAgentRadius)) {
       const dtCrowdAgentParams params = params_of(*a);
       crowd_->updateAgentParameters(a->crowd_index_, &params);
@@ -281,7 +316,9 @@ void Navigation::frame_update(Scene& scene) {
 
   const float dt = static_cast<float>(scene.engine().clock().delta_seconds());
   if (dt <= 0.0f) return;
+  hold_agents_out_of_turn();
   crowd_->update(dt, nullptr);
+  carry_held_agents(dt);
 
   for (NavAgent* a : agents_) {
     if (a->crowd_index_ < 0) continue;

@@ -39,6 +39,8 @@ void enemyAttack::update() {
   const glm::vec3 me = object().position();
   const glm::vec3 them = target->position();
   const float d = glm::distance(me, them);
+  // Near the player, or reacting to a hit, its steering is seen up close: every frame.
+  if (agent != nullptr) agent->every_frame = d < kCloseWatchRange || ec->hitFace || ec->HitBody;
   if (d < kAttackRange) {
     if (BL_RandomBot* roaming = wander.get()) roaming->set_enabled(false);
     ec->run = false;

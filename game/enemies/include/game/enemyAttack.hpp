@@ -20,6 +20,9 @@ class enemyAttack : public engine::Component {
  public:
   static constexpr float kAttackRange = 3.0f;  // [Units: wu]
   static constexpr float kChaseRange = 26.0f;
+  // Within this distance of the player a creature's walk is steered every frame, farther in
+  // turns with the others (engine::NavAgent::every_frame).
+  static constexpr float kCloseWatchRange = 20.0f;
 
   engine::Handle<engine::Object> player;   // the object tagged "Player", found before the first frame
   engine::Handle<engine::Object> raycube;  // the attack ray's origin; its forward is the strike

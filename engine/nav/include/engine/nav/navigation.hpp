@@ -26,6 +26,9 @@ class Navigation final : public SceneSystem {
  public:
   static constexpr int kMaxAgents = 2048;  // a crowd of 2000 creatures fits
   static constexpr float kMaxAgentRadius = 2.0f;  // [Units: wu]
+  // Agents not steered every frame (NavAgent::every_frame cleared) are steered in one frame
+  // of this many, each in its own, so that every frame steers about as many of them.
+  static constexpr int kTurns = 2;
 
   // The scene's navigation, made on first use.
   static Navigation& in(Scene& scene);
@@ -69,6 +72,11 @@ class Navigation final : public SceneSystem {
   void join_crowd(NavAgent& agent);
   void leave_crowd(NavAgent& agent);
   void issue_request(NavAgent& agent);
+  // Holds the agents whose turn this frame is not out of the crowd's steering (they stay
+  // obstacles to the others); returns them to it after the update, carried on at their
+  // velocity.
+  void hold_agents_out_of_turn();
+  void carry_held_agents(float dt);
 
   struct Baked {
     std::unique_ptr<NavMesh> mesh;
@@ -90,6 +98,9 @@ class Navigation final : public SceneSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::vector<NavAgent*> agents_;
+  std::vector<int> held_;    // crowd indices of the agents held out of this frame's steering
+  int next_turn_ = 0;        // the turn the next agent added takes
+  unsigned frame_turn_ = 0;  // counts the crowd's updates
   bool mesh_was_kept_ = false;
 };
 
