@@ -1,6 +1,7 @@
 #include "engine/nav/navigation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -181,6 +182,7 @@ Status Navigation::use(Baked baked) {
   const bool kept = baked.kept;
   for (NavAgent* a : agents_) leave_crowd(*a);
   crowd_.reset();
+  nearest_ = {};
   mesh_ = std::move(made);
   mesh_was_kept_ = kept;
   crowd_.reset(dtAllocCrowd());
@@ -238,6 +240,20 @@ void Navigation::leave_crowd(NavAgent& agent) {
   agent.crowd_index_ = -1;
 }
 
+Navigation::OnMesh Navigation::destination_on_mesh(const glm::vec3& destination) {
+  // A chasing crowd asks for the same destination (the player) for every agent in a frame;
+  // the answer holds until the mesh changes.
+  if (nearest_.asked && nearest_.destination == destination) return nearest_.found;
+  const float target[3] = {destination.x, destination.y, destination.z};
+  OnMesh found;
+  if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(target, kPlacementHalfExtents, crowd_->getFilter(0),
+                                                                &found.ref, found.point.data()))) {
+    found.ref = 0;
+  }
+  nearest_ = {true, destination, found};
+  return found;
+}
+
 void Navigation::issue_request(NavAgent& agent) {
   agent.request_pending_ = false;
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowd_index_);
@@ -245,18 +261,16 @@ void Navigation::issue_request(NavAgent& agent) {
                        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
   if (planned && agent.destination_ == agent.requested_) return;  // the same target again: nothing to do
-  const float target[3] = {agent.destination_.x, agent.destination_.y, agent.destination_.z};
-  dtPolyRef ref = 0;
-  float on_mesh[3];
-  if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(target, kPlacementHalfExtents, crowd_->getFilter(0),
-                                                                &ref, on_mesh)) ||
-      ref == 0) {
+  const auto [ref, on_mesh] = destination_on_mesh(agent.destination_);
+  if (ref == 0) {
     agent.has_destination_ = false;
     return;
   }
   agent.requested_ = agent.destination_;
-  if (planned && follow_target(*crowd_, mesh_->detour_query(), agent.crowd_index_, agent.planned_for_, ref, on_mesh)) return;
-  if (!crowd_->requestMoveTarget(agent.crowd_index_, ref, on_mesh)) {
+  if (planned && follow_target(*crowd_, mesh_->detour_query(), agent.crowd_index_, agent.planned_for_, ref, on_mesh.data())) {
+    return;
+  }
+  if (!crowd_->requestMoveTarget(agent.crowd_index_, ref, on_mesh.data())) {
     agent.has_destination_ = false;
     return;
   }
