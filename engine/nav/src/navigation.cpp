@@ -36,8 +36,10 @@ constexpr float kReplanFraction = 0.25f;   // of the agent's distance to its tar
 // A slid path end this close to the target is on the corridor. [Units: wu]
 constexpr float kOnCorridor = 0.05f;
 
-// An agent steered in one frame of kTurns gains as much speed a second as one steered every frame.
-float acceleration_of(const NavAgent& a) { return a.every_frame ? a.acceleration : a.acceleration * Navigation::kTurns; }
+int steer_every_of(const NavAgent& a) { return std::clamp(a.steer_every, 1, Navigation::kMaxSteerEvery); }
+
+// An agent steered in one frame of n gains as much speed a second as one steered every frame.
+float acceleration_of(const NavAgent& a) { return a.acceleration * static_cast<float>(steer_every_of(a)); }
 
 dtCrowdAgentParams params_of(const NavAgent& a) {
   dtCrowdAgentParams p{};
@@ -206,8 +208,7 @@ std::optional<glm::vec3> Navigation::sample_position(const glm::vec3& position, 
 
 void Navigation::add(NavAgent& agent) {
   agent.navigation_ = this;
-  agent.turn_ = next_turn_;
-  next_turn_ = (next_turn_ + 1) % kTurns;
+  agent.turn_ = next_turn_++;
   agents_.push_back(&agent);
 }
 
@@ -283,9 +284,11 @@ void Navigation::hold_agents_out_of_turn() {
   // going on, so the crowd moves it nowhere) is skipped by every step but stays an obstacle
   // that the others see at its place and velocity.
   held_.clear();
-  frame_turn_ = (frame_turn_ + 1) % kTurns;
+  ++crowd_frames_;
   for (const NavAgent* a : agents_) {
-    if (a->crowd_index_ < 0 || a->every_frame || static_cast<unsigned>(a->turn_) == frame_turn_) continue;
+    if (a->crowd_index_ < 0) continue;
+    const auto every = static_cast<unsigned>(steer_every_of(*a));
+    if (every == 1 || (crowd_frames_ + a->turn_) % every == 0) continue;
     dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowd_index_);
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
     ag->state = DT_CROWDAGENT_STATE_OFFMESH;

@@ -33,12 +33,12 @@ void ScreenFacingBar::show(bool shown) {
 
 // After the updates, so that the camera has moved for this frame.
 void ScreenFacingBar::late_update() {
-  const engine::Camera* camera = engine::Camera::main_of(scene());
-  if (camera == nullptr) return;
   if (const engine::Image* f = fill.get(); f != nullptr && f->fill_amount() >= 1.0f) {
     show(false);
     return;
   }
+  const engine::Camera* camera = engine::Camera::main_of(scene());
+  if (camera == nullptr) return;
   const engine::Object& eye = camera->object();
   const glm::quat view = eye.rotation();
   // Where the bar stands in the camera's frame (x left, y up, z ahead).

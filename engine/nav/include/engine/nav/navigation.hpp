@@ -27,9 +27,8 @@ class Navigation final : public SceneSystem {
  public:
   static constexpr int kMaxAgents = 2048;  // a crowd of 2000 creatures fits
   static constexpr float kMaxAgentRadius = 2.0f;  // [Units: wu]
-  // Agents not steered every frame (NavAgent::every_frame cleared) are steered in one frame
-  // of this many, each in its own, so that every frame steers about as many of them.
-  static constexpr int kTurns = 2;
+  // The most frames an agent may go unsteered between two steerings (NavAgent::steer_every).
+  static constexpr int kMaxSteerEvery = 4;
 
   // The scene's navigation, made on first use.
   static Navigation& in(Scene& scene);
@@ -112,8 +111,8 @@ class Navigation final : public SceneSystem {
   };
   Nearest nearest_;          // the last destination placed on the mesh
   std::vector<int> held_;    // crowd indices of the agents held out of this frame's steering
-  int next_turn_ = 0;        // the turn the next agent added takes
-  unsigned frame_turn_ = 0;  // counts the crowd's updates
+  unsigned next_turn_ = 0;   // the turn the next agent added takes
+  unsigned crowd_frames_ = 0;  // counts the crowd's updates
   bool mesh_was_kept_ = false;
 };
 
