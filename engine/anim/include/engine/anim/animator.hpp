@@ -14,6 +14,7 @@
 // Overlays (`play_overlay`) are added on top of the states' pose in the same evaluation; they
 // touch no parameter and no state, so the rules that read the state machine never see them.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -82,10 +83,16 @@ class Animator : public Component {
     bool rest_is_identity = true;
     bool at_rest = true;  // left at rest by the last evaluation (or never posed)
   };
+  // One track of a state or an overlay, bound to its part: flat, so that posing walks one array.
   struct TrackBinding {
-    std::size_t part;  // index into parts_
-    const PartTrack* track;
-    bool moves;  // some key has an offset: most tracks only turn their part
+    std::uint32_t part;       // index into parts_
+    std::uint32_t key_count;  // at least one
+    const PoseKey* keys;      // the track's keys, in the controller this animator holds
+    bool moves;               // some key has an offset: most tracks only turn their part
+  };
+  struct TrackRange {
+    std::uint32_t begin = 0;  // into tracks_
+    std::uint32_t end = 0;
   };
   // A transition with its names resolved to indices once, at awake.
   struct PlayingOverlay {
@@ -116,7 +123,7 @@ class Animator : public Component {
   void apply_pose();
   void accumulate(const AnimState& state, float normalized, float weight);
   void add_track(const TrackBinding& b, float t, float weight);
-  void bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding>& bound);
+  TrackRange bind(const std::vector<PartTrack>& pose);
   void advance_overlays(float dt);
 
   std::vector<char> values_;  // by parameter index (the first parameter of each name)
@@ -131,8 +138,9 @@ class Animator : public Component {
   std::string pending_play_;
   bool has_pending_play_ = false;
   std::vector<Part> parts_;
-  std::vector<std::vector<TrackBinding>> bindings_;  // by state index
-  std::vector<std::vector<TrackBinding>> overlay_bindings_;  // by overlay index
+  std::vector<TrackBinding> tracks_;      // every state's and overlay's, each one's together
+  std::vector<TrackRange> state_tracks_;    // by state index
+  std::vector<TrackRange> overlay_tracks_;  // by overlay index
   std::vector<PlayingOverlay> overlays_playing_;
   std::vector<glm::vec3> pose_offsets_;  // scratch, one per part
   std::vector<glm::vec3> pose_angles_;
