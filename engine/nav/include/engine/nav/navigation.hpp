@@ -28,7 +28,7 @@ class Navigation final : public SceneSystem {
   static constexpr int kMaxAgents = 2048;  // a crowd of 2000 creatures fits
   static constexpr float kMaxAgentRadius = 2.0f;  // [Units: wu]
   // The most frames an agent may go unsteered between two steerings (NavAgent::steer_every).
-  static constexpr int kMaxSteerEvery = 4;
+  static constexpr int kMaxSteerEvery = 3;
 
   // The scene's navigation, made on first use.
   static Navigation& in(Scene& scene);
