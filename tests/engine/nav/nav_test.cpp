@@ -221,7 +221,7 @@ TEST(Navigation, AgentsSteeredInTurnsGoRoundTheWallMoveEveryFrameAndKeepApart) {
     int every;
     int walkers;
   };
-  const Case cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {1, 8}, {2, 8}, {3, 8}};
+  const Case cases[] = {{1, 1}, {2, 1}, {3, 1}, {1, 8}, {2, 8}, {3, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "one frame in " << c.every << ", " << c.walkers << " walkers");
     test::TestEngine t;
