@@ -83,6 +83,34 @@ TEST(Creatures, ChaseAndAttackRangesAreStrict) {
   }
 }
 
+TEST(Creatures, TheCrowdSteersACreatureEveryFrameNearThePlayerOrWhenHitAndInTurnsFarAway) {
+  struct Case {
+    float distance;
+    bool hit;
+    int steer_every;
+  };
+  const Case cases[] = {{5.0f, false, 1},  {14.0f, false, 1}, {17.0f, false, 2},
+                        {24.0f, false, 3}, {40.0f, false, 3}, {40.0f, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.distance << (c.hit ? " hit" : ""));
+    Arena a;
+    Object& creature = a.spawn({10, 0, 10});
+    auto& hunt = *creature.get<enemyAttack>();
+    Object& target = a.scene().create_object("Target");
+    hunt.player = target.handle();
+    hunt.bullet = true;  // hunts from any distance
+    target.set_position(creature.position() + glm::vec3(c.distance, 0, 0));
+    if (c.hit) {
+      ASSERT_TRUE(game::hit_creature(*creature.find_child("Body"), 0));
+    }
+    a.frames(2);  // the hit reaction starts in the first
+    const auto& ec = *creature.get<enemycontroller>();
+    EXPECT_EQ(ec.HitBody, c.hit) << "reacting to the hit, alive";
+    EXPECT_FALSE(ec.die);
+    EXPECT_EQ(creature.get<engine::NavAgent>()->steer_every, c.steer_every);
+  }
+}
+
 TEST(Creatures, AHunterFollowsAMovingTargetAndStopsToStrikeWithinRangeEachTimeItIsReached) {
   Arena a;
   Object& creature = a.spawn({0, 0, -14});
