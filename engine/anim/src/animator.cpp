@@ -88,6 +88,10 @@ void Animator::awake() {
   }
   for (const std::string& problem : controller->problems()) log::error(problem);
   values_.assign(controller->parameters.size(), 0);
+  is_bool_.assign(controller->parameters.size(), 0);
+  for (std::size_t i = 0; i < controller->parameters.size(); ++i) {
+    is_bool_[i] = controller->parameters[i].kind == ParameterKind::boolean;
+  }
   for (std::size_t i = controller->parameters.size(); i-- > 0;) {  // the first of a name wins
     const AnimParameter& p = controller->parameters[i];
     values_[static_cast<std::size_t>(parameter_index(p.name))] = p.default_value;
@@ -115,9 +119,7 @@ void Animator::awake() {
   }
   overlay_tracks_.resize(controller->overlays.size());
   for (std::size_t i = 0; i < controller->overlays.size(); ++i) overlay_tracks_[i] = bind(controller->overlays[i].pose);
-  pose_offsets_.resize(parts_.size());
-  pose_angles_.resize(parts_.size());
-  posed_.resize(parts_.size());
+  poses_.resize(parts_.size());
   enter(*current_);
 }
 
@@ -169,14 +171,8 @@ int Animator::parameter_id(std::string_view name) const {
   return i;
 }
 
-void Animator::set_bool(int id, bool value) {
-  if (id < 0 || static_cast<std::size_t>(id) >= values_.size()) return;
-  const AnimParameter& p = controller->parameters[static_cast<std::size_t>(id)];
-  if (p.kind != ParameterKind::boolean) {
-    report_unknown("bool parameter", p.name);
-    return;
-  }
-  values_[static_cast<std::size_t>(id)] = value;
+void Animator::report_not_bool(std::size_t parameter) const {
+  report_unknown("bool parameter", controller->parameters[parameter].name);
 }
 
 bool Animator::get_bool(std::string_view name) const {
@@ -340,9 +336,10 @@ void Animator::evaluate(float dt) {
 
 void Animator::add_track(const TrackBinding& b, float t, float weight) {
   const Between k = between(b.keys, b.key_count, t);
-  if (b.moves) pose_offsets_[b.part] += (k.a->offset + (k.b->offset - k.a->offset) * k.u) * weight;
-  pose_angles_[b.part] += (k.a->rotation_degrees + (k.b->rotation_degrees - k.a->rotation_degrees) * k.u) * weight;
-  posed_[b.part] = 1;
+  PartPose& pose = poses_[b.part];
+  if (b.moves) pose.offset += (k.a->offset + (k.b->offset - k.a->offset) * k.u) * weight;
+  pose.angles += (k.a->rotation_degrees + (k.b->rotation_degrees - k.a->rotation_degrees) * k.u) * weight;
+  pose.posed = true;
 }
 
 void Animator::accumulate(const AnimState& state, float normalized, float weight) {
@@ -353,9 +350,7 @@ void Animator::accumulate(const AnimState& state, float normalized, float weight
 
 void Animator::apply_pose() {
   if (parts_.empty()) return;
-  std::fill(pose_offsets_.begin(), pose_offsets_.end(), glm::vec3(0.0f));
-  std::fill(pose_angles_.begin(), pose_angles_.end(), glm::vec3(0.0f));
-  std::fill(posed_.begin(), posed_.end(), 0);
+  std::fill(poses_.begin(), poses_.end(), PartPose{});
   if (next_ != nullptr) {
     const float w = std::clamp(blend_elapsed_ / blend_length_, 0.0f, 1.0f);
     accumulate(*current_, normalized_time_, 1.0f - w);
@@ -370,13 +365,14 @@ void Animator::apply_pose() {
   }
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     Part& part = parts_[i];
-    const bool posed = posed_[i] != 0;
+    const PartPose& pose = poses_[i];
+    const bool posed = pose.posed;
     if (!posed && part.at_rest) continue;  // nothing moves it, and it stands at rest already
     part.at_rest = !posed;
     Object* o = part.object.get();
     if (o == nullptr) continue;
-    const glm::quat turn = euler_quat(pose_angles_[i]);
-    o->set_local_pose(part.rest_position + pose_offsets_[i], part.rest_is_identity ? turn : part.rest_rotation * turn);
+    const glm::quat turn = euler_quat(pose.angles);
+    o->set_local_pose(part.rest_position + pose.offset, part.rest_is_identity ? turn : part.rest_rotation * turn);
   }
 }
 

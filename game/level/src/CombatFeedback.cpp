@@ -79,7 +79,10 @@ void CombatFeedback::update() {
   for (float& left : edge_left_) left -= dt;
   if (feedback::strikes != seen_strikes_) {
     seen_strikes_ = feedback::strikes;
-    if (const engine::Object* player = scene().find_with_tag("Player")) {
+    if (!player_) {
+      if (engine::Object* tagged = scene().find_with_tag("Player")) player_ = tagged->handle();
+    }
+    if (const engine::Object* player = player_.get()) {
       const glm::vec3 at = player->position();
       const glm::vec3 f = player->forward();
       const Edge e = edge_toward(at.x, at.z, f.x, f.z, feedback::strike_x, feedback::strike_z);

@@ -59,6 +59,7 @@ class CombatFeedback : public engine::Component {
   std::array<float, kEdgeCount> edge_left_{};
   float kick_left_ = 0.0f;
   engine::Handle<engine::Object> kicked_;  // the camera kicked in the last frame
+  engine::Handle<engine::Object> player_;  // the object tagged "Player": looked up again only once gone
   glm::quat kicked_rotation_{1, 0, 0, 0};
   glm::quat unkicked_rotation_{1, 0, 0, 0};
 };
