@@ -193,8 +193,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   };
 
   if (options.soak > 0) {
-    return run_soak(SoakRun{engine, input, *platform, mixer, trace.get()}, options.soak, options.frames,
-                    options.level.value_or(0), out);
+    add_app_hooks(driver, mixer, true, trace.get());
+    return run_soak(SoakRun{driver, input, *platform}, options.soak, options.frames, options.level.value_or(0), out);
   }
   if (options.headless) {
     load_first_scene();
@@ -230,9 +230,12 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     ScreenshotRun run{options.frames, options.width, options.height, options.screenshot, options.screenshot_at, {}};
     run.first_frame_rendered = [&out] { print_timings(out, "first frame rendered"); };
     if (options.autoplay) {
-      run.before_frame = [&] {
+      // Once the bot is done, the picture waits for the result screen to settle (its stars
+      // filled), a second and a half.
+      int settle = 90;
+      run.before_frame = [&pilot, &engine, &input, settle]() mutable {
         pilot.before_frame(engine, input);
-        return !pilot.finished();
+        return !pilot.finished() || settle-- > 0;
       };
     }
     if (auto shot = render_screenshots(driver, run); !shot) return fail(shot.error().message);

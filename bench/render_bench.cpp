@@ -32,6 +32,7 @@
 #include "game/WaveEnemyss.hpp"
 #include "game/content/scenes.hpp"
 #include "game/statics.hpp"
+#include "scratch_folder.hpp"
 #include "test_engine.hpp"
 
 extern char** environ;
@@ -187,7 +188,7 @@ BENCHMARK(BM_ToFirstFrameInProcess)->Unit(benchmark::kMillisecond)->Iterations(5
 // The whole game process: start, open the store, build the scene, render one frame, write
 // it as PNG, exit. An upper bound on the start-up a player waits for.
 void BM_WholeProcessToFirstFrame(benchmark::State& state) {
-  const std::string data = "/tmp/render-bench-data";
+  const std::string data = test::scratch_path("render-bench-data").string();
   {  // the quality the game draws its first frame at (a screenshot defaults to high)
     auto prefs = engine::SqlitePrefs::open(std::filesystem::path(data) / engine::SqlitePrefs::kFileName);
     if (!prefs) {
@@ -199,7 +200,7 @@ void BM_WholeProcessToFirstFrame(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::string program = WAVESHOOTER_EXECUTABLE;
-    std::vector<std::string> args = {program, "--screenshot", "/tmp/render-bench.png", "--frames", "1",
+    std::vector<std::string> args = {program, "--screenshot", test::scratch_path("render-bench.png").string(), "--frames", "1",
                                      "--data-dir", data};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -38,13 +38,19 @@ for p in libc6 'libstdc++6' libsdl2-2.0-0 libepoxy0 libsqlite3-0 libstb0 'librec
 done
 
 dpkg-deb --contents "$deb" | awk '{ print $NF }' > "$work/contents"
-for f in ./usr/bin/waveshooter ./usr/share/man/man6/waveshooter.6; do
+for f in ./usr/games/waveshooter ./usr/share/man/man6/waveshooter.6.gz ./usr/share/doc/waveshooter/copyright; do
   grep -qx "$f" "$work/contents" || fail "the package lacks $f"
 done
 grep -q '^\./usr/share/applications/.*\.desktop$' "$work/contents" || fail "the package has no desktop entry"
 grep -q '^\./usr/share/metainfo/.*\.metainfo\.xml$' "$work/contents" || fail "the package has no metainfo"
-if grep -v '^\./usr/\(bin\|share\)/' "$work/contents" | grep -qvx '\./\|\./usr/'; then
-  fail "the package puts files outside /usr/bin and /usr/share: $(grep -v '^\./usr/\(bin\|share\)/' "$work/contents" | tr '\n' ' ')"
+if grep -v '^\./usr/\(games\|share\)/' "$work/contents" | grep -qvx '\./\|\./usr/'; then
+  fail "the package puts files outside /usr/games and /usr/share: $(grep -v '^\./usr/\(games\|share\)/' "$work/contents" | tr '\n' ' ')"
+fi
+# Debian's checker, where it is installed: no error (its warnings are printed).
+if command -v lintian > /dev/null; then
+  lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
+  cat "$work/lintian.log"
+  ! grep -q '^E: ' "$work/lintian.log" || fail "lintian finds errors in the package"
 fi
 
 if command -v apt-get > /dev/null && [ -n "$(ls /var/lib/apt/lists/ 2> /dev/null | grep -v '^lock$\|^partial$\|^auxfiles$')" ]; then
@@ -59,4 +65,4 @@ fi
 
 mkdir "$work/root"
 dpkg -x "$deb" "$work/root"
-"$here/check_installed.sh" "$work/root/usr" "$work"
+"$here/check_installed.sh" "$work/root/usr" "$work" games

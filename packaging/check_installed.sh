@@ -2,18 +2,20 @@
 # Checks a tree the game was installed into: every file in its place, the desktop entry and
 # the metainfo valid and naming each other and the icons, the manual page listing exactly
 # the options of --help, and the installed game running from there (headless, and an
-# offscreen frame, which needs the font).
+# offscreen frame, which needs the font). The executable is in PREFIX/bin, or in the folder
+# named by the third argument (the .deb's is games, as Debian keeps its games).
 #
-#   packaging/check_installed.sh PREFIX WORK_DIR
+#   packaging/check_installed.sh PREFIX WORK_DIR [bin|games]
 set -eu
 prefix=$1
 work=$2
+bindir=${3:-bin}
 fail() {
   echo "check_installed: $*" >&2
   exit 1
 }
 
-game=$prefix/bin/waveshooter
+game=$prefix/$bindir/waveshooter
 [ -x "$game" ] || fail "no executable at $game"
 
 set -- "$prefix"/share/applications/*.desktop
@@ -44,16 +46,25 @@ done
 svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" || fail "no scalable icon at $svg"
 
-man_page=$prefix/share/man/man6/waveshooter.6
+man_page=$prefix/share/man/man6/waveshooter.6.gz
 [ -f "$man_page" ] || fail "no manual page at $man_page"
+gzip -t "$man_page" || fail "$man_page is not gzipped"
 "$game" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u > "$work/help-options"
-sed 's/\\-/-/g' "$man_page" | grep -oE -- '--[a-z][a-z-]*' | sort -u > "$work/man-options"
+gzip -dc "$man_page" | sed 's/\\-/-/g' | grep -oE -- '--[a-z][a-z-]*' | sort -u > "$work/man-options"
 diff "$work/help-options" "$work/man-options" >&2 ||
   fail "the manual page and --help name different options (< only in --help, > only in the page)"
 if command -v man > /dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man_page" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "the manual page does not format cleanly: $warnings"
 fi
+
+# The package's documents: the copyright, Debian's changelog (gzipped) and a README.
+doc=$prefix/share/doc/waveshooter
+for f in copyright README changelog.gz; do
+  [ -s "$doc/$f" ] || fail "no $f in $doc"
+done
+gzip -dc "$doc/changelog.gz" | head -1 | grep -q "^waveshooter ($("$game" --version | awk '{ print $2 }')) " ||
+  fail "the changelog's first entry is not this version's"
 
 "$game" --headless --frames 30 --data-dir "$work/data" || fail "the installed game failed a headless run"
 [ -f "$work/data/prefs.sqlite3" ] || fail "the installed game kept no progress in $work/data"

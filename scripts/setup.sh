@@ -5,7 +5,8 @@
 # packages through scripts/web-deps.sh; "window" is the default build with what the real
 # window check, tests/window/window_check.sh, needs: an X server, a window manager and
 # xdotool). Run as
-# root to install; otherwise it prints the exact apt-get line to run and exits non-zero.
+# root to install; otherwise it prints the exact line to run as root (through sudo where the
+# machine has it) and exits non-zero.
 # With WAVESHOOTER_SETUP=packages it stops once the packages (and, for "web", the archive's
 # source lines) are in place, before the web libraries and the build.
 #
@@ -15,15 +16,16 @@ set -euo pipefail
 preset="${1:-default}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Every library of the design, including those used by later parts of the game, so that the
-# set-up keeps one shape.
+# The libraries the build links, the tests and benchmarks, the GL drivers the offscreen tests
+# draw with, and what the packaging tests run: the desktop-file and metainfo validators, and
+# `file`, which cpack needs to make the .deb.
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev libimgui-dev libstb-dev
+  libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev libstb-dev
   fonts-dejavu-core libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl1 libegl-mesa0 libegl-dev
-  desktop-file-utils appstream
+  libgtest-dev libbenchmark-dev
+  libgl1-mesa-dri libegl1 libegl-mesa0
+  desktop-file-utils appstream file
 )
 # The clang presets (clang-asan: sanitizers and libFuzzer) need Debian's clang and its
 # sanitizer runtimes.
@@ -31,9 +33,12 @@ if [[ "$preset" == clang-* ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 # The web build: Debian's emscripten and node; tclsh generates SQLite's single source file;
-# Debian's chromium runs the browser check.
+# Debian's chromium runs the browser check, whose one node module npm installs. Debian's
+# nodejs comes without npm, which is a package of its own there; a node from elsewhere that
+# brings its own npm conflicts with that package, so it is added only where npm is missing.
 if [[ "$preset" == web ]]; then
   packages+=(emscripten nodejs node-acorn tcl curl chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 # The window check: Xvfb for the screen, openbox for the window manager, xdotool for the
@@ -43,6 +48,16 @@ if [[ "$preset" == window ]]; then
   packages+=(xvfb openbox xdotool x11-utils python3)
   build_preset=default
 fi
+
+# What a user who is not root runs as root: through sudo where the machine has it, otherwise
+# through su (a minimal Debian has no sudo).
+as_root() {
+  if command -v sudo >/dev/null 2>&1; then
+    echo "  sudo sh -c '$*'"
+  else
+    echo "  su -c '$*'"
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -54,8 +69,8 @@ done
 if ((${#missing[@]} > 0)); then
   if [[ "$(id -u)" -ne 0 ]]; then
     echo "setup: these packages are missing: ${missing[*]}" >&2
-    echo "setup: install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    echo "setup: install them as root with:" >&2
+    as_root "apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
   echo "setup: installing ${missing[*]}"
@@ -70,7 +85,8 @@ if [[ "$preset" == web ]]; then
   # deb-src lines for the configured mirror.
   if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Version:'; then
     if [[ "$(id -u)" -ne 0 ]]; then
-      echo "setup: the web build needs deb-src lines for the Debian mirror (run this as root once)" >&2
+      echo "setup: the web build needs deb-src lines for the Debian mirror: run this once as root with:" >&2
+      as_root "WAVESHOOTER_SETUP=packages $here/scripts/setup.sh web" >&2
       exit 1
     fi
     mirror=$(grep -h -m1 -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' || true)

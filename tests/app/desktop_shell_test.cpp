@@ -14,6 +14,7 @@
 #include "game/KeyBindings.hpp"
 #include "game/content/scenes.hpp"
 #include "game/statics.hpp"
+#include "scratch_folder.hpp"
 #include "test_engine.hpp"
 
 namespace {
@@ -33,9 +34,8 @@ struct Shell {
   test::TestEngine t;
   engine::FrameDriver driver{t.engine};
   app::DesktopShell shell;
-  // One folder a test: the tests run side by side.
-  std::filesystem::path shots = std::filesystem::temp_directory_path() /
-                                (std::string("waveshooter-shell-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // One folder a test, inside the program's own.
+  std::filesystem::path shots = test::scratch_path(std::string("shell-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   Shell() {
     game::reset_statics();
     game::register_scenes(t.engine);

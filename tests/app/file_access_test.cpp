@@ -7,16 +7,12 @@
 
 #include "file_access.hpp"
 #include "input_script.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 namespace fs = std::filesystem;
 
-fs::path fresh_folder(const std::string& name) {
-  const fs::path folder = fs::temp_directory_path() / ("waveshooter-" + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
+using test::fresh_folder;
 
 void write_file(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "input_script.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
 namespace {
 
 TEST(InputScript, WhatTheRecorderWritesPlaysBack) {
-  const auto file = std::filesystem::temp_directory_path() / "recorded-play.txt";
+  const auto file = test::scratch_path("recorded-play.txt");
   {
     auto recorder = app::ScriptRecorder::open(file);
     ASSERT_TRUE(recorder);

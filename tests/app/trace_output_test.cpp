@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.hpp"
 #include "test_engine.hpp"
 #include "trace_output.hpp"
 
@@ -28,7 +29,7 @@ std::vector<std::string> lines_of(const std::filesystem::path& file) {
 }
 
 TEST(TraceOutput, EachFrameTakesTheSoundsPlayedSinceTheLastAndLeavesTheRecordEmpty) {
-  const auto file = std::filesystem::temp_directory_path() / "waveshooter-drain-trace.jsonl";
+  const auto file = test::scratch_path("drain-trace.jsonl");
   test::TestEngine t;
   t.load([](engine::Scene&) {});
   const auto source = t.mixer.new_source_id();

@@ -18,6 +18,7 @@
 #include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
 #include "level_fixture.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ class CreatureRender : public ::testing::Test {
     auto made = engine::Renderer::create();
     ASSERT_TRUE(made) << made.error().message;
     renderer_ = std::move(made.value());
-    dir_ = std::filesystem::temp_directory_path() / "creature-screens";
+    dir_ = test::scratch_path("creature-screens");
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

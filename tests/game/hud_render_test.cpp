@@ -13,6 +13,7 @@
 #include "game/content/creatures.hpp"
 #include "game/signals.hpp"
 #include "level_fixture.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ class HudRender : public ::testing::TestWithParam<Size> {
     auto made = engine::Renderer::create();
     ASSERT_TRUE(made) << made.error().message;
     renderer_ = std::move(made.value());
-    dir_ = std::filesystem::temp_directory_path() / "hud-screens";
+    dir_ = test::scratch_path("hud-screens");
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

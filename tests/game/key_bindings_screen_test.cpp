@@ -10,13 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>  // getpid: a folder of this process's own
-
 #include "engine/prefs/sqlite_prefs.hpp"
 #include "engine/render/quality.hpp"
 #include "game/KeyBindings.hpp"
 #include "game/KeyboardFocus.hpp"
 #include "menu_fixture.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -279,9 +278,7 @@ TEST(KeyBindingsScreen, ResetToDefaultsPutsEveryActionBackAndClearsTheStore) {
 }
 
 TEST(KeyBindingsScreen, AChoiceIsStoredAndComesBackWhenTheStoreOpensAgain) {
-  const auto dir = std::filesystem::temp_directory_path() / ("waveshooter-bindings-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = test::fresh_folder("bindings");
   const auto file = dir / engine::SqlitePrefs::kFileName;
   {
     auto store = engine::SqlitePrefs::open(file);

@@ -9,6 +9,7 @@
 #include "engine/render/components.hpp"
 #include "engine/render_gl/renderer.hpp"
 #include "level_fixture.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ class LevelRender : public ::testing::Test {
     ASSERT_TRUE(made) << made.error().message;
     renderer_ = std::move(made.value());
     renderer_->set_quality(engine::GraphicsQuality::high);  // pictures to look at, shadows and all
-    dir_ = std::filesystem::temp_directory_path() / "level-screens";
+    dir_ = test::scratch_path("level-screens");
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "game/saved_progress.hpp"
 #include "game/statics.hpp"
 #include "level_fixture.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ class MenuRender : public ::testing::TestWithParam<Size> {
     auto made = engine::Renderer::create();
     ASSERT_TRUE(made) << made.error().message;
     renderer_ = std::move(made.value());
-    dir_ = std::filesystem::temp_directory_path() / "menu-screens";
+    dir_ = test::scratch_path("menu-screens");
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

@@ -19,6 +19,7 @@
 #include "game/effects.hpp"
 #include "game/enemyAttack.hpp"
 #include "level_fixture.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -34,7 +35,7 @@ class WeaponRender : public ::testing::Test {
     auto made = engine::Renderer::create();
     ASSERT_TRUE(made) << made.error().message;
     renderer_ = std::move(made.value());
-    dir_ = std::filesystem::temp_directory_path() / "weapon-screens";
+    dir_ = test::scratch_path("weapon-screens");
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

@@ -12,11 +12,12 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/BlastShove.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
-#include "game/jumpScript.hpp"
+#include "game/signals.hpp"
 #include "packages/props.hpp"
 
 namespace game {
@@ -144,17 +145,16 @@ int blast_at(engine::Scene& scene, const glm::vec3& center, const Blast& blast) 
     if (!in_the_open(world, center, *n.zone)) continue;
     const float t = std::clamp(n.distance / blast.radius, 0.0f, 1.0f);
     hit_creature(*n.zone, blast.gun_index, 1.0f + (blast.edge_share - 1.0f) * t);
+    if (auto* body = n.zone->get_in_parent<BlastShove>()) body->shove(center, 1.0f - t);
     ++hit;
   }
   for (engine::Object* prop : props_hit) {
     if (in_the_open(world, center, *prop)) hit_prop(*prop);
   }
-  if (player != nullptr && blast.player_share > 0.0f && !jumpScript::die && in_the_open(world, center, *player)) {
-    const GamEPlaY* flow = scene.find_first<GamEPlaY>();
-    if (engine::Image* bar = flow != nullptr ? flow->powerbar.get() : nullptr) {
+  if (player != nullptr && blast.player_share > 0.0f && !signals::jumpScript::die && in_the_open(world, center, *player)) {
+    if (GamEPlaY* flow = scene.find_first<GamEPlaY>()) {
       const float t = std::clamp(glm::length(player->position() - center) / blast.radius, 0.0f, 1.0f);
-      // A creature's bite takes 0.1 of the bar.
-      bar->set_fill_amount(bar->fill_amount() - 0.1f * blast.player_share * (1.0f - t));
+      flow->change_power(-GamEPlaY::kCreatureBite * blast.player_share * (1.0f - t));
     }
   }
   return hit;

@@ -12,6 +12,7 @@
 #include "engine/nav/navigation.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/memory_prefs.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -57,9 +58,7 @@ struct MapRun {
 class KeptMeshes : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = (fs::temp_directory_path() / ("waveshooter-navstore-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
+    folder_ = test::scratch_path(std::string("navstore-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
     fs::remove_all(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/prefs/sqlite_prefs.hpp"
+#include "scratch_folder.hpp"
 
 namespace test {
 
@@ -23,9 +24,8 @@ namespace fs = std::filesystem;
 class PrefsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/prefs-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fresh_folder(std::string("prefs-") + info->test_suite_name() + "-" + info->name());
     file_ = dir_ / "data" / engine::SqlitePrefs::kFileName;
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -17,6 +17,7 @@
 #include "engine/render_gl/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/widgets.hpp"
+#include "scratch_folder.hpp"
 #include "test_engine.hpp"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(RenderSmoke, ACubeInFrontOfTheCameraIsDrawnAndTheUiOnTop) {
   EXPECT_LT(past_fill.g, 0.8f) << "the unfilled half shows the scene";
   EXPECT_LE(renderer.value()->stats().draw_calls, 4);
 
-  const auto out = std::filesystem::temp_directory_path() / "render-smoke.png";
+  const auto out = test::scratch_path("render-smoke.png");
   ASSERT_TRUE(engine::write_png(out.string(), kWidth, kHeight, rgba));
   EXPECT_GT(std::filesystem::file_size(out), 500u);
 
@@ -87,7 +88,7 @@ TEST(RenderSmoke, ACubeInFrontOfTheCameraIsDrawnAndTheUiOnTop) {
   };
   for (const Case& c : {Case{"render-smoke-a.JPG", 0xFF, 0xD8}, Case{"render-smoke-b.jpeg", 0xFF, 0xD8},
                         Case{"render-smoke-c.png", 0x89, 'P'}, Case{"render-smoke-d", 0x89, 'P'}}) {
-    const auto file = std::filesystem::temp_directory_path() / c.name;
+    const auto file = test::scratch_path(c.name);
     ASSERT_TRUE(engine::write_picture(file.string(), kWidth, kHeight, rgba)) << c.name;
     std::ifstream in(file, std::ios::binary);
     char magic[2] = {};

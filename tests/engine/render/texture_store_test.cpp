@@ -14,12 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/log.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/surface_textures.hpp"
 #include "engine/render/texture_store.hpp"
+#include "scratch_folder.hpp"
 #include "web_skips.hpp"
 
 namespace {
@@ -31,10 +30,7 @@ constexpr engine::Surface kSurface = engine::Surface::brick;
 struct Folder {
   fs::path path;
   explicit Folder(const std::string& name)
-      : path(fs::temp_directory_path() / ("waveshooter-texture-store-" + name + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
+      : path(test::fresh_folder("texture-store-" + name)) {}
   ~Folder() {
     std::error_code ec;
     fs::remove_all(path, ec);
