@@ -76,6 +76,7 @@ class CombatFeedback : public engine::Component {
   float hurt_left_ = 0.0f;  // the vignette and the arrow, since the last strike
   float bearing_ = 0.0f;
   void show_hurt(float dt);
+  const engine::Object* tagged_player();
   float kick_left_ = 0.0f;
   engine::Handle<engine::Object> kicked_;  // the camera kicked in the last frame
   engine::Handle<engine::Object> player_;  // the object tagged "Player": looked up again only once gone
