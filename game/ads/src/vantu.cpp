@@ -11,6 +11,10 @@
 #include "game/trace.hpp"
 
 namespace game {
+void trace_video_closed(const engine::Engine& engine, ads::ShowResult result) {
+  trace::event(engine, "ad_closed", {trace::text("format", "video"), trace::text("result", ads::show_result_name(result))});
+}
+
 std::string choose_game_id(bool test, ads::Platform platform, const std::string& android_id, const std::string& ios_id) {
   switch (platform) {
     case ads::Platform::android: return test ? kVantuAndroidGameId : android_id;
@@ -45,7 +49,8 @@ void VantuPersonlizedADVideo::ShowAdWhenReady() {
   const std::shared_ptr<ads::PlacementContent> content = placements.content(placementId);
   if (!content || !content->is_showable_ad()) return;
   game::trace::event(engine(), "ad_shown", {game::trace::text("format", "video"), game::trace::text("placement", placementId)});
-  placements.show(*content);
+  engine::Engine* e = &engine();
+  placements.show(*content, {.on_start = {}, .on_finish = [e](ads::ShowResult result) { game::trace_video_closed(*e, result); }});
 }
 
 void VantuPersonlizedRewarded::start() {
@@ -76,7 +81,7 @@ void VantuPersonlizedRewarded::vantuVideocaller() {
 }
 
 void VantuPersonlizedRewarded::HandleShowResult(ads::ShowResult result) {
-  game::trace::event(engine(), "ad_closed", {game::trace::text("format", "video"), game::trace::text("result", ads::show_result_name(result))});
+  game::trace_video_closed(engine(), result);
   switch (result) {
     case ads::ShowResult::finished:
       if (PellarController* controller = object().get<PellarController>()) controller->GivenRewardVantu();
@@ -92,6 +97,15 @@ void VantuRewardedAD::start() {
   bool test = true;
   gameId = game_id_beside(*this, gameId, &test);
   (void)system->video().direct_show().initialize(gameId, test);
+  engine::Engine* e = &engine();
+  closes_listener_ = system->video().direct_show().add_listener(
+      {.on_finish = [e](const std::string&, ads::ShowResult result) { game::trace_video_closed(*e, result); }});
+}
+
+void VantuRewardedAD::on_destroy() {
+  game::AdSystem* system = game::ad_system(engine());
+  if (system != nullptr && closes_listener_ != 0) system->video().direct_show().remove_listener(closes_listener_);
+  closes_listener_ = 0;
 }
 
 void VantuRewardedAD::ShowVantuRewardAd() {
