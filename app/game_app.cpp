@@ -24,6 +24,8 @@
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
 #include "autopilot.hpp"
+#include "data_folder_lock.hpp"
+#include "file_access.hpp"
 #include "input_script.hpp"
 #include "soak.hpp"
 #include "trace_output.hpp"
@@ -91,6 +93,24 @@ void print_timings(std::ostream& out, const char* what) {
   out << line << std::flush;
 }
 
+// Every file the run will write, each against the kept files and the outputs named before it.
+engine::Status refuse_outputs(const Options& options, const KeptFiles& kept) {
+  KeptFiles so_far = kept;
+  auto check = [&](const std::string& file, std::string_view what) -> engine::Status {
+    if (file.empty()) return engine::Ok{};
+    if (auto refused = refuse_kept(file, what, so_far); !refused) return refused;
+    so_far.files.emplace_back(file);
+    return engine::Ok{};
+  };
+  if (auto r = check(options.trace, "trace file"); !r) return r;
+  if (auto r = check(options.record, "record file"); !r) return r;
+  if (options.screenshot_at.empty()) return check(options.screenshot, "screenshot");
+  for (int frame : options.screenshot_at) {
+    if (auto r = check(numbered_file(options.screenshot, frame), "screenshot"); !r) return r;
+  }
+  return engine::Ok{};
+}
+
 }  // namespace
 
 int run_game(const Options& options, std::ostream& out, std::ostream& err) {
@@ -122,19 +142,28 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     return fail("the data folder '" + data_dir.value().string() + "' is not a folder");
   }
   const auto store_file = data_dir.value() / engine::SqlitePrefs::kFileName;
+  // No output of the run may land on the saved progress, the lock or the script, nor on
+  // another output: every target is checked before anything is written.
+  const KeptFiles kept{store_file, {data_dir.value() / DataFolderLock::kFileName, options.input}};
+  if (auto refused = refuse_outputs(options, kept); !refused) return fail(refused.error().message);
+  // One game per saved progress: a second one stops here, before it reads or writes anything.
+  auto lock = DataFolderLock::take(data_dir.value());
+  if (!lock) return fail(lock.error().message);
   std::optional<engine::startup::Timed> store_timed(std::in_place, "preferences store");
   auto prefs = engine::SqlitePrefs::open(store_file);
   store_timed.reset();
   if (!prefs) return fail(prefs.error().message);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace.empty()) {
-    auto opened = TraceFile::open(options.trace, {store_file, options.input});
+    auto opened = TraceFile::open(options.trace, kept);
     if (!opened) return fail(opened.error().message);
     trace = std::move(opened.value());
   }
   std::unique_ptr<ScriptRecorder> recorder;
   if (!options.record.empty()) {
-    auto opened = ScriptRecorder::open(options.record, {store_file, options.trace});
+    KeptFiles kept_from_record = kept;
+    kept_from_record.files.push_back(options.trace);
+    auto opened = ScriptRecorder::open(options.record, kept_from_record);
     if (!opened) return fail(opened.error().message);
     recorder = std::move(opened.value());
   }
@@ -247,7 +276,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
                          options.height,
                          fullscreen,
                          options.fps_cap == 60 ? stored.frame_cap : options.fps_cap,
-                         data_dir.value()};
+                         data_dir.value(),
+                         kept};
   if (auto opened = shell.open(settings); !opened) return fail(opened.error().message);
   std::unique_ptr<engine::SdlAudioDevice> audio_device;
   if (!options.mute) {

@@ -258,7 +258,7 @@ void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::
 }
 
 engine::Result<std::unique_ptr<ScriptRecorder>> ScriptRecorder::open(const std::filesystem::path& file,
-                                                                     const std::vector<std::filesystem::path>& keep) {
+                                                                     const KeptFiles& keep) {
   auto opened = open_output_file(file, "record file", keep);
   if (!opened) return opened.error();
   FilePtr f = std::move(opened.value());

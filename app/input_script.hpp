@@ -92,7 +92,7 @@ class ScriptRecorder {
  public:
   // Refuses what open_output_file refuses; `keep` are files the record must not overwrite.
   static engine::Result<std::unique_ptr<ScriptRecorder>> open(const std::filesystem::path& file,
-                                                              const std::vector<std::filesystem::path>& keep = {});
+                                                              const KeptFiles& keep = {});
   // One action line at `seconds` of play, e.g. write(1.25, "key_down W"). A failed write is
   // logged once; play goes on.
   void write(double seconds, const std::string& action);

@@ -33,7 +33,7 @@ bool TracingPrefs::retry_unsaved() {
 }
 
 engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file,
-                                                           const std::vector<std::filesystem::path>& keep) {
+                                                           const KeptFiles& keep) {
   auto opened = open_output_file(file, "trace file", keep);
   if (!opened) return opened.error();
   std::FILE* f = opened.value().get();

@@ -39,7 +39,7 @@ class TraceFile {
  public:
   // Refuses what open_output_file refuses; `keep` are files the trace must not overwrite.
   static engine::Result<std::unique_ptr<TraceFile>> open(const std::filesystem::path& file,
-                                                         const std::vector<std::filesystem::path>& keep = {});
+                                                         const KeptFiles& keep = {});
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
