@@ -20,8 +20,23 @@ namespace {
 #if defined(__EMSCRIPTEN__) && !defined(WAVESHOOTER_NODE)
 app::Options page_options;
 
-// Waits, frame by frame, for the browser's storage; then the game takes the main loop over.
+bool data_dir_mounted = false;
+
+// Waits, frame by frame, for the tab's lock on the saved progress, then for the browser's
+// storage; then the game takes the main loop over. A second tab reads nothing and says why.
 void start_when_storage_is_ready() {
+  switch (app::web::tab_lock()) {
+    case app::web::TabLock::waiting: return;
+    case app::web::TabLock::refused:
+      emscripten_cancel_main_loop();
+      app::web::show_page_message("The game is already open in another tab of this browser. Play on there, or close it and reload this page.");
+      return;
+    case app::web::TabLock::held: break;
+  }
+  if (!data_dir_mounted) {
+    data_dir_mounted = true;
+    app::web::mount_data_dir();
+  }
   if (!app::web::data_dir_ready()) return;
   emscripten_cancel_main_loop();
   const int status = app::run_game(page_options, std::cout, std::cerr);
@@ -46,7 +61,7 @@ int main(int argc, char** argv) {
   if (in_page) {
     page_options = options.value();
     if (page_options.data_dir.empty()) page_options.data_dir = app::web::kDataDir;
-    app::web::mount_data_dir();
+    app::web::request_tab_lock();
     emscripten_set_main_loop(start_when_storage_is_ready, 0, 1);
     return 0;
   }
