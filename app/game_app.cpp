@@ -58,9 +58,10 @@ void add_app_hooks(engine::FrameDriver& driver, engine::Mixer& mixer, bool pump_
 }
 
 int run_headless(engine::FrameDriver& driver, engine::Platform& platform, engine::Input& input, AutoPilot* pilot,
-                 bool scripted, int frames) {
+                 const ScriptPlayer* script, int frames) {
+  const bool scripted = script != nullptr;
   std::uint64_t loads_seen = driver.engine().scene_loads();
-  for (int i = 0; i < frames && !platform.quit_requested(); ++i) {
+  for (int i = 0; i < frames && !platform.quit_requested() && (!scripted || script->failure().empty()); ++i) {
     if (pilot != nullptr) {  // the bot decides whether the run goes on, so it acts before the step
       // With a script the bot plays each level the script starts; alone it plays one.
       if (scripted && driver.engine().scene_loads() != loads_seen) pilot->restart(input);
@@ -80,6 +81,14 @@ int with_saves_checked(int status, engine::SqlitePrefs& prefs, std::ostream& err
   const std::size_t count = prefs.unsaved_count();
   err << kGameName << ": " << count << (count == 1 ? " value" : " values") << " of this run could not be saved to '"
       << prefs.file().string() << "' (" << prefs.last_failure() << "): the progress of this run is not kept\n";
+  return status != 0 ? status : 1;
+}
+
+// A run whose trace could not be written whole fails, whatever else it did.
+int with_trace_checked(int status, TraceFile* trace, std::ostream& err) {
+  if (trace == nullptr || trace->complete()) return status;
+  err << kGameName << ": the trace file '" << trace->name().string()
+      << "' could not be written: the trace of this run is incomplete\n";
   return status != 0 ? status : 1;
 }
 
@@ -222,12 +231,13 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   };
 
   if (options.soak > 0) {
-    return run_soak(SoakRun{engine, input, *platform, mixer, trace.get()}, options.soak, options.frames,
-                    options.level.value_or(0), out);
+    return with_trace_checked(run_soak(SoakRun{engine, input, *platform, mixer, trace.get()}, options.soak,
+                                       options.frames, options.level.value_or(0), out),
+                              trace.get(), err);
   }
   if (options.headless) {
     load_first_scene();
-    ScriptPlayer player(std::move(script_actions));
+    ScriptPlayer player(std::move(script_actions), options.input.string());
     if (!options.input.empty()) {
       driver.before_frame([&player, &input](engine::Engine& e, double seconds) {
         player.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, input);
@@ -236,19 +246,21 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     add_app_hooks(driver, mixer, true, trace.get());
     AutoPilot pilot;
     if (trace) trace->after_frame(engine, mixer);
-    const int status =
-        run_headless(driver, *platform, input, options.autoplay ? &pilot : nullptr, !options.input.empty(), options.frames);
+    const int status = run_headless(driver, *platform, input, options.autoplay ? &pilot : nullptr,
+                                    options.input.empty() ? nullptr : &player, options.frames);
+    const std::string script_failure = player.failure_at_end(engine.clock().unscaled_time_ticks());
+    if (!script_failure.empty()) return with_trace_checked(fail(script_failure), trace.get(), err);
     if (options.autoplay && options.input.empty()) {
       out << "autoplay: level " << menucode::level_no << " "
           << (pilot.finished() ? (pilot.cleared() ? "finished (cleared)" : "finished (failed)") : "still running") << " after " << engine.clock().time_seconds()
           << " s of game time\n";
     }
-    return with_saves_checked(status, *prefs.value(), err);
+    return with_trace_checked(with_saves_checked(status, *prefs.value(), err), trace.get(), err);
   }
   if (!options.screenshot.empty()) {
     load_first_scene();
     // A scripted or bot play, looked at frame by frame: the same hooks as a headless run.
-    ScriptPlayer player(std::move(script_actions));
+    ScriptPlayer player(std::move(script_actions), options.input.string());
     if (!options.input.empty()) {
       driver.before_frame([&player, &input](engine::Engine& e, double seconds) {
         player.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, input);
@@ -258,14 +270,16 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     AutoPilot pilot;
     ScreenshotRun run{options.frames, options.width, options.height, options.screenshot, options.screenshot_at, {}};
     run.first_frame_rendered = [&out] { print_timings(out, "first frame rendered"); };
-    if (options.autoplay) {
-      run.before_frame = [&] {
-        pilot.before_frame(engine, input);
-        return !pilot.finished();
-      };
-    }
+    run.before_frame = [&] {
+      if (!player.failure().empty()) return false;
+      if (!options.autoplay) return true;
+      pilot.before_frame(engine, input);
+      return !pilot.finished();
+    };
     if (auto shot = render_screenshots(driver, run); !shot) return fail(shot.error().message);
-    return with_saves_checked(0, *prefs.value(), err);
+    const std::string script_failure = player.failure_at_end(engine.clock().unscaled_time_ticks());
+    if (!script_failure.empty()) return with_trace_checked(fail(script_failure), trace.get(), err);
+    return with_trace_checked(with_saves_checked(0, *prefs.value(), err), trace.get(), err);
   }
   DesktopShell shell;
   // The settings screen's window choices, unless the command line asked otherwise.
@@ -292,7 +306,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   load_first_scene();
   shell.run(DesktopShell::Play{driver, input, *platform, audio_device.get(), recorder.get(),
                                [&out] { print_timings(out, "first frame presented"); }});
-  return with_saves_checked(0, *prefs.value(), err);
+  return with_trace_checked(with_saves_checked(0, *prefs.value(), err), trace.get(), err);
 }
 
 }  // namespace app

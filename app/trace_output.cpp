@@ -47,6 +47,14 @@ engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem
 
 TraceFile::~TraceFile() { game::trace::set_sink({}); }
 
+bool TraceFile::complete() {
+  if ((std::ferror(file_.get()) != 0 || std::fflush(file_.get()) != 0) && !write_failed_) {
+    write_failed_ = true;
+    engine::log::error("the trace file '" + name_.string() + "' could not be written; the trace is incomplete");
+  }
+  return !write_failed_;
+}
+
 void TraceFile::after_frame(const engine::Engine& engine, engine::Mixer& mixer) {
   if (engine.scene_loads() != scene_loads_seen_) {
     scene_loads_seen_ = engine.scene_loads();
