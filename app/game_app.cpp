@@ -231,7 +231,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   };
 
   if (options.soak > 0) {
-    return with_trace_checked(run_soak(SoakRun{engine, input, *platform, mixer, trace.get()}, options.soak,
+    return with_trace_checked(run_soak(SoakRun{engine, driver, input, *platform, mixer, trace.get()}, options.soak,
                                        options.frames, options.level.value_or(0), out),
                               trace.get(), err);
   }

@@ -3,6 +3,9 @@
 // browser's storage.
 
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string_view>
 #include <vector>
 
@@ -47,6 +50,14 @@ void start_when_storage_is_ready() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // One allocator arena for every thread. glibc otherwise gives the threads that work beside
+  // the main one (the navigation bake and the music of each level, the ad networks) arenas
+  // of their own, which keep the bake's few megabytes once it has freed them; as the threads
+  // come and go and take one arena or another, a long run's resident size creeps up while
+  // the memory in use stays flat. Those threads allocate little and seldom: sharing costs nothing.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   std::vector<std::string_view> args(argv + 1, argv + argc);
   auto options = app::parse_options(args);
   if (options && options.value().timings) engine::startup::enable();

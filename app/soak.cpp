@@ -1,6 +1,9 @@
 #include "soak.hpp"
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include "autopilot.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_driver.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
@@ -41,7 +45,8 @@ struct Tally {
 
 void report(std::ostream& out, const char* when, const Tally& t, const MemoryFigures& m) {
   out << "soak: " << when << ": " << t.levels << " levels (" << t.cleared << " cleared, " << t.lost << " lost), "
-      << t.frames << " frames, RSS " << mib(m.rss_kib) << ", peak RSS " << mib(m.peak_kib) << std::endl;
+      << t.frames << " frames, RSS " << mib(m.rss_kib) << ", peak RSS " << mib(m.peak_kib) << ", heap in use "
+      << mib(m.heap_in_use_bytes / 1024) << " (allocator holds " << mib(m.heap_held_bytes / 1024) << ")" << std::endl;
 }
 
 }  // namespace
@@ -58,6 +63,11 @@ MemoryFigures memory_figures() {
     if (field == "VmRSS:") m.rss_kib = kib;
     if (field == "VmHWM:") m.peak_kib = kib;
   }
+#if defined(__GLIBC__)
+  const struct mallinfo2 heap = mallinfo2();
+  m.heap_in_use_bytes = heap.uordblks + heap.hblkhd;  // small blocks, and the large ones mapped alone
+  m.heap_held_bytes = heap.arena + heap.hblkhd;
+#endif
   return m;
 }
 
@@ -77,7 +87,7 @@ int run_soak(const SoakRun& run, int levels, int frames_per_level, int first_lev
       pilot.before_frame(run.engine, run.input);
       if (pilot.finished()) break;
       run.input.begin_frame();
-      run.engine.run_frame(kHeadlessFrameSeconds);
+      run.driver.step(kHeadlessFrameSeconds);
       run.mixer.mix(scratch.data(), kAudioFramesPerFrame);
       if (run.trace != nullptr) run.trace->after_frame(run.engine, run.mixer);
       ++tally.frames;
@@ -90,6 +100,8 @@ int run_soak(const SoakRun& run, int levels, int frames_per_level, int first_lev
     if (level == 0) {
       first = memory_figures();
       report(out, "after the first level", tally, first);
+    } else if (tally.levels == 10 && levels > 10) {
+      report(out, "after ten levels", tally, memory_figures());  // every map met: from here on it stays flat
     } else if (levels >= 10 && tally.levels % (levels / 10) == 0 && tally.levels < levels) {
       report(out, "so far", tally, memory_figures());  // each tenth of the run: growth shows as it happens
     }

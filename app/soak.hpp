@@ -11,6 +11,7 @@
 
 namespace engine {
 class Engine;
+class FrameDriver;
 class Input;
 class Mixer;
 class Platform;
@@ -22,6 +23,9 @@ class TraceFile;
 
 struct SoakRun {
   engine::Engine& engine;
+  // Steps the frames with the run's hooks (the ad networks' time among them): without them
+  // every request of the ads would wait for ever, and each level's would pile up.
+  engine::FrameDriver& driver;
   engine::Input& input;
   engine::Platform& platform;
   engine::Mixer& mixer;
@@ -35,8 +39,14 @@ int run_soak(const SoakRun& run, int levels, int frames_per_level, int first_lev
 struct MemoryFigures {
   std::uint64_t rss_kib = 0;   // resident now
   std::uint64_t peak_kib = 0;  // the most resident so far
+  // The allocator's view (glibc's mallinfo2): what the program holds allocated, and what the
+  // allocator keeps from the system for it (in use and free, in every arena). RSS that grows
+  // while the heap in use stays flat is the allocator keeping freed memory, not a leak.
+  std::uint64_t heap_in_use_bytes = 0;
+  std::uint64_t heap_held_bytes = 0;
 };
-// This process's memory, from /proc/self/status; zeros where that is not available.
+// This process's memory, from /proc/self/status and the allocator; zeros where that is not
+// available.
 MemoryFigures memory_figures();
 
 }  // namespace app
