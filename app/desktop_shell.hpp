@@ -23,7 +23,7 @@
 #include <glm/ext/vector_int2.hpp>
 
 #include "engine/core/result.hpp"
-#include "game/content/player_settings.hpp"
+#include "game/StoredSettings.hpp"
 #include "engine/input/input.hpp"
 #include "file_access.hpp"
 

@@ -19,7 +19,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/prefs/sqlite_prefs.hpp"
 #include "engine/ui/canvas.hpp"
-#include "game/content/player_settings.hpp"
+#include "game/StoredSettings.hpp"
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"

@@ -27,7 +27,7 @@
 #include "engine/render_gl/renderer.hpp"
 #include "engine/ui/canvas_draw.hpp"
 #include "engine/ui/font.hpp"
-#include "game/content/creature_model.hpp"
+#include "game/models/creature_model.hpp"
 #include "game/content/creatures.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/scenes.hpp"

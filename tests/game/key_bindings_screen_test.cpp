@@ -15,7 +15,7 @@
 #include "engine/prefs/sqlite_prefs.hpp"
 #include "engine/render/quality.hpp"
 #include "game/KeyBindings.hpp"
-#include "game/content/keyboard_focus.hpp"
+#include "game/KeyboardFocus.hpp"
 #include "menu_fixture.hpp"
 
 namespace {

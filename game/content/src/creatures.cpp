@@ -18,9 +18,10 @@
 #include "game/BL_RandomBot.hpp"
 #include "game/Ball.hpp"
 #include "game/EnemyPower.hpp"
+#include "game/HideBarWhenDead.hpp"
 #include "game/HitFlinch.hpp"
 #include "game/ScreenFacingBar.hpp"
-#include "game/content/creature_model.hpp"
+#include "game/models/creature_model.hpp"
 #include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
 #include "packages/minimap.hpp"
@@ -125,27 +126,6 @@ PartTrack fall_bend(const char* part, std::initializer_list<glm::vec3> degrees) 
   for (const FallKey& f : kFall) t.keys.push_back({f.time, {}, extra_at(degrees, i++)});
   return t;
 }
-
-// Hides the creature's health bar once it is dying: a dead body carries no bar.
-class HideBarWhenDead : public engine::Component {
- public:
-  engine::Handle<engine::Object> bar;
-
- protected:
-  void late_update() override {
-    const enemycontroller* c = controller_.get();
-    if (c == nullptr) {
-      controller_ = engine::handle_to(object().get<enemycontroller>());
-      return;
-    }
-    if (!c->die) return;
-    if (engine::Object* b = bar.get()) b->set_active(false);
-    set_enabled(false);
-  }
-
- private:
-  engine::Handle<enemycontroller> controller_;
-};
 
 // The six boolean parameters drive the states with the switchboard's priority. The poses are
 // made for one creature size (`scale`, the model's), so each kind has its controller; the

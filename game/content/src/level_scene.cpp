@@ -8,9 +8,10 @@
 #include "game/GamEPlaY.hpp"
 #include "game/LookSettings.hpp"
 #include "game/content/ad_object.hpp"
-#include "game/content/player_settings.hpp"
+#include "game/StoredSettings.hpp"
+#include "game/WeaponCommon.hpp"
 #include "game/gunHandler.hpp"
-#include "level_pause.hpp"
+#include "game/PauseOverlay.hpp"
 #include "level_ui.hpp"
 #include "level_variants.hpp"
 #include "player_rigs.hpp"
@@ -36,7 +37,9 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   auto& click_source = manager.add<engine::AudioSource>();
   auto& desktop = manager.add<DesktopControls>();
   manager.add<LookSettings>();
-  manager.add<settings::StoredSettings>();
+  manager.add<settings::StoredSettings>().set_weapon_view = [](engine::Scene& scene, float gun_view) {
+    for (WeaponCommon* weapon : scene.find_all<WeaponCommon>()) weapon->defaultFov = gun_view;
+  };
   engine::Object& controls = s.create_object("Controls");
   auto& handlers = controls.add<gunHandler>();
 
@@ -55,7 +58,12 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
     fight->hurt_sound = settings.hurt;
   }
   engine::Object& play_screen = *ui.screens[GamEPlaY::kPlayScreen].get();
-  build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow));
+  build_pause_overlay(s, *play_screen.parent(), play_screen, manager, engine::Handle<GamEPlaY>(flow)).find_weapons =
+      [](const engine::Scene& scene) {
+        std::vector<engine::Component*> weapons;
+        for (WeaponCommon* w : scene.find_all<WeaponCommon>()) weapons.push_back(w);
+        return weapons;
+      };
   keep_hud_clear_of_banners(*play_screen.parent());
   flow.GameScreen = ui.screens;
   flow.minimap = ui.minimap;

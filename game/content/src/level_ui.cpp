@@ -12,7 +12,7 @@
 #include "game/HudReadout.hpp"
 #include "game/ResultPanel.hpp"
 #include "game/SaveNotice.hpp"
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 #include "game/gunHandler.hpp"
 #include "packages/minimap.hpp"
 #include "packages/touch_controls.hpp"

@@ -7,15 +7,16 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/render/surface_textures.hpp"
 #include "game/Cleared.hpp"
+#include "game/LevelAtmosphere.hpp"
+#include "game/LevelNavigation.hpp"
+#include "game/LevelNavigationBake.hpp"
 #include "game/hits.hpp"
 #include "game/signals.hpp"
 #include "game/content/level_scene.hpp"
@@ -29,7 +30,7 @@
 #include "game/playerPowerIncrese.hpp"
 #include "packages/props.hpp"
 #include "level_layouts.hpp"
-#include "mood_music.hpp"
+#include "game/MoodMusic.hpp"
 
 namespace game {
 namespace {
@@ -129,68 +130,6 @@ engine::MaterialPtr surface(Surface kind, glm::vec4 tint, float repeats_per_unit
   m->world_uv = repeats_per_unit;
   return m;
 }
-
-// Every texture drawn under `o`.
-void collect_textures(const Object& o, std::vector<engine::TexturePtr>& out) {
-  if (auto* r = o.get<engine::MeshRenderer>(); r != nullptr && r->material && r->material->texture) {
-    out.push_back(r->material->texture);
-  }
-  for (std::size_t i = 0; i < o.child_count(); ++i) collect_textures(o.child(i), out);
-}
-
-// Starts the navigation bake on another thread when the variant becomes the one played. It
-// sits on the variant's last child, which wakes after every other part of the variant is
-// active: the bake sees the whole geometry, and LevelNavigation takes it before the first frame.
-class LevelNavigationBake : public engine::Component {
- protected:
-  void awake() override { engine::Navigation::in(scene()).prepare_from_scene(); }
-};
-
-// Applies the variant's sky, fog, ambient light and grade when it becomes the level played.
-class LevelAtmosphere : public engine::Component {
- public:
-  LevelAtmosphere(const Theme& t, const Look& l) : theme_(t), look_(l) {}
-
- protected:
-  void awake() override {
-    // Only the variant played pays for its surfaces: their pixels are made (or read back from
-    // the data folder) on other threads while the window opens, ready for the first frame. A
-    // run that draws nothing (headless, the soak) leaves them unmade.
-    if (engine().draws_frames()) {
-      std::vector<engine::TexturePtr> textures{engine::surface_texture(Surface::clouds)};
-      collect_textures(object(), textures);
-      engine::prepare_pixels(textures, engine().data_folder());
-    }
-    auto& w = engine::RenderWorld::in(scene());
-    w.sky_color = look_.zenith;
-    w.horizon_color = theme_.sky;
-    w.sky_gradient = true;
-    w.cloud_cover = look_.cloud_cover;
-    w.cloud_color = look_.cloud;
-    w.fog_color = glm::mix(theme_.sky, theme_.fog, 0.5f);  // the fog fades into the horizon
-    w.ambient = theme_.ambient;
-    w.fog_start = theme_.fog_end * 0.25f;
-    w.fog_end = theme_.fog_end;
-    w.tone_mapping = true;
-    w.exposure = look_.exposure;
-    w.saturation = look_.saturation;
-    w.tint = look_.tint;
-  }
-
- private:
-  Theme theme_;
-  Look look_;
-};
-
-// Builds the navigation mesh from the variant's geometry before the level's first frame.
-class LevelNavigation : public engine::Component {
- protected:
-  void start() override {
-    if (auto built = engine::Navigation::in(scene()).build_from_scene(); !built) {
-      engine::log::error("level '" + object().name() + "': " + built.error().message);
-    }
-  }
-};
 
 Object& solid(Scene& s, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 size,
               const engine::MaterialPtr& m, const std::string& tag = "", engine::MeshPtr mesh = engine::meshes::box()) {
@@ -351,7 +290,8 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   const Look& look = kLooks[level % kLevelVariantCount];
   Object& root = s.create_object("Level " + std::to_string(level) + " - " + theme.name);
   root.set_active(false);  // the level flow manager activates the chosen one
-  root.add<LevelAtmosphere>(theme, look);
+  root.add<LevelAtmosphere>(LevelAtmosphere::Settings{look.zenith, theme.sky, look.cloud_cover, look.cloud, theme.fog,
+                                                      theme.ambient, theme.fog_end, look.exposure, look.saturation, look.tint});
   root.add<LevelNavigation>();
   root.add<Cleared>().finalcount = kill_target(level);
 

@@ -6,10 +6,10 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "game/content/ad_object.hpp"
-#include "game/content/player_settings.hpp"
+#include "game/StoredSettings.hpp"
 #include "game/menucode.hpp"
 #include "menu_parts.hpp"
-#include "mood_music.hpp"
+#include "game/MoodMusic.hpp"
 
 namespace game {
 

@@ -18,18 +18,27 @@
 #include "game/content/level_scene.hpp"
 #include "game/content/menu_scene.hpp"
 #include "game/content/native_ad_panel.hpp"
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 #include "game/content/weapon_content.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
-#include "game/content/keyboard_focus.hpp"
+#include "game/KeyboardFocus.hpp"
 #include "level_variants.hpp"
 #include "menu_parts.hpp"
-#include "menu_views.hpp"
-#include "menu_settings_screen.hpp"
+#include "game/CarriedWeaponView.hpp"
+#include "game/CoinPanelView.hpp"
+#include "game/LevelCardView.hpp"
+#include "game/LevelListHint.hpp"
+#include "game/LoadingView.hpp"
+#include "game/ShopView.hpp"
+#include "game/SettingsPages.hpp"
+#include "game/SettingsView.hpp"
 
 namespace game {
 namespace {
+
+// A level's name, from its variant's look.
+std::string level_name(int level) { return level_look(level).name; }
 
 using engine::Handle;
 using engine::Object;
@@ -285,6 +294,7 @@ void build_level_list(Scene& s, Object& screen, Handle<menucode> menu, menucode&
   auto& hint_view = screen.add<LevelListHint>();
   hint_view.text = Handle<engine::Text>(hint);
   hint_view.menu = menu;
+  hint_view.level_name = level_name;
   engine::Button& start = menu_button(s, screen, "Start", "START", {1, 1}, {-40, -36}, {320, 112}, kOrange, 50, {1, 1});
   on_click(start, menu, [](menucode& x) { x.NextLvlbtn(); });
   start.object().set_active(false);  // shown once a level is chosen
@@ -377,6 +387,7 @@ void build_loading(Scene& s, Object& screen) {
   view.screen = screen.handle();
   view.bar = Handle<engine::Image>(bar);
   view.title = Handle<engine::Text>(title);
+  view.level_name = level_name;
 }
 
 }  // namespace

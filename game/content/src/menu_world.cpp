@@ -12,55 +12,20 @@
 #include "engine/render/components.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/particles.hpp"
-#include "game/content/creature_model.hpp"
+#include "game/models/creature_model.hpp"
 #include "game/content/weapon_content.hpp"
+#include "game/BurnSteadily.hpp"
+#include "game/MenuOrbitCamera.hpp"
+#include "game/TurnSlowly.hpp"
 #include "game/saved_progress.hpp"
 #include "menu_parts.hpp"
-#include "weapon_model.hpp"
+#include "game/models/weapon_model.hpp"
 
 namespace game {
 namespace {
 
 using engine::Object;
 using engine::Scene;
-
-// Circles the map's middle at a walking pace, always looking a little below the horizon.
-class MenuOrbitCamera : public engine::Component {
- public:
-  float radius = 44.0f;           // [Units: wu]
-  float height = 11.0f;           // [Units: wu]
-  float degrees_per_second = 2.2f;
-
- protected:
-  void late_update() override {
-    const float a = glm::radians(200.0f + degrees_per_second * static_cast<float>(engine().clock().unscaled_time_seconds()));
-    const glm::vec3 eye(std::sin(a) * radius, height + std::sin(a * 3.0f) * 0.6f, std::cos(a) * radius);
-    const glm::vec3 target(0.0f, 2.0f, 0.0f);
-    object().set_local_position(eye);
-    object().set_local_rotation(engine::look_rotation(target - eye));
-  }
-};
-
-// Turns its object slowly about the vertical axis, with a gentle tilt.
-class TurnSlowly : public engine::Component {
- public:
-  float degrees_per_second = 24.0f;
-
- protected:
-  void late_update() override {
-    const float t = static_cast<float>(engine().clock().unscaled_time_seconds());
-    object().set_local_rotation(glm::angleAxis(glm::radians(-90.0f + degrees_per_second * t), glm::vec3(0, 1, 0)) *
-                                glm::angleAxis(glm::radians(6.0f * std::sin(t * 0.7f)), glm::vec3(1, 0, 0)));
-  }
-};
-
-// Keeps its particle system going: a few flames every frame.
-class BurnSteadily : public engine::Component {
- protected:
-  void update() override {
-    if (auto* p = object().get<engine::ParticleSystem>()) p->emit(1);
-  }
-};
 
 Object& block(Scene& s, Object& parent, const char* name, glm::vec3 at, glm::vec3 size, const engine::MaterialPtr& m,
               engine::MeshPtr mesh = engine::meshes::box()) {

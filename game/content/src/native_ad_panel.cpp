@@ -4,7 +4,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/NativeAdCaller.hpp"
-#include "game/content/ui_kit.hpp"
+#include "game/screens/ui_kit.hpp"
 
 namespace game {
 

@@ -11,13 +11,14 @@
 #include "game/CrosshairAim.hpp"
 #include "game/ScopedLook.hpp"
 #include "game/BoltActionSniperScriptKTSR.hpp"
+#include "game/FollowGunZoom.hpp"
 #include "game/KnifeBlade.hpp"
 #include "game/RocketLauncherScriptKTSR.hpp"
 #include "game/ScopeOverlay.hpp"
 #include "game/SniperScriptKTSR.hpp"
 #include "game/content/weapon_content.hpp"
 #include "rig_hands.hpp"
-#include "weapon_model.hpp"
+#include "game/models/weapon_model.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/collider.hpp"
@@ -68,19 +69,6 @@ engine::TexturePtr scope_texture(WeaponClass kind) {
   static const engine::TexturePtr duplex = make_scope_texture(true);
   return kind == WeaponClass::bolt_action ? duplex : thin;
 }
-
-// Keeps the main camera's view in step with the gun camera's zoom.
-class FollowGunZoom : public engine::Component {
- public:
-  engine::Handle<engine::Camera> gun;
-  float ratio = 1.5f;  // main field of view / gun field of view
-
- protected:
-  void late_update() override {
-    auto* main = object().get<engine::Camera>();
-    if (main != nullptr && gun) main->field_of_view = gun->field_of_view * ratio;
-  }
-};
 
 void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWiring& wiring) {
   engine::Scene& s = eye.scene();

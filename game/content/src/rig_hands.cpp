@@ -12,8 +12,8 @@
 #include "engine/render/components.hpp"
 #include "game/ShownWhilePlaying.hpp"
 #include "game/saved_progress.hpp"
-#include "hand_model.hpp"
-#include "weapon_model.hpp"
+#include "game/models/hand_model.hpp"
+#include "game/models/weapon_model.hpp"
 
 namespace game {
 namespace {

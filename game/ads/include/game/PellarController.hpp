@@ -19,32 +19,12 @@
 #include "ads/ad_sdk.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "game/ads/ad_ids.hpp"
 #include "game/ads/event_list.hpp"
 
 namespace engine {
 class Scene;
 }
-
-enum class BannerAdType { Banner = 0, SmartBanner = 1, Leaderboard = 2, IABBanner = 3, MediumRectangle = 4 };
-enum class BannerAdPosition {
-  Top = 0,
-  Bottom = 1,
-  Center = 2,
-  TopRight = 3,
-  TopLeft = 4,
-  BottomRight = 5,
-  BottomLeft = 6,
-  Custom = 7,
-};
-
-// The ad SDK's size and position for ours, by name (the SDK numbers its positions otherwise).
-ads::BannerSize banner_size_for(BannerAdType type);
-ads::BannerPosition banner_position_for(BannerAdPosition position);
-
-// The ad unit of `format`: with `test` the network's test unit for the platform, otherwise the
-// Android or iOS setting; the empty text on any other platform.
-std::string choose_ad_unit(bool test, ads::Platform platform, ads::AdFormat format, const std::string& android_id,
-                           const std::string& ios_id);
 
 class PellarController : public engine::Component {
  public:

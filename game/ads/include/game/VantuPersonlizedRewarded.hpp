@@ -8,21 +8,7 @@
 
 #include "ads/video_sdk.hpp"
 #include "engine/core/component.hpp"
-
-namespace engine {
-class Engine;
-}
-
-namespace game {
-// The game's identifiers with the second network in test mode (seven decimal digits).
-inline constexpr const char* kVantuAndroidGameId = "4917233";
-inline constexpr const char* kVantuIosGameId = "4917232";
-// The game identifier: with `test` the built-in one of the platform, otherwise the controller's
-// setting; the built-in iOS one on any other platform.
-std::string choose_game_id(bool test, ads::Platform platform, const std::string& android_id, const std::string& ios_id);
-// Traces the end of any of the second network's videos, as the first network's closes are.
-void trace_video_closed(const engine::Engine& engine, ads::ShowResult result);
-}  // namespace game
+#include "game/ads/ad_ids.hpp"
 
 class VantuPersonlizedRewarded : public engine::Component {
  public:

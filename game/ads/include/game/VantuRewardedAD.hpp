@@ -8,7 +8,7 @@
 
 #include "ads/video_sdk.hpp"
 #include "engine/core/component.hpp"
-#include "game/VantuPersonlizedRewarded.hpp"
+#include "game/ads/ad_ids.hpp"
 
 class VantuRewardedAD : public engine::Component {
  public:

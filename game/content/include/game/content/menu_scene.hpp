@@ -5,17 +5,13 @@
 #include <string>
 
 #include "engine/audio/audio_clip.hpp"
+#include "game/menu/menu_screens.hpp"
 
 namespace engine {
 class Scene;
 }
 
 namespace game {
-
-// The menu's own screen numbers, beside the fixed 0 home, 4 loading and 5 level list.
-inline constexpr int kShopScreen = 6;
-inline constexpr int kSettingsScreen = 7;
-inline constexpr int kMenuScreenCount = 8;
 
 // The scene's settings: the click, the tune and the addresses of the maker's pages.
 struct MenuSettings {

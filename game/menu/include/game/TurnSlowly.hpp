@@ -1,0 +1,17 @@
+#pragma once
+// Turns its object slowly about the vertical axis, with a gentle tilt (the shop's weapon
+// displays).
+
+#include "engine/core/component.hpp"
+
+namespace game {
+
+class TurnSlowly : public engine::Component {
+ public:
+  float degrees_per_second = 24.0f;
+
+ protected:
+  void late_update() override;
+};
+
+}  // namespace game
