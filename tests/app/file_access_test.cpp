@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -105,18 +107,26 @@ TEST(FileAccess, NoOutputLandsOnTheSavedProgressTheLockOrTheScriptWhateverTheSpe
   write_file(store, "saved progress");
   write_file(data / "prefs.sqlite3-wal", "log");
   write_file(data / "play.txt", "0 press fire\n");
-  fs::create_symlink(store, folder / "link-to-store");
-  fs::create_symlink("data/prefs.sqlite3-shm", folder / "relative-link-to-shm");  // its target does not exist yet
-  fs::create_symlink(folder / "link-to-store", folder / "link-to-link");
-  fs::create_symlink(data, folder / "data-link");
-  fs::create_hard_link(store, folder / "hard-link");
+  // Links, where the file system makes them (the web build's under node makes no hard links).
+  std::error_code no_links;
+  fs::create_symlink(store, folder / "link-to-store", no_links);
+  fs::create_symlink("data/prefs.sqlite3-shm", folder / "relative-link-to-shm", no_links);  // its target does not exist yet
+  fs::create_symlink(folder / "link-to-store", folder / "link-to-link", no_links);
+  fs::create_symlink(data, folder / "data-link", no_links);
+  std::error_code no_hard_link;
+  fs::create_hard_link(store, folder / "hard-link", no_hard_link);
   const app::KeptFiles kept{store, {data / "game.lock", data / "play.txt"}};
-  const fs::path here = fs::current_path();
-  fs::current_path(data / "sub");
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  fs::current_path(data / "sub", ec);
   struct Case {
     fs::path target;
     bool refused;
   };
+  std::vector<fs::path> skipped;
+  if (no_links) skipped = {folder / "data-link" / "prefs.sqlite3-journal", folder / "link-to-store", folder / "link-to-link",
+                           folder / "relative-link-to-shm"};
+  if (no_hard_link) skipped.push_back(folder / "hard-link");
   const Case cases[] = {
       {store, true},
       {data / "prefs.sqlite3-wal", true},
@@ -139,6 +149,7 @@ TEST(FileAccess, NoOutputLandsOnTheSavedProgressTheLockOrTheScriptWhateverTheSpe
       {folder / "shot.png", false},
   };
   for (const Case& c : cases) {
+    if (std::find(skipped.begin(), skipped.end(), c.target) != skipped.end()) continue;
     const auto refused = app::refuse_kept(c.target, "trace file", kept);
     EXPECT_EQ(!refused, c.refused) << c.target << (refused ? "" : ": " + refused.error().message);
     if (!refused) {
@@ -146,7 +157,7 @@ TEST(FileAccess, NoOutputLandsOnTheSavedProgressTheLockOrTheScriptWhateverTheSpe
           << refused.error().message;
     }
   }
-  fs::current_path(here);
+  fs::current_path(here, ec);
   std::ifstream in(store);
   std::string text;
   std::getline(in, text);
