@@ -231,9 +231,10 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   };
 
   if (options.soak > 0) {
-    return with_trace_checked(run_soak(SoakRun{engine, driver, input, *platform, mixer, trace.get()}, options.soak,
-                                       options.frames, options.level.value_or(0), out),
-                              trace.get(), err);
+    add_app_hooks(driver, mixer, true, trace.get());
+    return with_trace_checked(
+        run_soak(SoakRun{driver, input, *platform}, options.soak, options.frames, options.level.value_or(0), out),
+        trace.get(), err);
   }
   if (options.headless) {
     load_first_scene();

@@ -8,10 +8,8 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "autopilot.hpp"
-#include "engine/audio/mixer.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_driver.hpp"
 #include "engine/core/scene.hpp"
@@ -21,7 +19,6 @@
 #include "game/content/scenes.hpp"
 #include "game/menucode.hpp"
 #include "options.hpp"
-#include "trace_output.hpp"
 
 namespace app {
 namespace {
@@ -77,28 +74,23 @@ MemoryFigures memory_figures() {
 }
 
 int run_soak(const SoakRun& run, int levels, int frames_per_level, int first_level, std::ostream& out) {
-  // No device pulls the mix: one frame's worth of audio per frame, as in any headless run.
-  constexpr int kAudioFramesPerFrame = static_cast<int>(engine::kAudioSampleRate * kHeadlessFrameSeconds);
-  std::vector<float> scratch(2 * kAudioFramesPerFrame);
+  engine::Engine& engine = run.driver.engine();
   const auto started = std::chrono::steady_clock::now();
   Tally tally;
   MemoryFigures first{};
   for (int level = 0; level < levels && !run.platform.quit_requested(); ++level) {
     menucode::level_no = (first_level + level / 2) % kMaps;  // every map twice: played, restarted
     run.input.release_all();
-    run.engine.load_scene(game::kLevelSceneIndex);
+    engine.load_scene(game::kLevelSceneIndex);
     AutoPilot pilot;
     for (int frame = 0; frame < frames_per_level && !run.platform.quit_requested(); ++frame) {
-      pilot.before_frame(run.engine, run.input);
+      pilot.before_frame(engine, run.input);
       if (pilot.finished()) break;
-      run.input.begin_frame();
       run.driver.step(kHeadlessFrameSeconds);
-      run.mixer.mix(scratch.data(), kAudioFramesPerFrame);
-      if (run.trace != nullptr) run.trace->after_frame(run.engine, run.mixer);
       ++tally.frames;
     }
     ++tally.levels;
-    const engine::Scene* scene = run.engine.scene();
+    const engine::Scene* scene = engine.scene();
     const GamEPlaY* flow = scene != nullptr ? scene->find_first<GamEPlaY>() : nullptr;
     if (flow != nullptr && flow->screenNo == GamEPlaY::kClearedScreen) ++tally.cleared;
     if (flow != nullptr && flow->screenNo == GamEPlaY::kFailedScreen) ++tally.lost;

@@ -10,26 +10,19 @@
 #include <iosfwd>
 
 namespace engine {
-class Engine;
 class FrameDriver;
 class Input;
-class Mixer;
 class Platform;
 }  // namespace engine
 
 namespace app {
 
-class TraceFile;
-
+// The frames go through `driver` with the hooks every headless run has (the ads, the audio
+// pump, the trace); the soak adds the bot before each frame.
 struct SoakRun {
-  engine::Engine& engine;
-  // Steps the frames with the run's hooks (the ad networks' time among them): without them
-  // every request of the ads would wait for ever, and each level's would pile up.
   engine::FrameDriver& driver;
   engine::Input& input;
   engine::Platform& platform;
-  engine::Mixer& mixer;
-  TraceFile* trace;  // may be null
 };
 
 // Plays `levels` levels from map `first_level` with at most `frames_per_level` frames each;

@@ -259,6 +259,6 @@ void PellarController::ShowRewardedInterstitialAd() {
   }
 }
 
-void PellarController::GivenRewardVantu() { pay_reward_coins(engine(), 50); }
+void PellarController::GivenRewardVantu() { pay_reward_coins(engine(), kVideoRewardCoins); }
 
-void PellarController::OnRewardVideoCompleted(int) { pay_reward_coins(engine(), 50); }
+void PellarController::OnRewardVideoCompleted(int) { pay_reward_coins(engine(), kVideoRewardCoins); }

@@ -8,6 +8,7 @@
 #include "game/VantuPersonlizedRewarded.hpp"
 #include "game/VantuRewardedAD.hpp"
 #include "game/ads/ad_system.hpp"
+#include "game/ads/on_main_thread.hpp"
 
 namespace game {
 
@@ -17,14 +18,15 @@ engine::Object& build_ad_object(engine::Scene& scene) {
   object.add<VantuRewardedAD>();
   object.add<VantuPersonlizedRewarded>();
   object.add<VantuPersonlizedADVideo>();
-  // A first-network video watched to its end pays 50 coins. The reward arrives on the SDK's
-  // thread; the payment goes to the main thread, where every other change of the balance is
-  // made, so no coins are lost to a race. The queue outlives scene loads: a reward earned just
-  // before a load is still paid, once.
+  // A first-network video watched to its end pays the controller's reward. The reward arrives
+  // on the SDK's thread; the payment goes to the main thread, where every other change of the
+  // balance is made, so no coins are lost to a race. The controller and the queue outlive scene
+  // loads: a reward earned just before a load is still paid, once.
   if (AdSystem* system = ad_system(scene.engine())) {
-    ads::MainThreadQueue* queue = &system->sdk().main_thread_queue();
-    engine::Engine* engine = &scene.engine();
-    controller.OnUserEarnedRewardEvent.add([queue, engine] { queue->post([engine] { pay_reward_coins(*engine, 50); }); });
+    controller.OnUserEarnedRewardEvent.add(
+        on_main_thread(system->sdk().main_thread_queue(), [paying = engine::Handle<PellarController>(controller)] {
+          if (PellarController* c = paying.get()) c->OnRewardVideoCompleted(1);
+        }));
   }
   return object;
 }

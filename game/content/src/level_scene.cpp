@@ -75,10 +75,6 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   flow.coinbar = ui.coins;
   flow.btnclip = settings.button_click;
   flow.gameplaySound = engine::Handle<engine::AudioSource>(click_source);
-  flow.MarrowickGameAddress = settings.store_addresses[0];
-  flow.fennowGameAddress = settings.store_addresses[1];
-  flow.BrindleGameAddress = settings.store_addresses[2];
-  flow.TamselGameAddress = settings.store_addresses[3];
 }
 
 }  // namespace game

@@ -473,11 +473,6 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
   };
 
   m.btnclip = settings.button_click;
-  m.MoreGamesAddress = settings.developer_page;
-  m.MarrowickGameAddress = settings.store_addresses[0];
-  m.fennowGameAddress = settings.store_addresses[1];
-  m.BrindleGameAddress = settings.store_addresses[2];
-  m.TamselGameAddress = settings.store_addresses[3];
   if (engine::Slider* sl = m.Sound_slider.get()) sl->set_value(settings.sound_volume);
 }
 

@@ -52,9 +52,7 @@ void enemyAttack::update() {
     ec->attack = true;
     if (!hit->object().has_tag("Player")) return;
     if (attacktime <= 0.0f) {
-      if (GamEPlaY* flow = flow_.get(scene())) {
-        if (engine::Image* bar = flow->powerbar.get()) bar->set_fill_amount(bar->fill_amount() - 0.1f);
-      }
+      if (GamEPlaY* flow = flow_.get(scene())) flow->change_power(-GamEPlaY::kCreatureBite);
       ++game::signals::feedback::strikes;  // the HUD's hurt edge points back at this creature
       game::signals::feedback::strike_x = me.x;
       game::signals::feedback::strike_z = me.z;

@@ -18,7 +18,7 @@ void playerPowerIncrese::on_trigger_stay(engine::Collider& other) {
   engine::Image* bar = flow != nullptr ? flow->powerbar.get() : nullptr;
   if (bar == nullptr) return;
   if (time <= 0.0f) {
-    bar->set_fill_amount(bar->fill_amount() + 0.2f);
+    flow->change_power(0.2f);
     time = 2.0f;
   } else {
     time -= static_cast<float>(engine().clock().delta_seconds());  // the physics step

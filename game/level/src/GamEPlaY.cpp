@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/PellarController.hpp"
+#include "game/build_indices.hpp"
 #include "game/coins.hpp"
 #include "game/gunHandler.hpp"
 #include "game/jumpScript.hpp"
@@ -17,10 +18,6 @@
 
 // The level reads the menu's choices through the shared signals, not through the menu.
 using menucode = game::signals::menucode;
-
-namespace {
-constexpr int kMenuBuildIndex = 0;
-}
 
 void GamEPlaY::show(const engine::Handle<engine::Object>& o, bool shown) {
   if (engine::Object* object = o.get()) object->set_active(shown);
@@ -48,6 +45,10 @@ void GamEPlaY::start() {
   stopDie = 0;
   if (engine::Image* bar = powerbar.get()) bar->set_fill_amount(1.0f);
   gamescren(kPlayScreen);
+}
+
+void GamEPlaY::change_power(float amount) {
+  if (engine::Image* bar = powerbar.get()) bar->set_fill_amount(bar->fill_amount() + amount);
 }
 
 void GamEPlaY::gamescren(int no) {
@@ -132,4 +133,4 @@ void GamEPlaY::hadshotfalse() { show(Headshot, false); }
 void GamEPlaY::DamageStop() { show(DamageScreen, false); }
 void GamEPlaY::change() { gamescren(kFailedScreen); }
 void GamEPlaY::loadLevel() { engine().load_scene(indexnum); }
-void GamEPlaY::Loadmenu() { engine().load_scene(kMenuBuildIndex); }
+void GamEPlaY::Loadmenu() { engine().load_scene(game::kMenuSceneIndex); }

@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/PellarController.hpp"
+#include "game/build_indices.hpp"
 #include "game/coins.hpp"
 #include "game/saved_progress.hpp"
 #include "game/stored_index.hpp"
@@ -160,6 +161,6 @@ void menucode::fennowGame() { engine().platform().open_url(fennowGameAddress); }
 void menucode::BrindleGame() { engine().platform().open_url(BrindleGameAddress); }
 void menucode::TamselGame() { engine().platform().open_url(TamselGameAddress); }
 
-void menucode::loadLevel() { engine().load_scene(kLevelBuildIndex); }
+void menucode::loadLevel() { engine().load_scene(game::kLevelSceneIndex); }
 void menucode::CoinSTrue() { show(Nums_Coin, false); }
 void menucode::NoVideoOff() { show(noVideoNotice, false); }

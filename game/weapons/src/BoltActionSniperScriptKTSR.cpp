@@ -1,14 +1,11 @@
 #include "game/BoltActionSniperScriptKTSR.hpp"
 
-#include <limits>
-
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/components.hpp"
-#include "game/gunHandler.hpp"
 
 void BoltActionSniperScriptKTSR::awake() {
   WeaponCommon::awake();
@@ -19,39 +16,6 @@ void BoltActionSniperScriptKTSR::awake() {
 void BoltActionSniperScriptKTSR::start() {
   storedWeaponName = weaponName;
   show_weapon(SoundClips.shootSound);
-}
-
-void BoltActionSniperScriptKTSR::update() {
-  // 1. Aim, with the scope fading in.
-  aim_step(aimFOV, SoundClips.aimSound);
-  if (scopeRenderMaterial) scopeRenderMaterial->color = isAiming ? defaultColor : fadeColor;
-  // 2 to 7.
-  flash_roll_step();
-  time_scale_step();
-  ammo_text_step();
-  AnimationCheck();
-  knife_step();
-  grenade_step();
-  // 8. Magazine.
-  magazine_state_step(storedWeaponName);
-  if (outOfAmmo && autoReload && !isReloading) start_sequence(AutoReload());
-  // 9. Fire: a blocked press stays pending; a press inside the interval is spent.
-  if (gunHandler::fire && !fire_blocked()) {
-    gunHandler::fire = false;
-    const float interval = fireRate > 0.0f ? 1.0f / fireRate : std::numeric_limits<float>::infinity();
-    if (game_clock() - lastFired > interval) shoot();
-  }
-  // 10 and 11.
-  inspect_step();
-  holster_step(SoundClips.holsterSound, SoundClips.takeOutSound);
-  // 12. Reload.
-  if (gunHandler::reload || (outOfAmmo && !isReloading && !isInspecting)) {
-    Reload();
-    gunHandler::reload = false;
-  }
-  // 13 and 14: no walk while the hip shot plays.
-  walk_step(isShooting);
-  run_step();
 }
 
 void BoltActionSniperScriptKTSR::shoot() {

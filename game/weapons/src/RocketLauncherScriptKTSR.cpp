@@ -4,7 +4,10 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/components.hpp"
-#include "game/gunHandler.hpp"
+#include "game/signals.hpp"
+
+// The weapons read the player's control flags, not the player.
+using gunHandler = game::signals::gunHandler;
 
 void RocketLauncherScriptKTSR::awake() { WeaponCommon::awake(); }
 

@@ -12,8 +12,10 @@
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
 #include "engine/ui/widgets.hpp"
-#include "game/gunHandler.hpp"
 #include "game/signals.hpp"
+
+// The weapons read the player's control flags, not the player.
+using gunHandler = game::signals::gunHandler;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/GamEPlaY.hpp"
 #include "game/enemyAttack.hpp"
 #include "game/enemycontroller.hpp"
-#include "game/jumpScript.hpp"
+#include "game/signals.hpp"
 #include "packages/props.hpp"
 
 namespace game {
@@ -149,12 +149,10 @@ int blast_at(engine::Scene& scene, const glm::vec3& center, const Blast& blast) 
   for (engine::Object* prop : props_hit) {
     if (in_the_open(world, center, *prop)) hit_prop(*prop);
   }
-  if (player != nullptr && blast.player_share > 0.0f && !jumpScript::die && in_the_open(world, center, *player)) {
-    const GamEPlaY* flow = scene.find_first<GamEPlaY>();
-    if (engine::Image* bar = flow != nullptr ? flow->powerbar.get() : nullptr) {
+  if (player != nullptr && blast.player_share > 0.0f && !signals::jumpScript::die && in_the_open(world, center, *player)) {
+    if (GamEPlaY* flow = scene.find_first<GamEPlaY>()) {
       const float t = std::clamp(glm::length(player->position() - center) / blast.radius, 0.0f, 1.0f);
-      // A creature's bite takes 0.1 of the bar.
-      bar->set_fill_amount(bar->fill_amount() - 0.1f * blast.player_share * (1.0f - t));
+      flow->change_power(-GamEPlaY::kCreatureBite * blast.player_share * (1.0f - t));
     }
   }
   return hit;

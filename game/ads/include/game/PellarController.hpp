@@ -76,8 +76,9 @@ class PellarController : public engine::Component {
   bool ShowRewardedAd();
   void RequestAndLoadRewardedInterstitialAd();
   void ShowRewardedInterstitialAd();
-  void GivenRewardVantu();                      // 50 coins; main thread
-  void OnRewardVideoCompleted(int rewardgiven);  // 50 coins whatever the argument; main thread
+  static constexpr std::int32_t kVideoRewardCoins = 50;  // a video watched to its end, either network
+  void GivenRewardVantu();                      // kVideoRewardCoins; main thread
+  void OnRewardVideoCompleted(int rewardgiven);  // kVideoRewardCoins whatever the argument; main thread
 
   // The platform the identifiers are chosen for (the engine's platform kind).
   ads::Platform platform() const;

@@ -1,7 +1,7 @@
 #pragma once
 // Initialises the second network's placement-content interface and shows its rewarded video
-// when the ad controller has no rewarded ad loaded; a video watched to its end pays 50 coins
-// through the controller on the same object. Main thread only: the network delivers the show
+// when the ad controller has no rewarded ad loaded; a video watched to its end pays the
+// controller's video reward, through the controller on the same object. Main thread only: the network delivers the show
 // result on the main thread.
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "game/signals.hpp"
+#include "game/store_pages.hpp"
 
 namespace engine {
 class AudioSource;
@@ -29,6 +30,7 @@ class GamEPlaY : public engine::Component, public game::signals::GamEPlaY {
   static constexpr int kClearedScreen = 3;
   static constexpr int kLoadingScreen = 4;
   static constexpr int kInterludeScreen = 10;
+  static constexpr float kCreatureBite = 0.1f;  // of the power bar, per creature strike
 
   engine::Handle<engine::Object> minimap;           // shown only with the play screen
   engine::Handle<engine::Object> Headshot;          // the headshot banner
@@ -45,10 +47,14 @@ class GamEPlaY : public engine::Component, public game::signals::GamEPlaY {
   engine::ClipPtr btnclip;
   engine::Handle<engine::AudioSource> gameplaySound;
   // The store pages of the maker's other four games (settings).
-  std::string MarrowickGameAddress = "https://store.example.com/apps/marrowick";
-  std::string fennowGameAddress = "https://store.example.com/apps/fennow";
-  std::string BrindleGameAddress = "https://store.example.com/apps/brindle";
-  std::string TamselGameAddress = "https://store.example.com/apps/tamsel";
+  std::string MarrowickGameAddress = game::store_pages::kMarrowick;
+  std::string fennowGameAddress = game::store_pages::kFennow;
+  std::string BrindleGameAddress = game::store_pages::kBrindle;
+  std::string TamselGameAddress = game::store_pages::kTamsel;
+
+  // Adds `amount` to the player's power bar (negative takes power away): the one way the
+  // game changes it once the level has started. [amount: a share of the full bar]
+  void change_power(float amount);
 
   // Controls of the scene call these.
   void gamescren(int no);

@@ -17,6 +17,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "game/signals.hpp"
+#include "game/store_pages.hpp"
 
 namespace engine {
 class AudioSource;
@@ -32,7 +33,6 @@ class menucode : public engine::Component, public game::signals::menucode {
   static constexpr int kHomeScreen = 0;
   static constexpr int kLoadingScreen = 4;
   static constexpr int kLevelListScreen = 5;
-  static constexpr int kLevelBuildIndex = 1;
   static constexpr int kWeaponPriceStep = 150;  // weapon N costs N x 150 coins
   static constexpr int kStartGrant = 5000;      // coins added on every start of the menu scene
   static constexpr int kLastWeapon = 10;
@@ -55,12 +55,12 @@ class menucode : public engine::Component, public game::signals::menucode {
   engine::Handle<engine::AudioSource> menuSound;           // the menu's sound; plays the click too
   engine::ClipPtr btnclip;
   engine::Handle<engine::Slider> Sound_slider;  // the menu sound volume; not stored
-  // The maker's developer page and the store pages of its other four games (settings).
-  std::string MoreGamesAddress = "https://store.example.com/developer/wave-works";
-  std::string MarrowickGameAddress = "https://store.example.com/apps/marrowick";
-  std::string fennowGameAddress = "https://store.example.com/apps/fennow";
-  std::string BrindleGameAddress = "https://store.example.com/apps/brindle";
-  std::string TamselGameAddress = "https://store.example.com/apps/tamsel";
+  // The maker's developer page and the store pages of its other four games.
+  std::string MoreGamesAddress = game::store_pages::kDeveloper;
+  std::string MarrowickGameAddress = game::store_pages::kMarrowick;
+  std::string fennowGameAddress = game::store_pages::kFennow;
+  std::string BrindleGameAddress = game::store_pages::kBrindle;
+  std::string TamselGameAddress = game::store_pages::kTamsel;
 
   // Controls of the scene call these.
   void ScreenChange(int no);

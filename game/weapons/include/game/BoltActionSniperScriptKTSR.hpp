@@ -1,5 +1,5 @@
 #pragma once
-// The bolt-action rifle's controller: the sniper rifle's frame (WeaponCommon) with a bolt
+// The bolt-action rifle's controller: the sniper rifle's frame (RifleFrame) with a bolt
 // reload of three states that the animation controller chains, a casing thrown out a moment
 // after the shot, a bullet speed that does not depend on the frame time, muzzle effects that
 // ignore the silencer, and no walk animation while the hip shot plays.
@@ -13,14 +13,14 @@
 #include "engine/core/sequence.hpp"
 #include "engine/core/template.hpp"
 #include "engine/render/material.hpp"
-#include "game/WeaponCommon.hpp"
+#include "game/RifleFrame.hpp"
 
 namespace engine {
 class MeshRenderer;
 class Object;
 }  // namespace engine
 
-class BoltActionSniperScriptKTSR : public WeaponCommon {
+class BoltActionSniperScriptKTSR : public RifleFrame<BoltActionSniperScriptKTSR> {
  public:
   // The rig's model parts; the silencer part must be assigned.
   struct weaponAttachmentRenderers {
@@ -78,10 +78,11 @@ class BoltActionSniperScriptKTSR : public WeaponCommon {
  protected:
   void awake() override;
   void start() override;
-  void update() override;
 
  private:
+  friend class RifleFrame<BoltActionSniperScriptKTSR>;
   void shoot();
+  bool walk_blocked() const { return isShooting; }  // no walk while the hip shot plays
 
   std::string storedWeaponName;
   float lastFired = 0.0f;

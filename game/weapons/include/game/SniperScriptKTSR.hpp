@@ -2,8 +2,8 @@
 // The sniper rifle's controller: every frame it turns the shared control flags and a few keys
 // into aiming (the gun camera zooms, the scope fades in), shots, reloads, knife and grenade
 // animations, inspect, holster, walk and run; after every frame it sways the rig with the
-// pointer. The steps it shares with the other controllers live in WeaponCommon; this class
-// adds the magazine, the shot, the reloads and the scope. The bolt-action and rocket rigs use
+// pointer. Its frame is the rifles' (RifleFrame), on the steps every controller shares
+// (WeaponCommon); this class adds the magazine, the shot, the reloads and the scope. The bolt-action and rocket rigs use
 // it too until their own controllers exist.
 
 #include <string>
@@ -15,14 +15,14 @@
 #include "engine/core/sequence.hpp"
 #include "engine/core/template.hpp"
 #include "engine/render/material.hpp"
-#include "game/WeaponCommon.hpp"
+#include "game/RifleFrame.hpp"
 
 namespace engine {
 class MeshRenderer;
 class Object;
 }  // namespace engine
 
-class SniperScriptKTSR : public WeaponCommon {
+class SniperScriptKTSR : public RifleFrame<SniperScriptKTSR> {
  public:
   // The rig's optional model parts.
   struct weaponAttachmentRenderers {
@@ -76,10 +76,11 @@ class SniperScriptKTSR : public WeaponCommon {
  protected:
   void awake() override;
   void start() override;
-  void update() override;
 
  private:
+  friend class RifleFrame<SniperScriptKTSR>;
   void shoot();
+  bool walk_blocked() const { return false; }
   // The empty reload's animation, sound and hidden cartridge (Reload and AutoReload share it).
   void start_empty_reload();
 

@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/material.hpp"
+#include "engine/core/texture.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {

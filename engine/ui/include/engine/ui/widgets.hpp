@@ -10,7 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/component.hpp"
-#include "engine/render/material.hpp"
+#include "engine/core/texture.hpp"
 
 namespace engine {
 

@@ -14,7 +14,7 @@ namespace game {
 
 inline constexpr int kLevelVariantCount = 8;
 
-// The scene's settings: sounds and the addresses of the maker's other games.
+// The scene's settings: its sounds.
 struct LevelSettings {
   engine::ClipPtr button_click;
   engine::ClipPtr footstep_walk;
@@ -23,8 +23,6 @@ struct LevelSettings {
   engine::ClipPtr failed;
   engine::ClipPtr kill;  // the HUD's kill and hurt sounds
   engine::ClipPtr hurt;
-  std::string store_addresses[4] = {"https://store.example.com/apps/marrowick", "https://store.example.com/apps/fennow",
-                                    "https://store.example.com/apps/brindle", "https://store.example.com/apps/tamsel"};
   static LevelSettings defaults();
 };
 

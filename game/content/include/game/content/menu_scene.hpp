@@ -13,16 +13,13 @@ class Scene;
 
 namespace game {
 
-// The scene's settings: the click, the tune and the addresses of the maker's pages.
+// The scene's settings: the click and the tune.
 struct MenuSettings {
   engine::ClipPtr button_click;
   // The menu's own calm loop plays on the menu's sound source, under its clicks: the slider
   // sets the source's volume, and the loop plays at this share of it.
   engine::synth::Mood music = engine::synth::Mood::menu;
   float music_volume = 0.35f;  // [Limit: 0..1]
-  std::string developer_page = "https://store.example.com/developer/wave-works";
-  std::string store_addresses[4] = {"https://store.example.com/apps/marrowick", "https://store.example.com/apps/fennow",
-                                    "https://store.example.com/apps/brindle", "https://store.example.com/apps/tamsel"};
   float sound_volume = 0.8f;  // the sound slider's value at every start of the scene
   static MenuSettings defaults();
 };
