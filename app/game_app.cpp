@@ -271,11 +271,14 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     AutoPilot pilot;
     ScreenshotRun run{options.frames, options.width, options.height, options.screenshot, options.screenshot_at, {}};
     run.first_frame_rendered = [&out] { print_timings(out, "first frame rendered"); };
-    run.before_frame = [&] {
+    // Once the bot is done, the picture waits for the result screen to settle (its stars
+    // filled), a second and a half. A script line that cannot be played ends the run.
+    int settle = 90;
+    run.before_frame = [&pilot, &engine, &input, &player, &options, settle]() mutable {
       if (!player.failure().empty()) return false;
       if (!options.autoplay) return true;
       pilot.before_frame(engine, input);
-      return !pilot.finished();
+      return !pilot.finished() || settle-- > 0;
     };
     if (auto shot = render_screenshots(driver, run); !shot) return fail(shot.error().message);
     const std::string script_failure = player.failure_at_end(engine.clock().unscaled_time_ticks());

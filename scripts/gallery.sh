@@ -30,6 +30,11 @@ sizes=(
 
 # Scripts for the scripted pictures. Time in seconds, then the action.
 printf '0.5 press zoom\n0.6 release zoom\n' >"$work/aim.txt"
+# The shop, eight steps along to the first launcher.
+{
+  printf '0.5 press shop\n0.55 release shop\n'
+  for i in 0 1 2 3 4 5 6 7; do printf '%s press right\n%s release right\n' "1.$i" "1.${i}5"; done
+} >"$work/shop.txt"
 
 jobs="$work/jobs"
 : >"$jobs"
@@ -55,7 +60,11 @@ done
 # Standing still on level 0: the first creature strikes after about seven seconds.
 add "hurt-edge" "--level 0 --weapon 0 --frames 1200" '"clip":"hurt"@2'
 add "kill-marker" "--level 1 --weapon 1 --autoplay --frames 20000" '"event":"creature_killed"@2'
-add "rocket-blast" "--level 2 --weapon 8 --autoplay --frames 20000" '"clip":"explosion"@8'
+# The twin launcher's third blast on the farm, close in front: its white-hot core, then its
+# smoke rising over the scorch it left.
+add "rocket-blast" "--level 0 --weapon 9 --autoplay --frames 290"
+add "rocket-smoke" "--level 0 --weapon 9 --autoplay --frames 330"
+add "shop-launcher" "--ads never --frames 240 --input $work/shop.txt"
 add "result-failed" "--level 0 --weapon 0 --frames 1500"
 add "result-cleared" "--level 0 --weapon 4 --autoplay --frames 40000"
 

@@ -20,6 +20,8 @@
 #include "game/BulletScript.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/RocketLauncherScriptKTSR.hpp"
+#include "game/BlastShove.hpp"
+#include "game/enemycontroller.hpp"
 #include "game/Rocket.hpp"
 #include "game/WaveEnemyss.hpp"
 #include "game/content/creatures.hpp"
@@ -374,6 +376,33 @@ TEST(Blast, AGrenadeAndABarrelHurtTheCreaturesNearThem) {
   barrel->explode = true;
   r.frames(2);
   EXPECT_LT(Range::health(near_barrel), before) << "the barrel's burst";
+}
+
+// A blast throws the creature it kills away from its centre in a low arc before it falls, and
+// makes one that lives stagger where it stands.
+TEST(Blast, ItThrowsTheCreatureItKillsAwayAndStaggersOneThatLives) {
+  Range r(kRocket);
+  const glm::vec3 player = r.scene().find_with_tag("Player")->position();
+  const glm::vec3 at = player + glm::vec3(0, 0, 9);
+  Object& doomed = r.creature(at);
+  Object& hardy = r.creature(at + glm::vec3(4.0f, 0, 0));
+  doomed.get<EnemyPower>()->powerBar->set_fill_amount(0.05f);
+  const glm::vec3 centre = at + glm::vec3(-1.0f, 0.5f, 0);
+  const glm::vec3 doomed_before = doomed.position();
+  const glm::vec3 hardy_before = hardy.position();
+  ASSERT_EQ(game::blast_at(r.scene(), centre, {.radius = 6.0f, .gun_index = kRocket}), 2);
+  r.frames(3);
+  EXPECT_TRUE(doomed.get<BlastShove>()->thrown()) << "off its feet";
+  EXPECT_GT(doomed.position().y, doomed_before.y + 0.1f) << "in an arc";
+  r.seconds(0.6);
+  EXPECT_FALSE(doomed.get<BlastShove>()->thrown()) << "and down again";
+  const glm::vec3 moved = doomed.position() - doomed_before;
+  EXPECT_GT(moved.x, 1.0f) << "away from the blast";
+  EXPECT_NEAR(doomed.position().y, doomed_before.y, 0.3f);
+  EXPECT_TRUE(doomed.get<enemycontroller>()->die);
+  EXPECT_FALSE(hardy.get<enemycontroller>()->die);
+  EXPECT_LT(glm::length(hardy.position() - hardy_before), 0.3f) << "the one that lives stands its ground";
+  EXPECT_FALSE(hardy.get<BlastShove>()->thrown());
 }
 
 TEST(Scope, TheReticleHidesTheRifleAndTheCrosshairAndTheKnifeShowsOnlyInItsSwing) {

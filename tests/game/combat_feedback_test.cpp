@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/render/components.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/CombatFeedback.hpp"
 #include "game/HudReadout.hpp"
 #include "game/ResultPanel.hpp"
@@ -86,6 +91,64 @@ TEST(CombatFeedback, EveryStrikeShowsTheHurtEdgeAndPlaysTheHurtSound) {
     // hide runs in every frame after the show and a steady attacker shows it only once.
     EXPECT_LE(damage_overlay_frames, 20);
   }
+}
+
+// The arrow by the screen's edge points at the creature that struck, on the side it stands,
+// and follows as the player turns; the vignette shows with it; once the player is down, the
+// hurt cue is gone at once and a further strike shows none.
+TEST(CombatFeedback, TheHurtArrowPointsAtTheStrikerAndGoesWhenThePlayerIsDown) {
+  struct Case {
+    float ahead, right, bearing;
+  } const cases[] = {{1.8f, 0, 0}, {0, 1.8f, 90}, {-1.8f, 0, 180}, {0, -1.8f, -90}, {1.3f, 1.3f, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bearing);
+    Fight f;
+    const glm::vec3 p = f.player().position();
+    const glm::vec3 fw = f.player().forward();
+    const glm::vec3 right(fw.z, 0, -fw.x);
+    const int strikes = feedback::strikes;
+    f.spawn({p.x + fw.x * c.ahead + right.x * c.right, 0, p.z + fw.z * c.ahead + right.z * c.right});
+    for (int i = 0; i < 100 && feedback::strikes == strikes; ++i) f.frames(1);
+    ASSERT_NE(feedback::strikes, strikes);
+    f.frames(1);  // the HUD sees it in the frame after, if the strike came after its update
+    CombatFeedback& hud = f.hud();
+    ASSERT_TRUE(hud.arrow_shown());
+    EXPECT_TRUE(f.shown("HurtArrow"));
+    EXPECT_TRUE(f.shown("HurtVignette"));
+    const float off = std::remainder(hud.arrow_bearing() - c.bearing, 360.0f);
+    EXPECT_LT(std::abs(off), 12.0f) << hud.arrow_bearing();
+    const glm::vec2 at = f.scene().find_object("HurtArrow")->get<engine::RectTransform>()->anchored_position;
+    if (c.right != 0) {
+      EXPECT_GT(at.x * c.right, 0.0f) << "on the striker's side";
+    }
+    if (c.ahead != 0) {
+      EXPECT_LT(at.y * c.ahead, 0.0f) << "up for ahead, down for behind";
+    }
+    jumpScript::die = true;
+    f.frames(1);
+    EXPECT_FALSE(hud.arrow_shown());
+    for (const char* cue : {"HurtArrow", "HurtVignette", "HurtFront", "HurtBack", "HurtLeft", "HurtRight"}) {
+      EXPECT_FALSE(f.shown(cue)) << cue;
+    }
+    ++feedback::strikes;  // a blow that lands as he falls
+    f.frames(1);
+    EXPECT_FALSE(f.shown("HurtArrow"));
+  }
+}
+
+// A headshot opens a ring round the crosshair with its marker, which then fades.
+TEST(CombatFeedback, AHeadshotOpensARingRoundTheCrosshair) {
+  Fight f;
+  ++feedback::hits;
+  ++feedback::headshots;
+  f.frames(1);
+  ASSERT_TRUE(f.shown("HeadshotMarker"));
+  engine::Object& ring = *f.scene().find_object("HeadshotMarker")->find_child("Ring");
+  EXPECT_TRUE(ring.active_in_hierarchy());
+  const float first = ring.get<engine::RectTransform>()->size.x;
+  f.frames(5);
+  EXPECT_GT(ring.get<engine::RectTransform>()->size.x, first + 10.0f) << "it opens out";
+  EXPECT_LT(ring.get<engine::Image>()->color.a, 0.9f) << "and fades";
 }
 
 TEST(CombatFeedback, HitMarkersForAHitAHeadshotAndAKill) {
@@ -215,6 +278,35 @@ TEST(ResultScreens, AClearReadsLevelClearedWithItsStars) {
   }
 }
 
+// The earned stars fill in gold one after the other as the cleared panel opens; the others
+// stay dark slots.
+TEST(ResultScreens, TheEarnedStarsFillOneByOne) {
+  Fight f;
+  feedback::shots += 10;
+  feedback::hits += 2;  // two stars: the clear and the power left, not the accuracy
+  f.frames(1);
+  f.counter().count = f.counter().finalcount;
+  f.seconds(4.5);
+  for (int i = 0; i < 200 && f.shown_screen() != GamEPlaY::kClearedScreen; ++i) f.frames(1);
+  ASSERT_EQ(f.shown_screen(), GamEPlaY::kClearedScreen);
+  ResultPanel& panel = *f.scene().find_first<ResultPanel>();
+  ASSERT_EQ(panel.stars_shown(), 2);
+  const auto fill = [&](int i) { return panel.stars[static_cast<std::size_t>(i)]->fill_amount(); };
+  EXPECT_EQ(fill(0), 0.0f) << "the panel opens on empty slots";
+  std::vector<double> full_at(3, -1.0);
+  for (double t = 0.0; t < 2.0; t += test::kFrame) {
+    f.frames(1);
+    for (int i = 0; i < 3; ++i) {
+      if (full_at[static_cast<std::size_t>(i)] < 0.0 && fill(i) >= 1.0f) full_at[static_cast<std::size_t>(i)] = t;
+    }
+    EXPECT_LE(fill(1), fill(0)) << "in their turn";
+  }
+  EXPECT_GT(full_at[0], 0.0);
+  EXPECT_GT(full_at[1], full_at[0] + 0.2) << "one after the other";
+  EXPECT_EQ(fill(2), 0.0f) << "an unearned star stays a dark slot";
+  EXPECT_NE(panel.stars[0]->texture, nullptr) << "a star's shape, not a disc";
+}
+
 }  // namespace
 
 namespace {
@@ -264,6 +356,31 @@ TEST(Creatures, ACreatureStopsAtStrikingDistanceNotInTheCamera) {
   std::printf("closest approach %.2f\n", closest);
   EXPECT_TRUE(jumpScript::die) << "the level was lost on the way";
   EXPECT_GT(closest, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Before the first wave the wave counter says GET READY, not "WAVE 0/2"; the count itself
+// still reads 0/2 (the spawner's text), and the counter shows it from the first wave on.
+TEST(HudReadout, TheWaveCounterSaysGetReadyUntilTheFirstWave) {
+  test::Level l(0);
+  l.frames(2);
+  engine::Object& counter = *l.scene().find_object("WaveCounter");
+  const auto shown = [&](const char* part) { return counter.find_child(part)->active_in_hierarchy(); };
+  EXPECT_TRUE(shown("Waiting"));
+  EXPECT_FALSE(shown("Name"));
+  EXPECT_FALSE(shown("Value"));
+  EXPECT_EQ(counter.find_child("Value/Label")->get<engine::Text>()->text, "0/2");
+  WaveEnemyss& spawner = *l.scene().find_first<WaveEnemyss>();
+  for (int i = 0; i < 500 && spawner.waveIndex == 0; ++i) l.frames(1);
+  ASSERT_EQ(spawner.waveIndex, 1);
+  l.frames(1);
+  EXPECT_FALSE(shown("Waiting"));
+  EXPECT_TRUE(shown("Name"));
+  EXPECT_TRUE(shown("Value"));
+  EXPECT_EQ(counter.find_child("Value/Label")->get<engine::Text>()->text, "1/2");
 }
 
 }  // namespace

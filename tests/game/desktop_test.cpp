@@ -11,6 +11,9 @@
 #include "game/DesktopControls.hpp"
 #include "game/KeyBindings.hpp"
 #include "game/LookSettings.hpp"
+#include "game/WaveEnemyss.hpp"
+#include "game/content/creatures.hpp"
+#include "engine/ui/widgets.hpp"
 #include "level_fixture.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -200,6 +203,37 @@ TEST(DesktopHint, ShowsOnceOnTheDesktopAndIsKeptInTheStore) {
   phone.frames(2);
   EXPECT_EQ(desktop(phone).hint(), nullptr) << "a phone has no mouse to click";
   EXPECT_EQ(phone.t.prefs.read_int(DesktopControls::kHintShown), 0);
+}
+
+// The hint says what fits the input in use: a finger on the screen gets the touch words. And
+// it goes as soon as a creature is there to be looked at.
+TEST(DesktopHint, FitsTheInputInUseAndGoesOnceACreatureIsInView) {
+  Level l;
+  l.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;  // no wave of its own
+  l.frames(2);
+  ASSERT_NE(desktop(l).hint(), nullptr);
+  const auto text = [&] { return desktop(l).hint()->get_in_children<engine::Text>()->text; };
+  EXPECT_EQ(text(), DesktopControls::kHintText);
+  l.t.input.touch_down(3, {1000, 300});  // a finger on the look side
+  l.frames(1);
+  l.t.input.touch_up(3, {1000, 300});
+  l.frames(1);
+  EXPECT_EQ(text(), DesktopControls::kTouchHintText);
+  l.t.input.key_down(Key::D);
+  l.frames(1);
+  l.t.input.key_up(Key::D);
+  l.frames(1);
+  EXPECT_EQ(text(), DesktopControls::kHintText) << "back at the keys";
+
+  engine::Object& player = *l.scene().find_with_tag("Player");
+  const glm::vec3 behind = player.position() - player.forward() * 10.0f;
+  l.scene().instantiate(game::creature_templates().walker, behind, glm::quat(1, 0, 0, 0));
+  l.frames(2);
+  EXPECT_NE(desktop(l).hint(), nullptr) << "a creature behind the player is not in view";
+  const glm::vec3 ahead = player.position() + player.forward() * 20.0f;
+  l.scene().instantiate(game::creature_templates().walker, ahead, glm::quat(1, 0, 0, 0));
+  l.frames(2);
+  EXPECT_EQ(desktop(l).hint(), nullptr) << "gone once one is in view";
 }
 
 // --- the game controller ---

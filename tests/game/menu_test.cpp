@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/render/components.hpp"
+#include "engine/render/frustum.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
@@ -19,6 +28,7 @@
 #include "game/StoredSettings.hpp"
 #include "game/KeyboardFocus.hpp"
 #include "game/content/scenes.hpp"
+#include "game/content/weapon_content.hpp"
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
 #include "game/statics.hpp"
@@ -475,6 +485,28 @@ TEST(MenuKeys, ALevelCanBeChosenAndStartedWithTheKeysAlone) {
   EXPECT_EQ(m.shown_screen(), menucode::kLoadingScreen);
 }
 
+// A phone's app is left by its home button, a web page by its tab: there the home screen has
+// no QUIT, and Escape on it asks nothing.
+TEST(MenuKeys, WhereThePlatformHasNoQuitTheHomeScreenHasNone) {
+  for (const engine::PlatformKind kind : {engine::PlatformKind::android, engine::PlatformKind::ios}) {
+    SCOPED_TRACE(std::string(engine::platform_kind_name(kind)));
+    Menu m(nullptr, false);
+    m.platform.set_kind(kind);
+    m.engine.load_scene(game::kMenuSceneIndex);
+    m.frames(1);
+    const engine::Object* quit = m.engine.scene()->find_object("Quit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_FALSE(quit->active_in_hierarchy());
+    key(m, engine::Key::Escape);
+    EXPECT_FALSE(m.engine.scene()->find_object("QuitConfirm")->active_in_hierarchy()) << "no question";
+    EXPECT_EQ(m.shown_screen(), menucode::kHomeScreen);
+    EXPECT_FALSE(m.platform.quit_requested());
+  }
+  Menu desktop;
+  desktop.frames(1);
+  EXPECT_TRUE(desktop.engine.scene()->find_object("Quit")->active_in_hierarchy()) << "the desktop has one";
+}
+
 TEST(MenuKeys, EscapeOnTheHomeScreenAsksBeforeQuitting) {
   Menu m;
   m.frames(1);
@@ -498,6 +530,126 @@ TEST(MenuKeys, LeftAndRightMoveAFocusedSlider) {
   ASSERT_EQ(focused_name(m), "SoundSlider");
   key(m, engine::Key::Left);
   EXPECT_NEAR(m.menu().Sound_slider.get()->value(), before - 0.05f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every number the shop shows is the weapon's own: no two weapons read the same, each one up
+// its class differs from the one before in a number a player feels, the bolt-actions show the
+// strongest scopes, and a launcher shows its blast and rockets per load, not a bullet.
+TEST(Shop, TheNumbersShownAreEachWeaponsOwnAndEachStepUpIsADifference) {
+  Menu m;
+  m.frames(1);
+  m.menu().ScreenChange(game::kShopScreen);
+  m.frames(1);
+  const engine::Scene& scene = *m.engine.scene();
+  const auto text_of = [&](const std::string& name) {
+    const engine::Object* o = scene.find_object(name);
+    o = o != nullptr ? o->find_child("Label") : nullptr;
+    return o != nullptr && o->get<engine::Text>() != nullptr ? o->get<engine::Text>()->text : "(none)";
+  };
+  std::vector<std::string> seen;
+  float best_rifle_scope = 0.0f;
+  float weakest_bolt_scope = 1e9f;
+  for (int w = 0; w < game::keys::kWeaponCount; ++w) {
+    const game::WeaponSpec& spec = game::weapon_spec(w);
+    SCOPED_TRACE(spec.name);
+    std::string shown_numbers;
+    for (int i = 0; i < game::kShopStatCount; ++i) {
+      const std::string n = std::to_string(i);
+      shown_numbers += text_of("StatName" + n) + "=" + text_of("StatValue" + n) + " ";
+    }
+    const std::array<game::WeaponStat, game::kShopStatCount> expected = game::shop_stats(w);
+    for (const game::WeaponStat& s : expected) {
+      EXPECT_NE(shown_numbers.find(std::string(s.label) + "=" + s.value), std::string::npos) << shown_numbers;
+      EXPECT_GT(s.fraction, 0.0f);
+      EXPECT_LE(s.fraction, 1.0f);
+    }
+    const bool launcher = spec.weapon_class == game::WeaponClass::rocket_launcher;
+    EXPECT_EQ(shown_numbers.find("BLAST RADIUS") != std::string::npos, launcher) << shown_numbers;
+    EXPECT_EQ(shown_numbers.find("ROCKETS PER LOAD") != std::string::npos, launcher) << shown_numbers;
+    EXPECT_EQ(shown_numbers.find("FIRE RATE") != std::string::npos, !launcher) << shown_numbers;
+    EXPECT_EQ(shown_numbers.find("FORCE"), std::string::npos) << shown_numbers;
+    EXPECT_EQ(shown_numbers.find("SCOPE=NO"), std::string::npos) << "every weapon aims through a sight";
+    for (const std::string& before : seen) EXPECT_NE(before, shown_numbers) << "two weapons read alike";
+    if (w > 0 && game::weapon_spec(w - 1).weapon_class == spec.weapon_class) {
+      EXPECT_NE(seen.back(), shown_numbers);
+      const std::array<game::WeaponStat, game::kShopStatCount> previous = game::shop_stats(w - 1);
+      int better = 0;
+      for (int i = 0; i < game::kShopStatCount; ++i) better += expected[i].fraction > previous[i].fraction + 0.05f;
+      EXPECT_GE(better, 1) << "a step up is felt";
+    }
+    if (spec.weapon_class == game::WeaponClass::sniper) best_rifle_scope = std::max(best_rifle_scope, spec.scope_magnification());
+    if (spec.weapon_class == game::WeaponClass::bolt_action)
+      weakest_bolt_scope = std::min(weakest_bolt_scope, spec.scope_magnification());
+    seen.push_back(shown_numbers);
+    if (w < game::keys::kWeaponCount - 1) m.tap("Right");
+  }
+  EXPECT_GT(weakest_bolt_scope, best_rifle_scope) << "the bolt-actions have the strongest scopes";
+}
+
+// The turning model stays between the arrows and between the weapon's name and its numbers,
+// whichever way it faces, at every landscape screen shape.
+TEST(Shop, TheTurningModelNeverCrossesTheArrowsOrTheTexts) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{2400, 1080}, Size{1920, 1080}, Size{1280, 720}, Size{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    Menu m;
+    m.engine.set_screen_size(size.w, size.h);
+    m.frames(1);
+    m.menu().ScreenChange(game::kShopScreen);
+    m.frames(1);
+    engine::Scene& s = *m.engine.scene();
+    const auto screen_rect = [&](const engine::Object* o) {
+      const auto* rt = o->get<engine::RectTransform>();
+      const engine::Rect r = rt->rect();
+      return engine::Rect{r.min * rt->canvas()->scale(), r.max * rt->canvas()->scale()};
+    };
+    const engine::Rect left = screen_rect(m.menu().left_btn.get());
+    const engine::Rect right = screen_rect(m.menu().right_btn.get());
+    const engine::Rect above = screen_rect(s.find_object("WeaponKind"));
+    const engine::Rect below = screen_rect(s.find_object("Stats"));
+    for (int w = 0; w < game::keys::kWeaponCount; ++w) {
+      SCOPED_TRACE(game::weapon_spec(w).name);
+      float min_x = 1e9f, max_x = -1e9f, min_y = 1e9f, max_y = -1e9f;
+      for (int step = 0; step < 30; ++step) {  // one whole turn
+        m.seconds(0.5);
+        const engine::Camera* camera = s.find_object("ShopCamera")->get<engine::Camera>();
+        const glm::mat4 view = glm::inverse(camera->object().world_matrix());
+        const float k = 0.5f * static_cast<float>(size.h) / std::tan(glm::radians(camera->field_of_view * 0.5f));
+        const engine::Object* display = s.find_object("WeaponDisplay" + std::to_string(w));
+        ASSERT_TRUE(display->active_self());
+        std::vector<const engine::Object*> open{display};
+        while (!open.empty()) {
+          const engine::Object* o = open.back();
+          open.pop_back();
+          for (std::size_t i = 0; i < o->child_count(); ++i) open.push_back(&o->child(i));
+          const auto* r = o->get<engine::MeshRenderer>();
+          if (r == nullptr || !r->mesh || !r->enabled()) continue;
+          const engine::BoundingSphere b = engine::world_bounds(engine::bounds_of(*r->mesh), o->world_matrix());
+          const glm::vec3 c = glm::vec3(view * glm::vec4(b.centre, 1.0f));
+          ASSERT_GT(c.z, b.radius) << "in front of the camera";
+          const float x = 0.5f * static_cast<float>(size.w) + c.x / c.z * k;
+          const float y = 0.5f * static_cast<float>(size.h) - c.y / c.z * k;
+          // The vertices lie inside the sphere; its middle's projection is what the eye sees of it.
+          min_x = std::min(min_x, x);
+          max_x = std::max(max_x, x);
+          min_y = std::min(min_y, y);
+          max_y = std::max(max_y, y);
+        }
+      }
+      EXPECT_GT(min_x, left.max.x) << "clear of the left arrow";
+      EXPECT_LT(max_x, right.min.x) << "clear of the right arrow";
+      EXPECT_GT(min_y, above.max.y) << "under the weapon's name";
+      EXPECT_LT(max_y, below.min.y) << "above its numbers";
+      EXPECT_GT(max_x - min_x, 0.25f * (right.min.x - left.max.x)) << "and large enough to read";
+      if (w < game::keys::kWeaponCount - 1) m.tap("Right");
+    }
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void AudioSource::play() {
   Mixer* m = mixer();
   if (m == nullptr || id_ == 0 || !active_and_enabled() || !clip) return;
   push_volume();
+  m->set_source_ducked(id_, ducked);
   m->play(id_, clip, clip_volume, loop, false);
 }
 

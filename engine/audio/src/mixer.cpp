@@ -8,7 +8,7 @@ namespace {
 
 // Linear up to the knee, then bends smoothly towards 1: loud sums cannot exceed full scale.
 float soft_limit(float x) {
-  constexpr float kKnee = 0.9f;
+  constexpr float kKnee = Mixer::kLimiterKnee;
   const float a = std::abs(x);
   if (a <= kKnee) return x;
   const float limited = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
@@ -35,7 +35,12 @@ void Mixer::play(std::uint64_t source, const ClipPtr& clip, float volume_scale, 
                                    [](const Voice& a, const Voice& b) { return a.started < b.started; });
     voices_.erase(oldest);
   }
-  const float scale = std::max(0.0f, volume_scale);
+  // Copies of this clip that started just now: this one adds what a separate sound would.
+  const auto together = static_cast<std::size_t>(kTogetherSeconds * kAudioSampleRate);
+  const auto copies = static_cast<float>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+    return v.clip == clip && v.position < together;
+  }));
+  const float scale = std::max(0.0f, volume_scale) * (std::sqrt(copies + 1.0f) - std::sqrt(copies));
   voices_.push_back(Voice{source, clip, 0, scale, loop && !one_shot, one_shot, ++play_counter_});
   if (recording_) {
     auto it = source_volumes_.find(source);
@@ -60,10 +65,25 @@ void Mixer::set_source_volume(std::uint64_t source, float volume) {
   source_volumes_[source] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
+void Mixer::set_source_ducked(std::uint64_t source, bool ducked) {
+  std::lock_guard lock(mutex_);
+  if (ducked) {
+    ducked_sources_.insert(source);
+  } else {
+    ducked_sources_.erase(source);
+  }
+}
+
+float Mixer::duck_depth() const {
+  std::lock_guard lock(mutex_);
+  return duck_depth_;
+}
+
 void Mixer::forget_source(std::uint64_t source) {
   std::lock_guard lock(mutex_);
   std::erase_if(voices_, [source](const Voice& v) { return v.source == source; });
   source_volumes_.erase(source);
+  ducked_sources_.erase(source);
 }
 
 void Mixer::set_muted(bool muted) {
@@ -118,16 +138,30 @@ void Mixer::mix(float* out, int frames) {
   const auto n = static_cast<std::size_t>(frames);
   std::fill(out, out + 2 * n, 0.0f);
   std::lock_guard lock(mutex_);
+  // The ducked sources' gain through this block: towards the deepest duck of the clips that
+  // play, fast on the way down and slowly back up.
+  float target = 0.0f;
+  for (const Voice& v : voices_) {
+    if (v.position < v.clip->samples.size()) target = std::max(target, std::clamp(v.clip->duck, 0.0f, 1.0f));
+  }
+  const float rate = target > duck_depth_ ? kDuckAttackSeconds : kDuckReleaseSeconds;
+  const float step = 1.0f - std::exp(-1.0f / (rate * static_cast<float>(kAudioSampleRate)));
+  duck_gains_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    duck_depth_ += (target - duck_depth_) * step;
+    duck_gains_[i] = 1.0f - duck_depth_;
+  }
   for (Voice& v : voices_) {
     auto volume = source_volumes_.find(v.source);
     const float gain = muted_ ? 0.0f : (volume == source_volumes_.end() ? 1.0f : volume->second) * v.scale * master_volume_;
+    const bool ducked = ducked_sources_.count(v.source) != 0;
     const std::vector<float>& samples = v.clip->samples;
     for (std::size_t i = 0; i < n; ++i) {
       if (v.position >= samples.size()) {
         if (!v.loop) break;
         v.position = 0;
       }
-      const float s = samples[v.position++] * gain;
+      const float s = samples[v.position++] * gain * (ducked ? duck_gains_[i] : 1.0f);
       out[2 * i] += s;
       out[2 * i + 1] += s;
     }

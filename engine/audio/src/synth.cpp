@@ -283,7 +283,11 @@ ClipPtr explosion() {
     mix_into(s, tail(2.6f, 1.4f, 102), 0.05f, 0.45f);               // rumbling away
     mix_into(s, noise_burst(0.3f, 12.0f, 0.3f, 103), 0.35f, 0.12f); // debris falling
     normalize(s, 1.0f);
-    return make("explosion", std::move(s));
+    auto blast = std::make_shared<AudioClip>();
+    blast->name = "explosion";
+    blast->samples = std::move(s);
+    blast->duck = 0.6f;  // the music gives way under it
+    return ClipPtr(std::move(blast));
   }();
   return clip;
 }
@@ -295,6 +299,7 @@ ClipPtr cleared_jingle() {
     std::vector<float> s;
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
     for (int i = 0; i < 4; ++i) mix_into(s, tone(notes[i], 0.5f, 0.01f, 3.0f), 0.14f * static_cast<float>(i), 0.35f);
+    normalize(s, 0.85f);
     return make("cleared_jingle", std::move(s));
   }();
   return clip;
@@ -307,6 +312,7 @@ ClipPtr failed_sting() {
     std::vector<float> s;
     const float notes[] = {392.0f, 349.23f, 311.13f, 233.08f};
     for (int i = 0; i < 4; ++i) mix_into(s, tone(notes[i], 0.7f, 0.01f, 2.0f), 0.22f * static_cast<float>(i), 0.35f);
+    normalize(s, 0.85f);
     return make("failed_sting", std::move(s));
   }();
   return clip;

@@ -38,8 +38,9 @@ void MeshBatches::begin() {
 void MeshBatches::add(const MeshRenderer& r, const MeshPtr& mesh, const glm::mat4& model, bool transparent,
                       bool by_mesh_only) {
   const Material& m = *r.material;
-  const BatchKey key = by_mesh_only ? BatchKey{false, false, nullptr, 0.0f, 0.0f, mesh.get()}
-                                    : BatchKey{transparent, m.unlit, m.texture.get(), m.emission, m.world_uv, mesh.get()};
+  const BatchKey key = by_mesh_only
+                           ? BatchKey{false, false, nullptr, 0.0f, 0.0f, 0.0f, mesh.get()}
+                           : BatchKey{transparent, m.unlit, m.texture.get(), m.emission, m.rim, m.world_uv, mesh.get()};
   MeshBatch& batch = batches_[key];
   if (batch.instances.empty()) {
     batch.mesh = mesh;
@@ -47,6 +48,7 @@ void MeshBatches::add(const MeshRenderer& r, const MeshPtr& mesh, const glm::mat
     batch.transparent = transparent;
     batch.unlit = m.unlit;
     batch.emission = m.emission;
+    batch.rim = m.rim;
     batch.world_uv = m.world_uv;
   }
   batch.instances.push_back(MeshInstance{model, m.color});

@@ -82,6 +82,7 @@ uniform int u_unlit;
 uniform int u_textured;
 uniform float u_world_uv;
 uniform float u_emission;
+uniform float u_rim;
 uniform int u_shadows;
 uniform float u_shadow_texel;
 uniform sampler2D u_texture;
@@ -124,6 +125,11 @@ void main() {
     light += u_point_color[i] * a * a * max(dot(n, to_light / max(d, 1e-4)), 0.0);
   }
   vec3 c = base.rgb * light + base.rgb * u_emission;
+  if (u_rim > 0.0) {
+    // Light from behind, caught where the surface turns away from the eye: the silhouette.
+    float edge = 1.0 - max(dot(n, normalize(u_camera - v_world)), 0.0);
+    c += (u_sun_color * 0.5 + u_ambient + vec3(0.25)) * u_rim * edge * edge * edge;
+  }
   if (u_fog == 1) {
     float f = clamp((length(v_world - u_camera) - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
     c = mix(c, u_fog_color, f * f * (3.0 - 2.0 * f));
@@ -314,6 +320,7 @@ MeshProgram MeshProgram::from(GlName program) {
   p.unlit = at("u_unlit");
   p.textured = at("u_textured");
   p.emission = at("u_emission");
+  p.rim = at("u_rim");
   p.world_uv = at("u_world_uv");
   p.shadow_matrix = at("u_shadow_matrix");
   p.shadows = at("u_shadows");

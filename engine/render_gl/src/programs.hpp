@@ -38,6 +38,7 @@ struct MeshProgram {
   GLint unlit = -1;
   GLint textured = -1;
   GLint emission = -1;
+  GLint rim = -1;
   GLint world_uv = -1;
   GLint shadow_matrix = -1;
   GLint shadows = -1;

@@ -193,6 +193,7 @@ void ScenePass::draw_meshes(const Camera& cam, const glm::mat4& view_proj, Rende
       }
       if (last == nullptr || batch.unlit != last->unlit) glUniform1i(p.unlit, batch.unlit ? 1 : 0);
       if (last == nullptr || batch.emission != last->emission) glUniform1f(p.emission, batch.emission);
+      if (last == nullptr || batch.rim != last->rim) glUniform1f(p.rim, batch.rim);
       if (last == nullptr || batch.world_uv != last->world_uv) glUniform1f(p.world_uv, batch.world_uv);
       last = &batch;
       upload_instances(batch, gm);

@@ -56,7 +56,10 @@ void draw_slider(DrawList& out, const Slider& slider, const Rect& r) {
   out.add_rect(track, slider.track_color);
   const float x = r.min.x + r.size().x * std::clamp(slider.normalized(), 0.0f, 1.0f);
   out.add_rect(Rect{track.min, {x, track.max.y}}, slider.fill_color);
-  out.add_rect(Rect{{x - h * 0.35f, r.min.y}, {x + h * 0.35f, r.max.y}}, glm::vec4(0.95f, 0.95f, 0.95f, 1.0f));
+  // The knob at the value, kept whole inside the track at either end.
+  const float half = h * 0.35f;
+  const float knob = std::clamp(x, r.min.x + half, std::max(r.min.x + half, r.max.x - half));
+  out.add_rect(Rect{{knob - half, r.min.y}, {knob + half, r.max.y}}, glm::vec4(0.95f, 0.95f, 0.95f, 1.0f));
 }
 
 void draw_tree(DrawList& out, const Font& font, const Object& o) {

@@ -15,7 +15,9 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/BL_RandomBot.hpp"
+#include "game/BlastShove.hpp"
 #include "game/Ball.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/HideBarWhenDead.hpp"
@@ -264,11 +266,12 @@ engine::Template make_creature(const Kind& kind) {
     auto& health = root.add<EnemyPower>();
     health.bullet_power = kind.bullet_power;
     root.add<HitFlinch>();
+    root.add<BlastShove>();  // after the flinch: a blast's stagger outweighs it
     root.add<minimap::Marker>();
     root.add<Ball>();
     auto& voice = root.add<engine::AudioSource>();
     voice.clip = engine::synth::growl();
-    voice.volume = 0.35f;
+    voice.volume = mix::kCreatureVoice;
     voice.play_on_awake = true;
 
     // Hit zones on the visible parts, so that they follow the poses.

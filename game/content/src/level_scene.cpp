@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/CombatFeedback.hpp"
 #include "game/DesktopControls.hpp"
 #include "game/GamEPlaY.hpp"
@@ -35,6 +36,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
   engine::Object& manager = s.create_object("GameManager");
   auto& flow = manager.add<GamEPlaY>();
   auto& click_source = manager.add<engine::AudioSource>();
+  click_source.volume = mix::kButtons;
   auto& desktop = manager.add<DesktopControls>();
   manager.add<LookSettings>();
   manager.add<settings::StoredSettings>().set_weapon_view = [](engine::Scene& scene, float gun_view) {

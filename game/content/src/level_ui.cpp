@@ -12,8 +12,10 @@
 #include "game/HudReadout.hpp"
 #include "game/ResultPanel.hpp"
 #include "game/SaveNotice.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/screens/ui_kit.hpp"
 #include "game/gunHandler.hpp"
+#include "hud_textures.hpp"
 #include "packages/minimap.hpp"
 #include "packages/touch_controls.hpp"
 
@@ -149,6 +151,10 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::label(s, wave_name, "WAVE", 26, ui::kAccent, engine::Text::Align::left);
   Object& wave_value = ui::rect(s, waves, "Value", {0, 0}, {112, 0}, {114, 58}, {0, 0});
   out.wave_counter = Handle<engine::Text>(ui::label(s, wave_value, "0/0", 30, ui::kTextColor, engine::Text::Align::left));
+  Object& wave_waiting = ui::rect(s, waves, "Waiting", {0.5f, 0.5f}, {0, 0}, {230, 58});
+  ui::label(s, wave_waiting, HudReadout::kWaitingText, 26, ui::kAccent);
+  wave_waiting.set_active(false);
+  out.wave_parts = {wave_name.handle(), wave_value.handle(), wave_waiting.handle()};
   Object& kills = ui::rect(s, play, "KillsLeft", {0.5f, 0}, {0, 84}, {240, 34}, {0.5f, 0});
   ui::image(kills, ui::kPanel);
   out.kills_left = Handle<engine::Text>(ui::label(s, kills, "0 KILLS LEFT", 22));
@@ -190,6 +196,11 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
       ui::image(a, marker_colors[m]);
       Object& b = ui::rect(s, marker, "TickV", {0.5f, 0.5f}, {p.x, p.y}, {w, len});
       ui::image(b, marker_colors[m]);
+    }
+    if (m == 1) {  // a headshot: a ring opens round the crosshair as well
+      Object& ring = ui::rect(s, marker, "Ring", {0.5f, 0.5f}, {0, 0}, {44, 44});
+      ui::image(ring, {1, 1, 1, 1}).texture = hud_textures::ring();
+      out.headshot_ring = ring.handle();
     }
     marker.set_active(false);
     out.markers[static_cast<std::size_t>(m)] = marker.handle();
@@ -236,11 +247,15 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ResultTexts cleared_texts;
   Object& cleared = result_screen(s, canvas, "ClearedScreen", "LEVEL CLEARED", {0.4f, 0.95f, 0.45f, 1}, cleared_texts);
   out.screens[GamEPlaY::kClearedScreen] = cleared.parent()->handle();
+  // Three stars: dark slots, each filled in gold in its turn as the panel opens.
   for (int i = 0; i < 3; ++i) {
-    Object& star = ui::rect(s, cleared, "Star", {0.5f, 0}, {-70.0f + 70.0f * i, 214}, {52, 52});
-    star.get<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    auto& img = ui::image(star, {0.3f, 0.3f, 0.32f, 0.9f});
+    Object& slot = ui::rect(s, cleared, "StarSlot", {0.5f, 0}, {-72.0f + 72.0f * i, 215}, {56, 56});
+    ui::image(slot, {0.16f, 0.16f, 0.19f, 0.95f}).texture = hud_textures::star();
+    Object& star = ui::rect(s, slot, "Star", {0.5f, 0.5f}, {0, 0}, {56, 56});
+    auto& img = ui::image(star, {1.0f, 0.8f, 0.2f, 1.0f});
+    img.texture = hud_textures::star();
     img.fill = engine::Image::Fill::radial;
+    img.set_fill_amount(0.0f);
     out.stars[static_cast<std::size_t>(i)] = Handle<engine::Image>(img);
   }
   Object& reward = ui::rect(s, cleared, "Reward", {0.5f, 0}, {0, 246}, {600, 44}, {0.5f, 0});
@@ -277,17 +292,23 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   out.minimap = map.handle();
   Object& damage = s.create_object("DamageScreen", &canvas);
   damage.add<engine::RectTransform>().stretch();
-  ui::image(damage, {0.85f, 0.05f, 0.05f, 0.35f});
+  ui::image(damage, {1, 1, 1, 0.8f}).texture = hud_textures::vignette();  // a soft red all round
   out.damage = damage.handle();
-  // The hurt edges: a red band on the side the strike came from (the top edge for ahead).
+  // A strike: a soft red vignette all round, a stronger glow on the side it came from (the top
+  // edge for ahead), and an arrow by the screen's edge pointing at the creature that struck.
+  Object& vignette = s.create_object("HurtVignette", &canvas);
+  vignette.add<engine::RectTransform>().stretch();
+  ui::image(vignette, {1, 1, 1, 0}).texture = hud_textures::vignette();  // fades after the flash above
+  vignette.set_active(false);
+  out.hurt_vignette = vignette.handle();
   struct EdgeSpot {
     const char* name;
     glm::vec2 anchor_min, anchor_max, size, pivot;
   };
-  const EdgeSpot spots[4] = {{"HurtFront", {0.15f, 0}, {0.85f, 0}, {0, 56}, {0.5f, 0}},
-                             {"HurtBack", {0.15f, 1}, {0.85f, 1}, {0, 56}, {0.5f, 1}},
-                             {"HurtLeft", {0, 0.15f}, {0, 0.85f}, {72, 0}, {0, 0.5f}},
-                             {"HurtRight", {1, 0.15f}, {1, 0.85f}, {72, 0}, {1, 0.5f}}};
+  const EdgeSpot spots[4] = {{"HurtFront", {0.05f, 0}, {0.95f, 0}, {0, 150}, {0.5f, 0}},
+                             {"HurtBack", {0.05f, 1}, {0.95f, 1}, {0, 150}, {0.5f, 1}},
+                             {"HurtLeft", {0, 0.05f}, {0, 0.95f}, {200, 0}, {0, 0.5f}},
+                             {"HurtRight", {1, 0.05f}, {1, 0.95f}, {200, 0}, {1, 0.5f}}};
   for (std::size_t e = 0; e < 4; ++e) {
     Object& edge = s.create_object(spots[e].name, &canvas);
     auto& rt = edge.add<engine::RectTransform>();
@@ -295,10 +316,14 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
     rt.anchor_max = spots[e].anchor_max;
     rt.size = spots[e].size;
     rt.pivot = spots[e].pivot;
-    ui::image(edge, {0.9f, 0.04f, 0.04f, 0.55f});
+    ui::image(edge, {1, 1, 1, 0.8f}).texture = hud_textures::edge_glow(static_cast<int>(e));
     edge.set_active(false);
     out.hurt_edges[e] = edge.handle();
   }
+  Object& arrow = ui::rect(s, canvas, "HurtArrow", {0.5f, 0.5f}, {0, 0}, {72, 72});
+  ui::image(arrow, {1, 1, 1, 0.95f});
+  arrow.set_active(false);
+  out.hurt_arrow = arrow.handle();
   Object& headshot = ui::rect(s, canvas, "Headshot", {0.5f, 0.5f}, {0, 80}, {360, 64});
   ui::image(headshot, {0.0f, 0.0f, 0.0f, 0.5f});
   ui::label(s, headshot, "HEADSHOT!", 44, {1.0f, 0.35f, 0.2f, 1});
@@ -327,6 +352,9 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   // The HUD's own parts, on the canvas.
   auto& readout = canvas.add<HudReadout>();
   readout.kills_left = out.kills_left;
+  readout.wave_name = out.wave_parts[0];
+  readout.wave_count = out.wave_parts[1];
+  readout.wave_waiting = out.wave_parts[2];
   readout.speed_panel = out.speed_panel;
   auto& results = canvas.add<ResultPanel>();
   results.interlude_title = out.interlude_title;
@@ -338,7 +366,13 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   auto& fight = canvas.add<CombatFeedback>();
   fight.markers = out.markers;
   fight.edges = out.hurt_edges;
-  fight.source = Handle<engine::AudioSource>(canvas.add<engine::AudioSource>());
+  fight.vignette = out.hurt_vignette;
+  fight.arrow = out.hurt_arrow;
+  fight.arrow_textures = hud_textures::arrows(CombatFeedback::kArrowTurns);
+  fight.headshot_ring = out.headshot_ring;
+  auto& cues = canvas.add<engine::AudioSource>();
+  cues.volume = mix::kFeedback;
+  fight.source = Handle<engine::AudioSource>(cues);
   out.feedback = Handle<CombatFeedback>(fight);
   return out;
 }

@@ -40,6 +40,10 @@ struct LevelUi {
   engine::Handle<engine::Object> speed_panel;  // shown while the game speed is not 1
   std::array<engine::Handle<engine::Object>, 3> markers;     // hit, headshot, kill
   std::array<engine::Handle<engine::Object>, 4> hurt_edges;  // front, back, left, right
+  engine::Handle<engine::Object> hurt_vignette;
+  std::array<engine::Handle<engine::Object>, 3> wave_parts;  // the counter's name, count, and its "GET READY"
+  engine::Handle<engine::Object> hurt_arrow;
+  engine::Handle<engine::Object> headshot_ring;
   engine::Handle<engine::Text> interlude_title;
   std::vector<engine::Handle<engine::Text>> result_kills, result_headshots, result_accuracy, result_time;
   std::array<engine::Handle<engine::Image>, 3> stars;

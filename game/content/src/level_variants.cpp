@@ -19,6 +19,7 @@
 #include "game/LevelNavigationBake.hpp"
 #include "game/hits.hpp"
 #include "game/signals.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/content/level_scene.hpp"
 #include "game/content/creatures.hpp"
 #include "engine/ui/canvas.hpp"
@@ -240,6 +241,7 @@ void props_for(Scene& s, Object& parent, const LevelLayout& layout) {
     props::Burst b;
     b.fire = engine::Handle<engine::ParticleSystem>(fire);
     b.sound = engine::synth::explosion();
+    b.volume = mix::kBlast;
     b.blast = [](engine::Component& prop) {
       game::blast_at(prop.scene(), prop.object().position() + glm::vec3(0, 0.3f, 0),
                      {.radius = 4.5f, .gun_index = game::signals::menucode::Weapon_num});
@@ -299,7 +301,8 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   Object& music = s.create_object("Music", &root);
   auto& loop = music.add<engine::AudioSource>();
   loop.loop = true;
-  loop.volume = 0.22f;  // under the effects: shots and strikes cut through it
+  loop.volume = mix::kMusic;
+  loop.ducked = true;  // it gives way under a blast
   auto& mood = music.add<MoodMusic>();
   mood.source = engine::Handle<engine::AudioSource>(loop);
   mood.mood = level >= kFirstBruteLevel ? engine::synth::Mood::boss : engine::synth::Mood::level;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/handle.hpp"
+#include "game/ShopStageFit.hpp"
 
 class menucode;
 
@@ -25,6 +26,7 @@ void build_menu_background(engine::Scene& scene);
 struct WeaponStage {
   engine::Handle<engine::Object> root;
   std::vector<engine::Handle<engine::Object>> displays;  // by weapon number
+  engine::Handle<ShopStageFit> fit;                      // the UI gives it the room's bounds
 };
 WeaponStage build_weapon_stage(engine::Scene& scene);
 

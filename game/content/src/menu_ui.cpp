@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -213,9 +214,11 @@ void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
   // The native ad, where the view of the map leaves room for it, under the coin balance.
   build_native_ad_panel(s, screen, {1, 0}, {-64 - kNativePanelSize.x * 0.5f, 160 + kNativePanelSize.y * 0.5f});
 
-  // Quit, behind a question; and the menu sound.
+  // Quit, behind a question, where the platform lets an app end itself; and the menu sound.
+  const bool can_quit = s.engine().platform().can_quit();
   engine::Button& quit = menu_button(s, screen, "Quit", "QUIT", {0, 1}, {64, -24}, {160, 96}, ui::kButton, 28, {0, 1});
-  Object& sound = panel(s, screen, "SoundPanel", {0, 1}, {240, -24}, {380, 96}, kDeep, {0, 1});
+  quit.object().set_active(can_quit);
+  Object& sound = panel(s, screen, "SoundPanel", {0, 1}, {can_quit ? 240.0f : 64.0f, -24}, {380, 96}, kDeep, {0, 1});
   text_at(s, sound, "SoundLabel", "SOUND", {0, 0.5f}, {20, 0}, {100, 40}, 24, kMuted, engine::Text::Align::left, {0, 0.5f});
   Object& slider_object = ui::rect(s, sound, "SoundSlider", {0, 0.5f}, {120, 0}, {236, 56}, {0, 0.5f});
   auto& slider = slider_object.add<engine::Slider>();
@@ -340,13 +343,12 @@ void build_shop(Scene& s, Object& screen, Handle<menucode> menu, menucode& m, co
   // The weapon's numbers, to compare.
   Object& stats = panel(s, screen, "Stats", {0.5f, 1}, {0, -150}, {1080, 96}, kDeep, {0.5f, 1});
   auto& view = screen.parent()->add<ShopView>();  // on the canvas: it hides the stage with the shop
-  const char* stat_names[4] = {"FIRE RATE", "MAGAZINE", "BULLET FORCE", "SCOPE"};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kShopStatCount; ++i) {
     const float x = 20.0f + 265.0f * static_cast<float>(i);
-    text_at(s, stats, std::string("StatName") + std::to_string(i), stat_names[i], {0, 0}, {x, 12}, {160, 30}, 22, kMuted,
-            engine::Text::Align::left, {0, 0});
+    view.labels[i] = Handle<engine::Text>(text_at(s, stats, std::string("StatName") + std::to_string(i), "", {0, 0},
+                                                  {x, 12}, {150, 30}, 20, kMuted, engine::Text::Align::left, {0, 0}));
     view.values[i] = Handle<engine::Text>(text_at(s, stats, std::string("StatValue") + std::to_string(i), "", {0, 0},
-                                                  {x + 240, 12}, {90, 30}, 24, ui::kTextColor, engine::Text::Align::right,
+                                                  {x + 240, 12}, {90, 30}, 22, ui::kTextColor, engine::Text::Align::right,
                                                   {1, 0}));
     view.bars[i] = Handle<engine::Image>(ui::bar(s, stats, std::string("StatBar") + std::to_string(i), {0, 0}, {x, 54},
                                                  {240, 22}, ui::kAccent));
@@ -367,6 +369,12 @@ void build_shop(Scene& s, Object& screen, Handle<menucode> menu, menucode& m, co
   on_click(select, menu, [](menucode& x) { x.WeaponSelect(); });
   m.nextButonOn = select.object().handle();
 
+  if (ShopStageFit* fit = stage.fit.get()) {
+    fit->left_arrow = left.object().handle();
+    fit->right_arrow = right.object().handle();
+    fit->above = kind.object().handle();
+    fit->below = stats.handle();
+  }
   view.menu = menu;
   view.stage = stage.root;
   view.name = Handle<engine::Text>(name);
@@ -455,6 +463,7 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
     } else if (c != nullptr && c->active_in_hierarchy()) {
       c->set_active(false);
     } else if (x->screenno == menucode::kHomeScreen) {
+      if (!x->engine().platform().can_quit()) return;  // nowhere to go back to
       if (c != nullptr) c->set_active(true);  // back from home asks whether to quit
     } else if (x->screenno == kShopScreen) {
       x->WeaponBacck();

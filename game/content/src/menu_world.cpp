@@ -1,8 +1,11 @@
 // The 3D part of the menu scene: a level map seen from a slowly circling camera, and the
 // shop's stage with one turning model per weapon.
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,7 +14,11 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/frustum.hpp"
+#include "engine/render/mesh.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/models/creature_model.hpp"
 #include "game/content/weapon_content.hpp"
 #include "game/BurnSteadily.hpp"
@@ -150,6 +157,49 @@ void build_menu_background(Scene& s) {
   glow.range = 9.0f;
 }
 
+namespace {
+
+// How far the display's model reaches from its centre, however it turns (and tilts a little).
+ShopStageFit::Reach turning_reach(const Object& display) {
+  ShopStageFit::Reach reach;
+  const glm::vec3 centre = display.position();
+  std::vector<const Object*> open{&display};
+  while (!open.empty()) {
+    const Object* o = open.back();
+    open.pop_back();
+    for (std::size_t i = 0; i < o->child_count(); ++i) open.push_back(&o->child(i));
+    const auto* r = o->get<engine::MeshRenderer>();
+    if (r == nullptr || !r->mesh) continue;
+    const engine::BoundingSphere b = engine::world_bounds(engine::bounds_of(*r->mesh), o->world_matrix());
+    const glm::vec3 d = b.centre - centre;
+    reach.sideways = std::max(reach.sideways, std::sqrt(d.x * d.x + d.z * d.z) + b.radius);
+    reach.vertical = std::max(reach.vertical, std::abs(d.y) + b.radius);
+  }
+  reach.vertical += reach.sideways * std::sin(glm::radians(TurnSlowly::kTiltDegrees));
+  return reach;
+}
+
+
+// A studio wall behind the turning model, lit from the front and glowing behind the weapon, so
+// that a dark or a bright weapon reads against it whichever way it faces; a plinth under it.
+void build_backdrop(Scene& s, Object& root) {
+  const auto wall_material = engine::make_material({0.30f, 0.34f, 0.42f, 1});
+  Object& wall = block(s, root, "Backdrop", {0, 0, 3.5f}, {40, 24, 0.1f}, wall_material);
+  wall.get<engine::MeshRenderer>()->layer = engine::kLayerWeapon;
+  // The halo: a soft light close to the wall, behind the weapon.
+  Object& halo = s.create_object("BackdropGlow", &root);
+  halo.set_local_position({0, 0.3f, 2.6f});
+  auto& glow = halo.add<engine::Light>();
+  glow.color = {0.75f, 0.85f, 1.0f};
+  glow.intensity = 3.0f;
+  glow.range = 4.0f;
+  const auto plinth_material = engine::make_material({0.16f, 0.17f, 0.20f, 1});
+  Object& plinth = block(s, root, "Plinth", {0, -0.42f, 0}, {1.5f, 0.06f, 1.5f}, plinth_material, engine::meshes::cylinder());
+  plinth.get<engine::MeshRenderer>()->layer = engine::kLayerWeapon;
+}
+
+}  // namespace
+
 WeaponStage build_weapon_stage(Scene& s) {
   WeaponStage out;
   // Far above the map: only the stage camera sees the weapon layer.
@@ -169,14 +219,19 @@ WeaponStage build_weapon_stage(Scene& s) {
   light.color = {1.0f, 0.92f, 0.8f};
   light.intensity = 2.2f;
   light.range = 6.0f;
+  build_backdrop(s, root);
+  auto& fit = eye.add<ShopStageFit>();
   for (int weapon = 0; weapon < keys::kWeaponCount; ++weapon) {
     Object& display = s.create_object("WeaponDisplay" + std::to_string(weapon), &root);
     display.set_local_position({0, 0.12f, 0});
     display.add<TurnSlowly>();
     weapon_model(s, display, weapon);
+    fit.reaches.push_back(turning_reach(display));
     display.set_active(weapon == 0);
     out.displays.push_back(display.handle());
   }
+  fit.displays = out.displays;
+  out.fit = engine::Handle<ShopStageFit>(fit);
   out.root = root.handle();
   return out;
 }

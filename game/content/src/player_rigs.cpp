@@ -16,6 +16,7 @@
 #include "game/RocketLauncherScriptKTSR.hpp"
 #include "game/ScopeOverlay.hpp"
 #include "game/SniperScriptKTSR.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/content/weapon_content.hpp"
 #include "rig_hands.hpp"
 #include "game/models/weapon_model.hpp"
@@ -76,7 +77,9 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   Object& holder = s.create_object("Weapon" + std::to_string(weapon), &eye);
   holder.set_local_position(kRigInEye);
   auto& main_source = holder.add<engine::AudioSource>();  // first: the state sounds play here
+  main_source.volume = mix::kHandling;
   auto& shoot_source = holder.add<engine::AudioSource>();
+  shoot_source.volume = mix::kShots;
   holder.add<engine::Animator>(rig_controller(weapon));
   Object& pivot = s.create_object("Pivot", &holder);
   pivot.set_local_scale(glm::vec3(0.6f));
@@ -260,7 +263,7 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
       launcher.Templates = {.projectileTemplate = rocket_template(weapon), .grenadeTemplate = spawned.grenade};
       launcher.Spawnpoints = {.bulletSpawnPoint = bullet_spawn.handle(), .grenadeSpawnPoint = hand.handle()};
       launcher.SoundClips = {
-          .shootSound = engine::synth::explosion(),
+          .shootSound = engine::synth::rocket_launch(),  // the launch; the blast is the rocket's
           .takeOutSound = engine::synth::click(),
           .holsterSound = engine::synth::click(),
           .reloadSound = engine::synth::reload(),
@@ -294,7 +297,9 @@ std::vector<engine::Template> build_player_rigs(const RigWiring& wiring) {
                                       body.mass = 7.0f;  // a jump of 35 N s lifts by 5 m/s
                                       body.freeze_rotation = true;
                                       auto& footsteps = root.add<engine::AudioSource>();
+                                      footsteps.volume = mix::kFootsteps;
                                       auto& results = root.add<engine::AudioSource>();
+                                      results.volume = mix::kResults;
                                       auto& player = root.add<jumpScript>();
                                       player.MainRemote = wiring.main_remote;
                                       player.DeathRemote = wiring.death_remote;

@@ -12,6 +12,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/components.hpp"
 #include "engine/render/particles.hpp"
+#include "game/content/sound_mix.hpp"
 #include "game/BulletScript.hpp"
 #include "game/PlaySoundScript.hpp"
 #include "game/Rocket.hpp"
@@ -48,7 +49,7 @@ engine::Template impact(const ImpactLook& look) {
             p.size = look.size;
             p.end_size = look.size * 0.3f;
             p.lifetime = 0.5f;
-            root.add<engine::AudioSource>();
+            root.add<engine::AudioSource>().volume = mix::kImpacts;
             auto& fx = root.add<ImpactEffect>();
             fx.sound = look.sound;
           }};
@@ -126,7 +127,48 @@ engine::Template explosion_template() {
             light.range = 16.0f;
             auto& bang = root.add<engine::AudioSource>();
             bang.clip = engine::synth::explosion();
-            root.add<Explosion>();
+            bang.volume = mix::kBlast;
+            auto& blast = root.add<Explosion>();
+            // The white-hot heart of the blast, a moment long.
+            Object& core_holder = root.scene().create_object("Core", &root);
+            auto& core = core_holder.add<engine::ParticleSystem>();
+            core.color = {1.0f, 0.97f, 0.85f, 1};
+            core.end_color = {1.0f, 0.8f, 0.4f, 0};
+            core.size = 2.2f;
+            core.end_size = 0.6f;
+            core.speed = 0.6f;
+            core.spread = 3.0f;
+            core.lifetime = 0.2f;
+            // Earth and bits thrown up and out, falling back.
+            Object& debris_holder = root.scene().create_object("Debris", &root);
+            debris_holder.set_local_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+            auto& debris = debris_holder.add<engine::ParticleSystem>();
+            debris.additive = false;
+            debris.color = {0.22f, 0.17f, 0.12f, 1};
+            debris.end_color = {0.18f, 0.15f, 0.12f, 1};
+            debris.size = 0.16f;
+            debris.end_size = 0.1f;
+            debris.speed = 9.0f;
+            debris.speed_jitter = 0.6f;
+            debris.spread = 1.1f;
+            debris.gravity = 14.0f;
+            debris.lifetime = 1.3f;
+            // The column of smoke that goes on rising after the fire is out.
+            Object& column_holder = root.scene().create_object("Column", &root);
+            column_holder.set_local_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+            auto& column = column_holder.add<engine::ParticleSystem>();
+            column.additive = false;
+            column.color = {0.16f, 0.15f, 0.14f, 0.7f};
+            column.end_color = {0.45f, 0.44f, 0.43f, 0};
+            column.size = 1.0f;
+            column.end_size = 3.4f;
+            column.speed = 1.6f;
+            column.spread = 0.22f;
+            column.lifetime = 3.2f;
+            column.gravity = -0.2f;
+            blast.core = engine::Handle<engine::ParticleSystem>(core);
+            blast.debris = engine::Handle<engine::ParticleSystem>(debris);
+            blast.column = engine::Handle<engine::ParticleSystem>(column);
           }};
 }
 
@@ -194,7 +236,7 @@ const WeaponTemplates& weapon_templates() {
                    ball.add<engine::MeshRenderer>(engine::meshes::sphere(), engine::make_material({0.22f, 0.3f, 0.18f, 1}));
                    root.add<engine::Collider>(engine::SphereShape{0.07f}).restitution = 0.3f;
                    root.add<engine::RigidBody>().mass = 0.4f;
-                   root.add<Grenade>();
+                   root.add<Grenade>().blastVolume = mix::kBlast;
                  }};
     return w;
   }();

@@ -10,6 +10,8 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/components.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/signals.hpp"
 
@@ -34,6 +36,55 @@ CombatFeedback::Edge CombatFeedback::edge_toward(float from_x, float from_z, flo
 }
 
 bool CombatFeedback::edge_shown(Edge e) const { return edge_left_[static_cast<std::size_t>(e)] > 0.0f; }
+
+bool CombatFeedback::arrow_shown() const { return hurt_left_ > 0.0f; }
+
+void CombatFeedback::show_hurt(float) {
+  if (game::signals::jumpScript::die) {  // once the player is down, the screens say the rest
+    edge_left_.fill(0.0f);
+    hurt_left_ = 0.0f;
+  }
+  // Strong at once, fading over the last two thirds.
+  const auto strength = [this](float left) { return std::clamp(left / edge_seconds * 1.5f, 0.0f, 1.0f); };
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    show(edges[i], edge_left_[i] > 0.0f);
+    if (engine::Object* o = edges[i].get(); o != nullptr && edge_left_[i] > 0.0f) {
+      if (auto* image = o->get<engine::Image>()) image->color.a = 0.85f * strength(edge_left_[i]);
+    }
+  }
+  const bool hurt = hurt_left_ > 0.0f;
+  show(vignette, hurt);
+  if (engine::Object* o = vignette.get(); o != nullptr && hurt) {
+    if (auto* image = o->get<engine::Image>()) image->color.a = 0.7f * strength(hurt_left_);
+  }
+  show(arrow, hurt);
+  engine::Object* a = arrow.get();
+  const engine::Object* player = scene().find_with_tag("Player");
+  if (!hurt || a == nullptr || player == nullptr) return;
+  // The bearing as the player faces now: the arrow follows a turn toward the striker.
+  const glm::vec3 at = player->position();
+  const glm::vec3 f = player->forward();
+  const float dx = feedback::strike_x - at.x;
+  const float dz = feedback::strike_z - at.z;
+  const float ahead = dx * f.x + dz * f.z;
+  const float right = dx * f.z - dz * f.x;
+  bearing_ = glm::degrees(std::atan2(right, ahead));
+  auto* rt = a->get<engine::RectTransform>();
+  const auto* canvas = rt != nullptr ? rt->canvas() : nullptr;
+  if (rt == nullptr || canvas == nullptr) return;
+  // On an ellipse inside the screen's edges: up for ahead, down for behind.
+  const glm::vec2 half = canvas->root_rect().size() * 0.5f - glm::vec2(arrow_inset);
+  const float b = glm::radians(bearing_);
+  rt->anchored_position = {std::sin(b) * half.x, -std::cos(b) * half.y};
+  if (auto* image = a->get<engine::Image>()) {
+    image->color.a = 0.95f * strength(hurt_left_);
+    if (!arrow_textures.empty()) {
+      const int n = static_cast<int>(arrow_textures.size());
+      const int k = (static_cast<int>(std::lround(bearing_ / 360.0f * static_cast<float>(n))) % n + n) % n;
+      image->texture = arrow_textures[static_cast<std::size_t>(k)];
+    }
+  }
+}
 
 float CombatFeedback::kick_now() const {
   return kick_seconds > 0.0f && kick_left_ > 0.0f ? kick_degrees * kick_left_ / kick_seconds : 0.0f;
@@ -77,6 +128,7 @@ void CombatFeedback::update() {
   seen_hits_ = feedback::hits;
 
   for (float& left : edge_left_) left -= dt;
+  hurt_left_ -= dt;
   if (feedback::strikes != seen_strikes_) {
     seen_strikes_ = feedback::strikes;
     if (const engine::Object* player = scene().find_with_tag("Player")) {
@@ -84,14 +136,16 @@ void CombatFeedback::update() {
       const glm::vec3 f = player->forward();
       const Edge e = edge_toward(at.x, at.z, f.x, f.z, feedback::strike_x, feedback::strike_z);
       edge_left_[static_cast<std::size_t>(e)] = edge_seconds;
+      hurt_left_ = edge_seconds;
     }
     if (audio != nullptr && hurt_sound) audio->play_one_shot(hurt_sound, 1.0f);
   }
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    show(edges[i], edge_left_[i] > 0.0f);
-    if (engine::Object* o = edges[i].get(); o != nullptr && edge_left_[i] > 0.0f) {
-      if (auto* image = o->get<engine::Image>()) image->color.a = 0.55f * std::min(1.0f, edge_left_[i] / edge_seconds * 1.5f);
-    }
+  show_hurt(dt);
+  if (engine::Object* ring = headshot_ring.get()) {
+    // Opens from the crosshair's size to twice it and fades as the marker's time runs out.
+    const float t = marker_ == kHeadshotMarker && marker_seconds > 0.0f ? 1.0f - marker_left_ / marker_seconds : 1.0f;
+    if (auto* rt = ring->get<engine::RectTransform>()) rt->size = glm::vec2(44.0f + 56.0f * t);
+    if (auto* image = ring->get<engine::Image>()) image->color.a = 1.0f - t * t;
   }
 
   if (feedback::shots != seen_shots_) {

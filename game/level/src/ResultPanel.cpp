@@ -1,5 +1,7 @@
 #include "game/ResultPanel.hpp"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <string>
 
@@ -63,6 +65,7 @@ void ResultPanel::late_update() {
   if (screen == GamEPlaY::kPlayScreen || screen == GamEPlaY::kInterludeScreen) {
     if (const Cleared* c = counter_.get(scene())) stats_.kills = c->count;
   }
+  fill_stars();
   if (screen == last_screen_) return;
   last_screen_ = screen;
   // The weapon is drawn by cameras of its own; the result panels sit over the level alone.
@@ -80,10 +83,27 @@ void ResultPanel::late_update() {
     write_stats();
     const engine::Image* bar = flow->powerbar.get();
     stars_shown_ = stars_for(stats_, bar != nullptr ? bar->fill_amount() : 0.0f);
-    for (std::size_t i = 0; i < stars.size(); ++i) {
-      if (engine::Image* star = stars[i].get()) {
-        star->color = static_cast<int>(i) < stars_shown_ ? glm::vec4(1.0f, 0.8f, 0.2f, 1.0f) : glm::vec4(0.3f, 0.3f, 0.32f, 0.9f);
-      }
-    }
+    stars_since_ = 0.0;
+    filling_ = true;
+    fill_stars();
   }
+}
+
+void ResultPanel::fill_stars() {
+  if (!filling_) return;
+  // The panel's own time: it runs while the game's clock may stand still.
+  stars_since_ += engine().clock().unscaled_delta_seconds();
+  bool done = true;
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    engine::Image* star = stars[i].get();
+    if (star == nullptr) continue;
+    float fill = 0.0f;
+    if (static_cast<int>(i) < stars_shown_) {
+      const double from = kFirstStarSeconds + kStarSeconds * static_cast<double>(i);
+      fill = static_cast<float>(std::clamp((stars_since_ - from) / kStarFillSeconds, 0.0, 1.0));
+      done = done && fill >= 1.0f;
+    }
+    star->set_fill_amount(fill);
+  }
+  filling_ = !done;
 }

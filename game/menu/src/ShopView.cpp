@@ -23,28 +23,16 @@ void ShopView::late_update() {
   if (Object* st = stage.get()) st->set_active(m->screenno == kShopScreen);
   const int w = std::clamp(menucode::Weapon_num, 0, menucode::kLastWeapon);
   const WeaponSpec& v = weapon_spec(w);
-  float best_rate = 0.0f;
-  int best_ammo = 0;
-  float best_force = 0.0f;
-  for (const WeaponSpec& o : weapon_specs()) {
-    best_rate = std::max(best_rate, o.fire_rate);
-    best_ammo = std::max(best_ammo, o.magazine);
-    best_force = std::max(best_force, o.bullet_speed());
+  const std::array<WeaponStat, kShopStatCount> stats = shop_stats(w);
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    if (engine::Text* t = labels[i].get()) t->text = stats[i].label;
+    if (engine::Image* b = bars[i].get()) b->set_fill_amount(stats[i].fraction);
+    if (engine::Text* t = values[i].get()) t->text = stats[i].value;
   }
-  const bool scoped = w <= 4;
-  auto set = [&](int i, float fraction, const std::string& text) {
-    if (engine::Image* b = bars[i].get()) b->set_fill_amount(fraction);
-    if (engine::Text* t = values[i].get()) t->text = text;
-  };
-  char rate[16];
-  std::snprintf(rate, sizeof rate, "%.1f/s", static_cast<double>(v.fire_rate));
-  set(0, best_rate > 0 ? v.fire_rate / best_rate : 0.0f, rate);
-  set(1, best_ammo > 0 ? static_cast<float>(v.magazine) / static_cast<float>(best_ammo) : 0.0f, std::to_string(v.magazine));
-  set(2, best_force > 0 ? v.bullet_speed() / best_force : 0.0f, std::to_string(static_cast<int>(v.bullet_speed() + 0.5f)));
-  set(3, scoped ? 1.0f : 0.0f, scoped ? "YES" : "NO");
   if (engine::Text* t = name.get()) t->text = v.name;
   if (engine::Text* t = kind.get()) {
-    t->text = std::string(w <= 4 ? "SCOPED RIFLE" : w <= 7 ? "BOLT-ACTION RIFLE" : "ROCKET LAUNCHER") +
+    const char* kinds[] = {"SCOPED RIFLE", "BOLT-ACTION RIFLE", "ROCKET LAUNCHER"};
+    t->text = std::string(kinds[static_cast<int>(v.weapon_class)]) +
               (v.silencer ? "  -  SILENCED" : "");
   }
   if (engine::Text* t = counter.get()) t->text = std::to_string(w + 1) + " / 11";

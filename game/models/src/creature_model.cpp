@@ -37,6 +37,8 @@ engine::MeshPtr knob_mesh() {  // a rough ball for joints, hands and hips
   return shared;
 }
 
+constexpr float kRimLight = 1.1f;
+
 }  // namespace
 
 void build_creature_model(engine::Object& root, const CreatureLook& look) {
@@ -47,6 +49,9 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
   const auto worn = engine::make_material(glm::vec4(glm::vec3(look.clothes) * 0.7f, 1.0f));
   const auto boots = engine::make_material({0.12f, 0.10f, 0.09f, 1});
   const auto eyes = engine::make_material({1.0f, 0.55f, 0.15f, 1}, true);  // they glow: a creature reads at a distance
+  // A pale rim along every outline: at the usual fight range a creature stands out from the
+  // ground, the walls and the fog behind it.
+  for (const auto& m : {skin, clothes, dark_skin, worn, boots}) m->rim = kRimLight;
   const float k = look.scale;
   // The parts are the joints the poses turn (and the hit zones sit on); the shapes hang
   // from them as children, placed in the part's frame.

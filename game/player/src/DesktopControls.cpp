@@ -4,6 +4,9 @@
 #include <cmath>
 #include <iterator>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -100,6 +103,38 @@ void DesktopControls::show_hint() {
   engine().prefs().write_int(kHintShown, 1);
 }
 
+void DesktopControls::update_hint(double dt) {
+  engine::Object* h = hint_.get();
+  if (h == nullptr || !h->active_self()) return;
+  hint_left_ -= dt;
+  // Its job is done once the first creature is there to be looked at.
+  if (hint_left_ <= 0.0 || creature_in_view()) {
+    h->set_active(false);
+    return;
+  }
+  if (auto* text = h->get_in_children<engine::Text>()) {
+    text->text = engine().input().last_kind() == engine::InputKind::touch ? kTouchHintText : kHintText;
+  }
+}
+
+bool DesktopControls::creature_in_view() const {
+  const engine::Object* player = scene().find_with_tag("Player");
+  if (player == nullptr) return false;
+  const glm::vec3 at = player->position();
+  glm::vec3 ahead = player->forward();
+  ahead.y = 0.0f;
+  if (glm::length(ahead) < 1e-4f) return false;
+  ahead = glm::normalize(ahead);
+  const float cos_limit = std::cos(glm::radians(kInViewDegrees));
+  for (const engine::Object* head : scene().find_all_with_tag("Headshot")) {
+    glm::vec3 to = head->position() - at;
+    to.y = 0.0f;
+    const float d = glm::length(to);
+    if (d > 1e-3f && d < kInViewDistance && glm::dot(to / d, ahead) > cos_limit) return true;
+  }
+  return false;
+}
+
 void DesktopControls::resolve() {
   resolved_ = true;
   buttons_.resize(std::size(kBindings));
@@ -188,10 +223,7 @@ void DesktopControls::update() {
   const bool shown = pad != nullptr && pad->object().active_in_hierarchy();
   const double dt = engine().clock().unscaled_delta_seconds();
 
-  if (engine::Object* h = hint_.get(); h != nullptr && h->active_self()) {
-    hint_left_ -= dt;
-    if (hint_left_ <= 0.0) h->set_active(false);
-  }
+  update_hint(dt);
   // As the frame began: the click that captures the mouse fires no shot.
   const bool mouse_looks = shown && pad->mouse;
   if (pad != nullptr) update_mouse(*pad, shown);

@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/BlastShove.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/GamEPlaY.hpp"
 #include "game/enemyAttack.hpp"
@@ -144,6 +145,7 @@ int blast_at(engine::Scene& scene, const glm::vec3& center, const Blast& blast) 
     if (!in_the_open(world, center, *n.zone)) continue;
     const float t = std::clamp(n.distance / blast.radius, 0.0f, 1.0f);
     hit_creature(*n.zone, blast.gun_index, 1.0f + (blast.edge_share - 1.0f) * t);
+    if (auto* body = n.zone->get_in_parent<BlastShove>()) body->shove(center, 1.0f - t);
     ++hit;
   }
   for (engine::Object* prop : props_hit) {

@@ -62,6 +62,7 @@ void burst_now(engine::Component& prop_owner, const Burst& burst) {
   light.range = 14.0f;
   auto& sound = remains.add<engine::AudioSource>();
   sound.clip = burst.sound ? burst.sound : engine::synth::explosion();
+  sound.volume = burst.volume;
   sound.play();
   remains.add<BurstRemains>();
   if (burst.blast) burst.blast(prop_owner);

@@ -114,6 +114,52 @@ TEST(Audio, ManyLoudVoicesStayWithinFullScaleAndTheOldestGivesWay) {
   EXPECT_EQ(mixer.plays().back().clip, "loud39");
 }
 
+// Copies of one clip started together (three blasts in a frame) sound as loud as separate
+// sounds would, sqrt(n) times one, not n times; a copy started later adds in full.
+TEST(Audio, CopiesOfAClipStartedTogetherAddUpAsSeparateSoundsWould) {
+  engine::Mixer mixer;
+  const ClipPtr blast = constant_clip("blast", 0.2f, 4000);
+  for (int i = 0; i < 3; ++i) mixer.play(mixer.new_source_id(), blast, 1.0f, false, true);
+  std::vector<float> out(2 * 2000);
+  mixer.mix(out.data(), 2000);
+  EXPECT_NEAR(out[0], 0.2f * std::sqrt(3.0f), 1e-5f);
+  mixer.play(mixer.new_source_id(), blast, 1.0f, false, true);  // 45 ms later
+  mixer.mix(out.data(), 10);
+  EXPECT_NEAR(out[0], 0.2f * std::sqrt(3.0f) + 0.2f, 1e-5f);
+  mixer.play(mixer.new_source_id(), constant_clip("other", 0.1f, 100), 1.0f, false, true);
+  mixer.mix(out.data(), 10);
+  EXPECT_NEAR(out[0], 0.2f * std::sqrt(3.0f) + 0.2f + 0.1f, 1e-5f) << "another clip is not held back";
+}
+
+// The music yields while a blast plays: down within a few hundredths of a second, back within
+// about a second of the blast's end; what is not ducked plays on at its level.
+TEST(Audio, ADuckedSourceGivesWayWhileADuckingClipPlaysAndComesBack) {
+  engine::Mixer mixer;
+  const auto music = mixer.new_source_id();
+  const auto effects = mixer.new_source_id();
+  mixer.set_source_ducked(music, true);
+  mixer.play(music, constant_clip("music", 0.1f, 10 * engine::kAudioSampleRate), 1.0f, true, false);
+  auto blast = std::make_shared<engine::AudioClip>();
+  blast->name = "blast";
+  blast->samples.assign(engine::kAudioSampleRate / 2, 0.3f);
+  blast->duck = 0.6f;
+  std::vector<float> out(2 * engine::kAudioSampleRate / 10);
+  const auto tenth = [&] {
+    mixer.mix(out.data(), static_cast<int>(out.size() / 2));
+    return out[out.size() - 2];
+  };
+  EXPECT_NEAR(tenth(), 0.1f, 1e-5f);
+  mixer.play(effects, blast, 1.0f, false, true);
+  EXPECT_NEAR(tenth(), 0.3f + 0.1f * 0.4f, 0.002f) << "the blast at its level, the music at 40 %";
+  EXPECT_NEAR(mixer.duck_depth(), 0.6f, 0.01f) << "down within a tenth of a second";
+  for (int i = 0; i < 4; ++i) tenth();  // the blast ends
+  for (int i = 0; i < 20; ++i) tenth();
+  EXPECT_NEAR(tenth(), 0.1f, 0.005f) << "the music back at its own level";
+  mixer.set_source_ducked(music, false);
+  mixer.play(effects, blast, 1.0f, false, true);
+  EXPECT_NEAR(tenth(), 0.4f, 1e-3f) << "a source that is not ducked keeps its level";
+}
+
 TEST(Audio, MutingSilencesTheMixButKeepsTheRecord) {
   Fixture f;
   f.t.mixer.set_muted(true);

@@ -42,3 +42,14 @@ TEST(Platform, TheRecordingPlatformKeepsWhatItWasAskedToOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// An app may end itself on the desktop, not where it plays a phone (left by its home button).
+TEST(Platform, OnlyTheDesktopCanQuit) {
+  EXPECT_TRUE(engine::RecordingPlatform().can_quit());
+  EXPECT_FALSE(engine::RecordingPlatform(engine::PlatformKind::android).can_quit());
+  EXPECT_FALSE(engine::RecordingPlatform(engine::PlatformKind::ios).can_quit());
+}
+
+}  // namespace

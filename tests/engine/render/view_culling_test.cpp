@@ -137,6 +137,7 @@ TEST(ViewCulling, TheSunsShadowBoxKeepsCastersOutOfViewAndLeavesOutWhatCastsNone
       // Materials that part the camera's batches, and not the shadow map's.
       if (n == 1) material->texture = engine::checker_texture(8, 2, {1, 1, 1, 1}, {0, 0, 0, 1});
       if (n == 2) material->emission = 0.5f;
+      if (n == 3) material->rim = 1.0f;
       ++n;
       o.add<engine::MeshRenderer>(engine::meshes::box(), material);
     }

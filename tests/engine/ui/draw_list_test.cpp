@@ -341,6 +341,14 @@ TEST(DrawList, ASliderDrawsItsTrackItsFillAndItsKnob) {
   expect_rect(q[1].bounds, {{100, 106}, {150, 114}}, "the fill to a quarter");
   EXPECT_EQ(q[1].color, slider.fill_color);
   EXPECT_NEAR(q[2].bounds.center().x, 150.0f, 1e-3f) << "the knob at the value";
+  for (const float end : {0.0f, 1.0f}) {  // full and empty: the knob stays inside the track
+    slider.set_value(end);
+    const std::vector<Shape> at_end = quads(f.draw());
+    ASSERT_EQ(at_end.size(), 3u);
+    EXPECT_GE(at_end[2].bounds.min.x, 100.0f - 1e-3f) << end;
+    EXPECT_LE(at_end[2].bounds.max.x, 300.0f + 1e-3f) << end;
+    EXPECT_NEAR(at_end[2].bounds.center().x, end == 0.0f ? 107.0f : 293.0f, 1e-3f) << "at the very end";
+  }
 }
 
 TEST(DrawList, AMaskClipsItsChildrenAndDropsWhatLiesWhollyOutside) {

@@ -27,7 +27,12 @@ class ResultPanel : public engine::Component {
   engine::Handle<engine::Text> interlude_title;
   // One text per panel for each stat.
   std::vector<engine::Handle<engine::Text>> kills, headshots, accuracy, time;
-  std::array<engine::Handle<engine::Image>, 3> stars;  // the cleared panel's
+  // The cleared panel's stars, gold over dark slots: each earned one fills (its image's radial
+  // fill) in its turn once the panel shows, the next kStarSeconds after.
+  std::array<engine::Handle<engine::Image>, 3> stars;
+  static constexpr double kFirstStarSeconds = 0.3;  // [Units: s]
+  static constexpr double kStarSeconds = 0.4;
+  static constexpr double kStarFillSeconds = 0.3;
 
   struct Stats {
     int kills = 0;
@@ -55,4 +60,7 @@ class ResultPanel : public engine::Component {
   int first_shots_ = 0, first_hits_ = 0, first_headshots_ = 0;
   int last_screen_ = -1;
   int stars_shown_ = 0;
+  double stars_since_ = 0.0;
+  bool filling_ = false;
+  void fill_stars();
 };

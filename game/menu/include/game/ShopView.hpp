@@ -1,8 +1,10 @@
 #pragma once
-// The shop's texts and bars for the displayed weapon; the 3D stage shows only with the shop.
+// The shop's texts and bars for the displayed weapon, the numbers that matter for its class
+// (shop_stats); the 3D stage shows only with the shop.
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "game/models/weapon_lineup.hpp"
 
 class menucode;
 
@@ -22,8 +24,9 @@ class ShopView : public engine::Component {
   engine::Handle<engine::Text> kind;
   engine::Handle<engine::Text> counter;
   engine::Handle<engine::Object> equipped;
-  engine::Handle<engine::Image> bars[4];
-  engine::Handle<engine::Text> values[4];
+  engine::Handle<engine::Text> labels[kShopStatCount];
+  engine::Handle<engine::Image> bars[kShopStatCount];
+  engine::Handle<engine::Text> values[kShopStatCount];
 
  protected:
   void late_update() override;

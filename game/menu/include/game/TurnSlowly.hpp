@@ -8,6 +8,7 @@ namespace game {
 
 class TurnSlowly : public engine::Component {
  public:
+  static constexpr float kTiltDegrees = 6.0f;  // the tilt's swing either way
   float degrees_per_second = 24.0f;
 
  protected:

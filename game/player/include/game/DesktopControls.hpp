@@ -41,6 +41,11 @@ class DesktopControls : public engine::Component {
   // The store key of the first-play hint: 1 once it was shown.
   static constexpr const char* kHintShown = "DesktopHintShown";
   static constexpr const char* kHintText = "Click to aim, WASD to move, Esc to pause";
+  // The hint while the player plays by touch: it says what the touch layout asks.
+  static constexpr const char* kTouchHintText = "Drag the right side to look";
+  // The hint goes as soon as a creature comes into view: this near, this close to straight ahead.
+  static constexpr float kInViewDistance = 45.0f;  // [Units: wu]
+  static constexpr float kInViewDegrees = 30.0f;
   static constexpr double kHintSeconds = 6.0;  // [Units: s, real time]
 
   // The play controls: the object whose children are the buttons, the joystick and the look pad.
@@ -71,6 +76,8 @@ class DesktopControls : public engine::Component {
   void hold(Held& held, unsigned source, bool down);
   void tap(Held& held);
   void show_hint();
+  void update_hint(double dt);
+  bool creature_in_view() const;
   void update_mouse(touch::LookPad& pad, bool shown);
   void update_pad(touch::LookPad* pad, bool shown);
 

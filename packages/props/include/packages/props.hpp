@@ -35,6 +35,7 @@ struct Burst {
   engine::Handle<engine::ParticleSystem> fire;
   engine::Handle<engine::Light> flash;
   engine::ClipPtr sound;
+  float volume = 1.0f;  // of the sound [Limit: 0..1]
   // What the burst does to what is near it (the game's blast); called once, as it bursts.
   std::function<void(engine::Component& prop)> blast;
 };

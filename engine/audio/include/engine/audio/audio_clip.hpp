@@ -12,6 +12,9 @@ constexpr int kAudioSampleRate = 44100;  // [Units: Hz]
 struct AudioClip {
   std::string name;
   std::vector<float> samples;  // mono, -1..1, at kAudioSampleRate
+  // While a voice of this clip plays, the ducked sources (the music) play this much quieter:
+  // 0 leaves them alone, 0.6 brings them to 40 %. [Limit: 0..1]
+  float duck = 0.0f;
   double length_seconds() const { return static_cast<double>(samples.size()) / kAudioSampleRate; }
 };
 

@@ -21,6 +21,8 @@ class AudioSource : public Component {
   float clip_volume = 1.0f;
   bool loop = false;
   bool play_on_awake = false;
+  // The music: yields while a clip that ducks plays (see Mixer). Taken at each play.
+  bool ducked = false;
 
   // Plays `clip` from its start, replacing what the source's main voice played.
   void play();

@@ -4,12 +4,22 @@
 // there is no device). Thread-safe.
 //
 // At most kMaxVoices play at once: a new voice then takes the place of the oldest. The sum
-// goes through a soft limiter, so many loud voices never wrap or blow up.
+// goes through a soft limiter, so many loud voices never wrap or blow up: linear up to
+// kLimiterKnee, bending towards full scale above it. The game's sounds are levelled to stay
+// under the knee; the limiter only catches the odd crest.
+//
+// The same clip started again within kTogetherSeconds of another start of it (three blasts in
+// one frame) would add up sample for sample, three times as loud; each further copy plays only
+// what it adds as a separate sound would (its power), so n copies together are sqrt(n) as loud.
+//
+// A source can be ducked (the music): while a clip with a duck of its own plays (a blast),
+// the ducked sources yield, quickly, and come back slowly once it has faded.
 
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
@@ -26,6 +36,10 @@ struct PlayRecord {
 class Mixer {
  public:
   static constexpr std::size_t kMaxVoices = 32;
+  static constexpr float kLimiterKnee = 0.9f;
+  static constexpr float kTogetherSeconds = 0.03f;     // [Units: s]
+  static constexpr float kDuckAttackSeconds = 0.02f;   // [Units: s] the music gives way
+  static constexpr float kDuckReleaseSeconds = 0.6f;   // [Units: s] and comes back
 
   // --- main thread ---
   std::uint64_t new_source_id();
@@ -37,6 +51,10 @@ class Mixer {
   // True while the source's main voice plays.
   bool source_playing(std::uint64_t source) const;
   void set_source_volume(std::uint64_t source, float volume);
+  // A ducked source yields to the clips that duck (AudioClip::duck).
+  void set_source_ducked(std::uint64_t source, bool ducked);
+  // How far the ducked sources are down at the moment, 0 (not at all) to 1.
+  float duck_depth() const;
   // Stops the source's voices and forgets it.
   void forget_source(std::uint64_t source);
   void set_muted(bool muted);
@@ -72,6 +90,9 @@ class Mixer {
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   std::unordered_map<std::uint64_t, float> source_volumes_;
+  std::unordered_set<std::uint64_t> ducked_sources_;
+  std::vector<float> duck_gains_;  // this block's gain of the ducked sources, per frame
+  float duck_depth_ = 0.0f;
   std::vector<PlayRecord> plays_;
   bool recording_ = true;
   bool muted_ = false;

@@ -30,6 +30,9 @@ class Platform {
   // warning) when the address is refused or the system could not be asked.
   virtual bool open_url(std::string_view address) = 0;
 
+  // Whether the app may end itself here: a phone's app is left by its home button, a web page
+  // by closing its tab. The desktop can, unless it plays a phone.
+  virtual bool can_quit() const { return kind_ == PlatformKind::other; }
   // Asks the app to end after the current frame.
   void quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
@@ -52,6 +55,7 @@ class BrowserPlatform final : public Platform {
  public:
   using Platform::Platform;
   bool open_url(std::string_view address) override;
+  bool can_quit() const override { return false; }
 };
 
 // The platform the game runs on when it plays for real.

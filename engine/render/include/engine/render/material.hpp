@@ -16,6 +16,9 @@ struct Material {
   bool unlit = false;        // ignores lights and fog (muzzle flashes, scope overlays)
   bool transparent = false;  // blended, drawn after the opaque surfaces (so is any colour with alpha < 1)
   float emission = 0.0f;     // adds colour * emission regardless of light
+  // Above 0: a pale light along the silhouette, where the surface turns away from the eye, so
+  // that a figure stands out from what is behind it (the creatures).
+  float rim = 0.0f;
   // Above 0: the texture is laid in world space, this many repeats per world unit, on the
   // plane the surface faces most (level geometry of any size keeps one texel density).
   float world_uv = 0.0f;

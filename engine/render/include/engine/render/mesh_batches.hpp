@@ -39,8 +39,8 @@ struct MeshInstance {
   glm::vec4 color{1.0f};
 };
 
-// Transparent, unlit, texture, emission, world uv, mesh: the draw order.
-using BatchKey = std::tuple<bool, bool, const Texture*, float, float, const Mesh*>;
+// Transparent, unlit, texture, emission, rim, world uv, mesh: the draw order.
+using BatchKey = std::tuple<bool, bool, const Texture*, float, float, float, const Mesh*>;
 
 struct MeshBatch {
   MeshPtr mesh;
@@ -48,6 +48,7 @@ struct MeshBatch {
   bool transparent = false;
   bool unlit = false;
   float emission = 0.0f;
+  float rim = 0.0f;
   float world_uv = 0.0f;
   std::vector<MeshInstance> instances;
 };

@@ -2,6 +2,7 @@
 // The weapons' line-up: one table, by weapon number, read by the models, the rigs and the shop.
 
 #include <array>
+#include <string>
 
 #include <glm/vec4.hpp>
 
@@ -16,7 +17,7 @@ enum class WeaponClass { sniper, bolt_action, rocket_launcher };
 struct WeaponSpec {
   const char* name = "";
   WeaponClass weapon_class = WeaponClass::sniper;
-  float fire_rate = 1.0f;  // shots per second
+  float fire_rate = 1.0f;  // shots per second (a launcher has no interval: a load and its reload pace it)
   int magazine = 1;        // cartridges (rockets) per load
   // The controller's bullet speed: the sniper controller multiplies it by the frame time
   // (18000 is 300 units per second at 60 frames per second); the bolt-action rifles' is in
@@ -44,5 +45,17 @@ struct WeaponSpec {
 const std::array<WeaponSpec, keys::kWeaponCount>& weapon_specs();
 // The row of a weapon number; numbers out of range read as the nearest weapon.
 const WeaponSpec& weapon_spec(int weapon);
+
+// One number the shop shows for a weapon: what it is, its text, and how it stands against the
+// best of the line-up in it (0..1, 1 the best).
+struct WeaponStat {
+  const char* label = "";
+  std::string value;
+  float fraction = 0.0f;
+};
+constexpr int kShopStatCount = 4;
+// The numbers that matter for the weapon's class: a rifle's fire rate, magazine, bullet speed
+// and scope; a launcher's blast radius, rockets per load, reload and scope.
+std::array<WeaponStat, kShopStatCount> shop_stats(int weapon);
 
 }  // namespace game
