@@ -3,6 +3,7 @@
 #include <SDL.h>
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include "engine/render_gl/gl_window.hpp"
 #include "engine/render_gl/renderer.hpp"
 #include "game/KeyBindings.hpp"
+#include "game/content/scenes.hpp"
+#include "game/signals.hpp"
 #include "gamepads.hpp"
 #include "input_script.hpp"
 #include "options.hpp"
@@ -138,7 +141,7 @@ void DesktopShell::run(const Play& play) {
       continue;
     }
     // The cap keeps a phone (or a laptop) from rendering faster than it is shown.
-    const double budget = 1.0 / settings_.fps_cap;
+    const double budget = 1.0 / frame_cap();
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - began) / frequency;
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   }
@@ -151,6 +154,11 @@ void DesktopShell::begin(const Play& play) {
   presented_ = false;
   paused_ = false;
   last_counter_ = SDL_GetPerformanceCounter();
+#if defined(__EMSCRIPTEN__)
+  // The page's canvas is sized by the quality's resolution (fit_canvas), so the 3D picture
+  // fills it as it is.
+  renderer_->set_frame_scaled(true);
+#endif
   apply_stored_quality();
   // The store's choice as it is now: a --windowed or --fullscreen of this run is not kept;
   // F11 and the settings screen change it.
@@ -177,12 +185,15 @@ DesktopShell::Pass DesktopShell::step() {
   last_counter_ = now;
   if (frame_seconds > kMaxFrameSeconds) frame_seconds = kMaxFrameSeconds;
 
+  fit_canvas();
   play_->driver.engine().set_screen_size(window_->width(), window_->height());
   {
     std::optional<engine::startup::Timed> first;
     if (!presented_) first.emplace("first frame");
     play_->driver.step(frame_seconds);
   }
+  game::signals::app_background::pause_asked = false;  // the pause panel has seen it
+  pace_browser_frames();
   sync_pointer_lock();
   if (pads_) pads_->play_rumble(play_->input);
   // The settings screen writes the fullscreen choice; the window follows it.
@@ -214,6 +225,45 @@ void DesktopShell::pause(bool on) {
   } else {
     last_counter_ = SDL_GetPerformanceCounter();  // the pause does not count as frame time
   }
+}
+
+void DesktopShell::to_background(bool on) {
+  if (on) game::signals::app_background::pause_asked = true;
+  pause(on);
+}
+
+int DesktopShell::frame_cap() const {
+  constexpr int kMenuFrameCap = 30;
+  const bool menu = play_ && play_->driver.engine().active_build_index() == game::kMenuSceneIndex;
+  return menu ? std::min(kMenuFrameCap, settings_.fps_cap) : settings_.fps_cap;
+}
+
+void DesktopShell::fit_canvas() {
+#if defined(__EMSCRIPTEN__)
+  // The canvas has the page's size in device pixels times the quality's resolution: low draws
+  // fewer pixels than a phone's screen has, and the browser stretches them over it.
+  double css_width = 0.0;
+  double css_height = 0.0;
+  if (emscripten_get_element_css_size("#canvas", &css_width, &css_height) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const double ratio = emscripten_get_device_pixel_ratio() * engine::settings_of(renderer_->quality()).resolution_scale;
+  const int width = std::max(1, static_cast<int>(css_width * ratio + 0.5));
+  const int height = std::max(1, static_cast<int>(css_height * ratio + 0.5));
+  int now_width = 0;
+  int now_height = 0;
+  emscripten_get_canvas_element_size("#canvas", &now_width, &now_height);
+  // Setting a canvas's size clears it, even to the same size: only a change is made.
+  if (now_width != width || now_height != height) emscripten_set_canvas_element_size("#canvas", width, height);
+#endif
+}
+
+void DesktopShell::pace_browser_frames() {
+#if defined(__EMSCRIPTEN__)
+  // The browser calls a pass per display refresh; a cap of 30 takes every second one.
+  const int interval = frame_cap() <= 30 ? 2 : 1;
+  if (interval == browser_frame_interval_) return;
+  browser_frame_interval_ = interval;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+#endif
 }
 
 void DesktopShell::apply_stored_quality() {
@@ -308,8 +358,8 @@ void DesktopShell::handle(const SDL_Event& event) {
   engine::Input& input = play_->input;
   switch (event.type) {
     case SDL_QUIT: running_ = false; break;
-    case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+    case SDL_APP_WILLENTERBACKGROUND: to_background(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: to_background(false); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause(true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pause(false);
@@ -407,7 +457,9 @@ void DesktopShell::after_frame(double frame_seconds) {
     screenshot_requested_ = false;
     const auto file = settings_.screenshot_dir / ("screenshot-" + timestamp() + ".png");
     const auto pixels = renderer_->read_pixels(window_->width(), window_->height());
-    if (auto written = engine::write_png(file.string(), window_->width(), window_->height(), pixels); written) {
+    engine::Status written = refuse_kept(file, "screenshot", settings_.kept);
+    if (written) written = engine::write_png(file.string(), window_->width(), window_->height(), pixels);
+    if (written) {
       engine::log::info("screenshot saved to '" + file.string() + "'");
       notice("Screenshot saved to " + file.string());
     } else {

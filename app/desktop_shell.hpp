@@ -25,6 +25,7 @@
 #include "engine/core/result.hpp"
 #include "game/StoredSettings.hpp"
 #include "engine/input/input.hpp"
+#include "file_access.hpp"
 
 union SDL_Event;
 
@@ -56,6 +57,7 @@ struct ShellSettings {
   bool fullscreen = false;
   int fps_cap = 60;
   std::filesystem::path screenshot_dir;  // where F12 writes
+  KeptFiles kept;                        // what an F12 shot must never land on
   bool offscreen = false;                // tests: an offscreen window, which needs no display
 };
 
@@ -96,6 +98,13 @@ class DesktopShell {
   Pass step();
   // Ends the play: the mouse is let go and the render callback removed.
   void end();
+  // The app goes to the background (a phone's app switch, a hidden page) or comes back: the
+  // game pauses as on focus loss, the sound stops, and back in a level the pause panel shows.
+  void to_background(bool on);
+
+  // The frame-rate cap of the current scene: the menus hold 30 frames a second at most (a
+  // phone must not get hot in a menu), a level the player's choice.
+  int frame_cap() const;
 
  private:
   void handle(const SDL_Event& event);
@@ -109,6 +118,8 @@ class DesktopShell {
   void set_fullscreen(bool on);
   void apply_stored_quality();
   glm::vec2 to_drawable(int x, int y) const;
+  void fit_canvas();
+  void pace_browser_frames();
   void notice(const std::string& text);
 
   ShellSettings settings_;
@@ -133,6 +144,7 @@ class DesktopShell {
   };
   Given given_[static_cast<int>(engine::Key::Count) + static_cast<int>(engine::PointerButton::Count)];
   int stored_fullscreen_ = -1;  // the store's choice as last applied
+  int browser_frame_interval_ = 0;  // display refreshes per frame in a page, as last asked for
   std::string fps_text_;
   std::string notice_text_;
   double notice_left_ = 0.0;  // [Units: s]

@@ -8,7 +8,7 @@ EM_JS(void, waveshooter_mount_data_dir, (const char* dir), {
   const path = UTF8ToString(dir);
   FS.mkdir(path);
   FS.mount(IDBFS, {}, path);
-  Module.waveshooterStorage = {ready : false, busy : false, again : false};
+  Module.waveshooterStorage = {path : path, ready : false, busy : false, again : false};
   FS.syncfs(true, function(err) {
     if (err) console.error("waveshooter: the saved progress could not be read back: " + err);
     Module.waveshooterStorage.ready = true;
@@ -41,7 +41,75 @@ EM_JS(void, waveshooter_write_out_data_dir, (), {
   run();
 });
 
+// The files are put into the same database and store as the file system's own write-out, in
+// its own shape, so that the next start reads them back as usual. The write is queued in the
+// browser before this returns, which a page that is going away still completes.
+EM_JS(void, waveshooter_keep_data_dir_now, (), {
+  const storage = Module.waveshooterStorage;
+  if (!storage || !storage.ready) return;  // not read back yet: nothing of this run to keep
+  const db = IDBFS.dbs[storage.path];
+  if (!db) return;
+  try {
+    const store = db.transaction([IDBFS.DB_STORE_NAME], "readwrite").objectStore(IDBFS.DB_STORE_NAME);
+    FS.readdir(storage.path).forEach(function(name) {
+      const file = storage.path + "/" + name;
+      if (!FS.isFile(FS.stat(file).mode)) return;
+      IDBFS.loadLocalEntry(file, function(err, entry) {
+        if (err) return;
+        IDBFS.storeRemoteEntry(store, file, entry, function(stored) {
+          if (stored) console.error("waveshooter: the saved progress could not be kept: " + stored);
+        });
+      });
+    });
+  } catch (e) {
+    console.error("waveshooter: the saved progress could not be kept: " + e);
+  }
+});
+
+// 0 while the browser has not answered, 1 held (until the tab closes), 2 held by another tab.
+// A browser without Web Locks has no way to tell: the game starts.
+EM_JS(void, waveshooter_request_tab_lock, (), {
+  Module.waveshooterTabLock = 0;
+  if (!navigator.locks) {
+    Module.waveshooterTabLock = 1;
+    return;
+  }
+  navigator.locks.request("waveshooter-saved-progress", {ifAvailable : true}, function(lock) {
+    if (!lock) {
+      Module.waveshooterTabLock = 2;
+      return;
+    }
+    Module.waveshooterTabLock = 1;
+    return new Promise(function() {});  // never settles: the lock goes with the tab
+  });
+});
+
+EM_JS(int, waveshooter_tab_lock_state, (), { return Module.waveshooterTabLock || 0; });
+
+EM_JS(void, waveshooter_show_page_message, (const char* text), {
+  const message = UTF8ToString(text);
+  if (Module.showMessage) {
+    Module.showMessage(message);
+  } else {
+    console.error(message);
+  }
+});
+
 namespace app::web {
+
+void keep_data_dir_now() { waveshooter_keep_data_dir_now(); }
+
+void request_tab_lock() { waveshooter_request_tab_lock(); }
+
+TabLock tab_lock() {
+  switch (waveshooter_tab_lock_state()) {
+    case 1: return TabLock::held;
+    case 2: return TabLock::refused;
+    default: return TabLock::waiting;
+  }
+}
+
+void show_page_message(const char* text) { waveshooter_show_page_message(text); }
 
 void mount_data_dir() { waveshooter_mount_data_dir(kDataDir); }
 

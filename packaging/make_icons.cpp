@@ -3,8 +3,9 @@
 // the PNG sizes, so the two never drift apart. The PNGs are drawn from signed distances,
 // which gives one pixel of anti-aliasing at every size.
 //
-//   make_icons OUT_DIR NAME
-// writes OUT_DIR/{48x48,128x128,256x256}/apps/NAME.png and OUT_DIR/scalable/apps/NAME.svg.
+//   make_icons OUT_DIR NAME [PIXELS...]
+// writes OUT_DIR/{48x48,128x128,256x256}/apps/NAME.png and OUT_DIR/scalable/apps/NAME.svg;
+// with PIXELS (the web page's 192 and 512), those sizes instead of the three.
 
 #include <stb/stb_image_write.h>
 
@@ -12,11 +13,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -174,14 +177,26 @@ bool write_text(const std::filesystem::path& file, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_icons OUT_DIR NAME\n";
+  if (argc < 3) {
+    std::cerr << "usage: make_icons OUT_DIR NAME [PIXELS...]\n";
     return 2;
   }
   const std::filesystem::path out_dir = argv[1];
   const std::string name = argv[2];
+  std::vector<int> sizes(kPixelSizes.begin(), kPixelSizes.end());
+  if (argc > 3) sizes.clear();
+  for (int i = 3; i < argc; ++i) {
+    const std::string_view text = argv[i];
+    int pixels = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pixels);
+    if (error != std::errc{} || end != text.data() + text.size() || pixels < 16 || pixels > 1024) {
+      std::cerr << "make_icons: '" << argv[i] << "' is no icon size (16 to 1024 pixels)\n";
+      return 2;
+    }
+    sizes.push_back(pixels);
+  }
   std::error_code ec;
-  for (int pixels : kPixelSizes) {
+  for (int pixels : sizes) {
     const auto dir = out_dir / (std::to_string(pixels) + "x" + std::to_string(pixels)) / "apps";
     std::filesystem::create_directories(dir, ec);
     const auto file = dir / (name + ".png");

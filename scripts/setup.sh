@@ -33,11 +33,12 @@ if [[ "$preset" == clang-* ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 # The web build: Debian's emscripten and node; tclsh generates SQLite's single source file;
-# Debian's chromium runs the browser check, whose one node module npm installs. Debian's
-# nodejs comes without npm, which is a package of its own there; a node from elsewhere that
-# brings its own npm conflicts with that package, so it is added only where npm is missing.
+# Debian's chromium runs the browser checks, whose one node module npm installs; fonttools keeps
+# the page's font to the characters the game draws. Debian's nodejs comes without npm, which is
+# a package of its own there; a node from elsewhere that brings its own npm conflicts with that
+# package, so it is added only where npm is missing.
 if [[ "$preset" == web ]]; then
-  packages+=(emscripten nodejs node-acorn tcl curl chromium)
+  packages+=(emscripten nodejs node-acorn tcl curl python3-fonttools chromium)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 

@@ -1,15 +1,20 @@
 // The desktop shell between SDL's events and the game: keys through the player's bindings,
-// the wheel, game controller events, and a key held when the bindings change letting go of
-// what it pressed. An offscreen window stands in for the real one.
+// the wheel, game controller events, a key held when the bindings change letting go of what
+// it pressed, the app going to the background and the menus' frame cap. An offscreen window
+// stands in for the real one.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "desktop_shell.hpp"
 #include "engine/core/frame_driver.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/KeyBindings.hpp"
 #include "game/content/scenes.hpp"
@@ -20,6 +25,20 @@
 namespace {
 
 using engine::Key;
+
+void push_event(Uint32 type) {
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = type;
+  SDL_PushEvent(&e);
+}
+
+bool pause_shown(engine::Scene& scene) {
+  for (engine::Canvas* c : scene.find_all<engine::Canvas>()) {
+    if (engine::Object* o = c->object().find_child("PauseOverlay")) return o->active_self();
+  }
+  return false;
+}
 
 void push_key(SDL_Scancode code, bool down) {
   SDL_Event e;
@@ -117,6 +136,42 @@ TEST(DesktopShell, F12WritesAScreenshotIntoTheDataFolder) {
     pngs += entry.path().extension() == ".png" && entry.path().filename().string().rfind("screenshot-", 0) == 0;
   }
   EXPECT_EQ(pngs, 1);
+}
+
+TEST(DesktopShell, AnAppInTheBackgroundStandsStillAndComesBackToTheLevelPaused) {
+  Shell s;
+  for (int i = 0; i < 3; ++i) s.step();
+  ASSERT_FALSE(pause_shown(*s.t.engine.scene()));
+  push_event(SDL_APP_WILLENTERBACKGROUND);
+  EXPECT_EQ(s.shell.step(), app::DesktopShell::Pass::paused);
+  const std::int64_t frames = s.t.engine.clock().frame_count();
+  EXPECT_EQ(s.shell.step(), app::DesktopShell::Pass::paused);
+  EXPECT_EQ(s.t.engine.clock().frame_count(), frames) << "no frame runs in the background";
+  push_event(SDL_APP_DIDENTERFOREGROUND);
+  EXPECT_EQ(s.shell.step(), app::DesktopShell::Pass::stepped);
+  EXPECT_TRUE(pause_shown(*s.t.engine.scene())) << "back, the player finds the pause panel";
+  EXPECT_DOUBLE_EQ(s.t.engine.clock().time_scale(), 0.0);
+}
+
+TEST(DesktopShell, ABackgroundInTheMenuDoesNotPauseTheNextLevel) {
+  Shell s;
+  s.t.engine.load_scene(game::kMenuSceneIndex);
+  s.step();
+  s.shell.to_background(true);
+  s.shell.to_background(false);
+  s.step();
+  s.t.engine.load_scene(game::kLevelSceneIndex);
+  for (int i = 0; i < 3; ++i) s.step();
+  EXPECT_FALSE(pause_shown(*s.t.engine.scene()));
+}
+
+TEST(DesktopShell, TheMenusHoldThirtyFramesASecondALevelThePlayersCap) {
+  Shell s;
+  s.step();
+  EXPECT_EQ(s.shell.frame_cap(), 60);
+  s.t.engine.load_scene(game::kMenuSceneIndex);
+  s.step();
+  EXPECT_EQ(s.shell.frame_cap(), 30);
 }
 
 }  // namespace

@@ -1,66 +1,30 @@
 // The web build played in Debian's headless chromium as a phone would: a touch screen in
-// landscape, the page served from 127.0.0.1 only. It checks that the page loads without
+// landscape, the page served from 127.0.0.1 only (page.mjs). It checks that the page loads without
 // console errors, frames advance, a touch on FIRE fires, a drag on the joystick moves the
-// player, the picture is not blank, and a reload finds the saved progress.
+// player, the picture is not blank, a reload finds the saved progress, and a second tab is
+// refused.
 //
 //   node browser_check.mjs BUILD_APP_DIR [SCREENSHOT_DIR]
 //
 // The trace of the game (?trace=1) reaches the console, one JSON line per event; the checks
 // read it. CHROMIUM names the browser (default: chromium on the PATH).
 
-import { createServer } from 'node:http';
-import { readFile, mkdir } from 'node:fs/promises';
-import { execFileSync } from 'node:child_process';
+import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { servePage, startBrowser, checks, watchConsole, events, until } from './page.mjs';
 
 const appDir = path.resolve(process.argv[2] ?? '../../build/web/app');
 const shotDir = path.resolve(process.argv[3] ?? path.join(appDir, 'browser-shots'));
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const failures = [];
-const check = (ok, what) => {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-};
-
-// The page's three files, nothing else, from this machine only.
-const server = createServer(async (request, response) => {
-  const name = path.basename(new URL(request.url, 'http://127.0.0.1').pathname);
-  const type = types[path.extname(name)];
-  if (!type || !['waveshooter.html', 'waveshooter.js', 'waveshooter.wasm'].includes(name)) {
-    response.writeHead(404).end();
-    return;
-  }
-  try {
-    const body = await readFile(path.join(appDir, name));
-    response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/waveshooter.html`;
-
-const which = (program) => execFileSync('sh', ['-c', `command -v ${program}`]).toString().trim();
-const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-              '--disable-quic', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium refuses to start as root without it
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || which('chromium'), headless: true, args });
+const { failures, check } = checks();
+const server = await servePage(appDir);
+const base = server.url;
+const { browser, close } = await startBrowser();
 
 // A landscape phone: 800 x 360 CSS pixels at 3 device pixels each is a 2400 x 1080 screen.
 async function open(query, viewport) {
   const page = await browser.newPage();
   await page.setViewport({ isMobile: true, hasTouch: true, isLandscape: true, ...viewport });
-  const trace = [];
-  const errors = [];
-  page.on('console', (message) => {
-    const text = message.text();
-    if (message.type() === 'error') errors.push(text);
-    if (text.startsWith('{"frame":')) {
-      try { trace.push(JSON.parse(text)); } catch { /* a line cut by the console: not an event */ }
-    }
-  });
-  page.on('pageerror', (error) => errors.push(String(error)));
+  const { trace, errors } = watchConsole(page);
   await page.goto(`${base}?${query}`, { waitUntil: 'load' });
   await page.waitForFunction(() => !document.getElementById('play')?.disabled, { timeout: 60000 });
   const play = await page.$('#play');
@@ -68,15 +32,6 @@ async function open(query, viewport) {
   return { page, trace, errors };
 }
 
-const events = (trace, name) => trace.filter((e) => e.event === name);
-async function until(what, predicate, timeout = 20000) {
-  const started = Date.now();
-  while (Date.now() - started < timeout) {
-    if (predicate()) return true;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  return false;
-}
 
 // A touch put down at a point of the viewport (fractions of its size), dragged to `dragTo`
 // (or kept where it is) and held there until `done()` holds or `timeout` milliseconds have
@@ -102,7 +57,10 @@ try {
   await mkdir(shotDir, { recursive: true });
   const phone = { width: 800, height: 360, deviceScaleFactor: 3 };
   const first = await open('level=0&weapon=3&seed=7&trace=1&mute=1', phone);
-  check(await until('frames', () => events(first.trace, 'scene_loaded').length > 0, 60000), 'the level scene loads');
+  check(await until(() => events(first.trace, 'scene_loaded').length > 0, 60000), 'the level scene loads');
+  const desktopBanner = () => events(first.trace, 'ad_failed').some((e) => e.format === 'banner');
+  check(await until(desktopBanner, 20000) && !events(first.trace, 'ad_loaded').some((e) => e.format === 'banner'),
+        'a desktop browser plays as "other": its banner has no unit and fails');
   const spawned = events(first.trace, 'player_spawned');
   check(spawned.length > 0 && spawned[0].weapon === 3, 'the player holds weapon 3');
   const frameBefore = first.trace.at(-1)?.frame ?? 0;
@@ -112,12 +70,12 @@ try {
   const shotsBefore = first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'shot').length;
   const fired = () => first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'shot').length > shotsBefore;
   await holdUntil(first.page, phone, 0.93, 0.72, null, fired, 30000);
-  check(await until('a shot', fired), 'a touch on FIRE fires');
+  check(await until(fired), 'a touch on FIRE fires');
 
   const stepsBefore = first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length;
   const stepped = () => first.trace.filter((e) => e.event === 'sound_played' && e.clip === 'footstep').length > stepsBefore;
   await holdUntil(first.page, phone, 0.18, 0.72, [0.18, 0.45], stepped, 30000);
-  check(await until('a step', stepped), 'a drag on the joystick walks the player');
+  check(await until(stepped), 'a drag on the joystick walks the player');
 
   const frames = await first.page.evaluate(() => new Promise((resolve) => {
     let n = 0;
@@ -135,7 +93,7 @@ try {
 
   // The progress of the first page (weapon 3 equipped) is back after a reload.
   const second = await open('level=0&trace=1&mute=1', { width: 1280, height: 720, deviceScaleFactor: 1 });
-  check(await until('the level', () => events(second.trace, 'player_spawned').length > 0, 60000), 'the reloaded page plays');
+  check(await until(() => events(second.trace, 'player_spawned').length > 0, 60000), 'the reloaded page plays');
   const again = events(second.trace, 'player_spawned');
   check(again.length > 0 && again[0].weapon === 3, 'the reloaded page finds the saved weapon');
   await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -150,12 +108,21 @@ try {
   }));
   console.log(`     ${fps.toFixed(1)} frames per second at 1280x720 in headless chromium`);
   check(second.errors.length === 0, 'no console errors after the reload');
+
+  // A second tab on the same saved progress reads nothing of it and shows why instead of the game.
+  const other = await browser.newPage();
+  await other.goto(`${base}?mute=1`, { waitUntil: 'load' });
+  const shown = await other.waitForFunction(
+    () => getComputedStyle(document.getElementById('error')).display !== 'none', { timeout: 60000 }).then(() => true, () => false);
+  const message = shown ? await other.$eval('#error-text', (e) => e.textContent) : '';
+  check(message.includes('already open in another tab'), `a second tab shows a message instead of the game (${message})`);
+  await other.close();
 } catch (error) {
   console.error(error);
   exitCode = 1;
 } finally {
-  await browser.close();
-  server.close();
+  await close();
+  await server.stop();
 }
 console.log(`${failures.length === 0 && exitCode === 0 ? 'browser check passed' : 'browser check FAILED'}`);
 process.exit(failures.length === 0 ? exitCode : 1);

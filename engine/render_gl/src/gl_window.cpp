@@ -5,6 +5,10 @@
 #include "engine/core/startup_timings.hpp"
 #include "gl.hpp"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const std::string& title, int width, int height, Mode mode) {
@@ -48,17 +52,32 @@ GlWindow::~GlWindow() {
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// The pixels drawn into. A page's canvas has the size the shell gives it (the screen's pixels
+// times the quality's resolution), which SDL does not know: SDL keeps the size it last set.
+void drawable_size(SDL_Window* window, int& w, int& h) {
+#if defined(__EMSCRIPTEN__)
+  (void)window;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
+  SDL_GL_GetDrawableSize(window, &w, &h);
+#endif
+}
+
+}  // namespace
+
 int GlWindow::width() const {
   int w = 0;
   int h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  drawable_size(window_, w, h);
   return w;
 }
 
 int GlWindow::height() const {
   int w = 0;
   int h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  drawable_size(window_, w, h);
   return h;
 }
 

@@ -23,6 +23,19 @@
 #define WAVESHOOTER_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 #endif
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// A browser names its own WebGL, not the rasteriser under it; the driver's name is behind an
+// extension (Chromium's software one is SwiftShader). 0 when the browser does not tell.
+EM_JS(int, waveshooter_webgl_on_software, (), {
+  const gl = GL.currentContext && GL.currentContext.GLctx;
+  const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
+  return /SwiftShader|llvmpipe|softpipe/.test(name) ? 1 : 0;
+});
+#endif
+
 namespace engine {
 
 struct Renderer::Parts {
@@ -52,10 +65,14 @@ Result<std::unique_ptr<Renderer>> Renderer::create() {
   if (!font) return font.error();
   if (auto uploaded = resources.value().set_font(font.value()); !uploaded) return uploaded.error();
   std::unique_ptr<Renderer> r(new Renderer(std::make_unique<Parts>(std::move(font.value()), std::move(resources.value()))));
+#if defined(__EMSCRIPTEN__)
+  r->software_ = waveshooter_webgl_on_software() != 0;
+#else
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer_name = name != nullptr ? name : "";
   r->software_ = renderer_name.find("llvmpipe") != std::string::npos ||
                  renderer_name.find("softpipe") != std::string::npos;
+#endif
   r->quality_ = r->default_quality();
   return r;
 }
@@ -73,8 +90,9 @@ void Renderer::render(Scene& scene, int width, int height) {
   // Below full resolution the 3D picture is drawn offscreen and stretched over the frame.
   GLint frame_buffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame_buffer);
-  const int scene_width = scaled_pixels(width, q.resolution_scale);
-  const int scene_height = scaled_pixels(height, q.resolution_scale);
+  const float scale = frame_scaled_ ? 1.0f : q.resolution_scale;
+  const int scene_width = scaled_pixels(width, scale);
+  const int scene_height = scaled_pixels(height, scale);
   const bool reduced = (scene_width < width || scene_height < height) &&
                        p.resources.scene_target.ensure(scene_width, scene_height);
   if (reduced) glBindFramebuffer(GL_FRAMEBUFFER, p.resources.scene_target.framebuffer.id());

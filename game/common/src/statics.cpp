@@ -15,6 +15,7 @@ void reset_statics() {
   feedback::shots = feedback::hits = feedback::headshots = feedback::kills = feedback::strikes = 0;
   feedback::strike_x = feedback::strike_z = 0.0f;
   clock_hold::pause = clock_hold::ad = false;
+  app_background::pause_asked = false;
 }
 
 }  // namespace game

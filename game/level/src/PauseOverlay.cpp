@@ -36,6 +36,10 @@ std::function<void()> call(engine::Handle<PauseOverlay> pause, void (PauseOverla
 }  // namespace
 
 void PauseOverlay::update() {
+  if (game::signals::app_background::pause_asked) {
+    open();
+    return;
+  }
   if (!engine().input().pressed(engine::Key::Escape)) return;
   const engine::Object* s = settings.get();
   if (s != nullptr && s->active_self()) {

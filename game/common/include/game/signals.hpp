@@ -61,4 +61,11 @@ struct clock_hold {
   static inline bool ad = false;     // a full-screen ad is showing
 };
 
+// The app went to the background (a phone's app switch, a hidden browser page): the level's
+// pause panel opens in the first frame after it comes back, so that the player finds the game
+// paused, not already under attack. Set by the shell, cleared by it after that frame.
+struct app_background {
+  static inline bool pause_asked = false;
+};
+
 }  // namespace game::signals

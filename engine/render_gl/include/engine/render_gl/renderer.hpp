@@ -39,6 +39,9 @@ class Renderer {
   // Low on a software rasteriser (found by the GL renderer's name), medium on a GPU.
   GraphicsQuality default_quality() const { return software_ ? GraphicsQuality::low : GraphicsQuality::medium; }
   bool software_rasteriser() const { return software_; }
+  // The frame is already at the quality's resolution (a page's canvas sized by it): the 3D
+  // picture then goes straight into it, without an offscreen copy stretched over the frame.
+  void set_frame_scaled(bool on) { frame_scaled_ = on; }
 
   // Draws the scene into the current framebuffer of `width` x `height` pixels.
   void render(Scene& scene, int width, int height);
@@ -58,6 +61,7 @@ class Renderer {
   RenderStats stats_;
   std::string overlay_text_;
   bool software_ = false;
+  bool frame_scaled_ = false;
   GraphicsQuality quality_ = GraphicsQuality::medium;
 };
 
