@@ -457,7 +457,9 @@ void DesktopShell::after_frame(double frame_seconds) {
     screenshot_requested_ = false;
     const auto file = settings_.screenshot_dir / ("screenshot-" + timestamp() + ".png");
     const auto pixels = renderer_->read_pixels(window_->width(), window_->height());
-    if (auto written = engine::write_png(file.string(), window_->width(), window_->height(), pixels); written) {
+    engine::Status written = refuse_kept(file, "screenshot", settings_.kept);
+    if (written) written = engine::write_png(file.string(), window_->width(), window_->height(), pixels);
+    if (written) {
       engine::log::info("screenshot saved to '" + file.string() + "'");
       notice("Screenshot saved to " + file.string());
     } else {

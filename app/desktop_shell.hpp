@@ -25,6 +25,7 @@
 #include "engine/core/result.hpp"
 #include "game/StoredSettings.hpp"
 #include "engine/input/input.hpp"
+#include "file_access.hpp"
 
 union SDL_Event;
 
@@ -56,6 +57,7 @@ struct ShellSettings {
   bool fullscreen = false;
   int fps_cap = 60;
   std::filesystem::path screenshot_dir;  // where F12 writes
+  KeptFiles kept;                        // what an F12 shot must never land on
   bool offscreen = false;                // tests: an offscreen window, which needs no display
 };
 

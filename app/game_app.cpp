@@ -24,6 +24,8 @@
 #include "game/menucode.hpp"
 #include "game/saved_progress.hpp"
 #include "autopilot.hpp"
+#include "data_folder_lock.hpp"
+#include "file_access.hpp"
 #include "input_script.hpp"
 #include "soak.hpp"
 #include "trace_output.hpp"
@@ -57,9 +59,10 @@ void add_app_hooks(engine::FrameDriver& driver, engine::Mixer& mixer, bool pump_
 }
 
 int run_headless(engine::FrameDriver& driver, engine::Platform& platform, engine::Input& input, AutoPilot* pilot,
-                 bool scripted, int frames) {
+                 const ScriptPlayer* script, int frames) {
+  const bool scripted = script != nullptr;
   std::uint64_t loads_seen = driver.engine().scene_loads();
-  for (int i = 0; i < frames && !platform.quit_requested(); ++i) {
+  for (int i = 0; i < frames && !platform.quit_requested() && (!scripted || script->failure().empty()); ++i) {
     if (pilot != nullptr) {  // the bot decides whether the run goes on, so it acts before the step
       // With a script the bot plays each level the script starts; alone it plays one.
       if (scripted && driver.engine().scene_loads() != loads_seen) pilot->restart(input);
@@ -82,6 +85,14 @@ int with_saves_checked(int status, engine::SqlitePrefs& prefs, std::ostream& err
   return status != 0 ? status : 1;
 }
 
+// A run whose trace could not be written whole fails, whatever else it did.
+int with_trace_checked(int status, TraceFile* trace, std::ostream& err) {
+  if (trace == nullptr || trace->complete()) return status;
+  err << kGameName << ": the trace file '" << trace->name().string()
+      << "' could not be written: the trace of this run is incomplete\n";
+  return status != 0 ? status : 1;
+}
+
 // --timings: each step of the start and when the first frame was done, printed once.
 void print_timings(std::ostream& out, const char* what) {
   if (!engine::startup::enabled()) return;
@@ -90,6 +101,24 @@ void print_timings(std::ostream& out, const char* what) {
   char line[96];
   std::snprintf(line, sizeof line, "%s at %.1f ms\n", what, at);
   out << line << std::flush;
+}
+
+// Every file the run will write, each against the kept files and the outputs named before it.
+engine::Status refuse_outputs(const Options& options, const KeptFiles& kept) {
+  KeptFiles so_far = kept;
+  auto check = [&](const std::string& file, std::string_view what) -> engine::Status {
+    if (file.empty()) return engine::Ok{};
+    if (auto refused = refuse_kept(file, what, so_far); !refused) return refused;
+    so_far.files.emplace_back(file);
+    return engine::Ok{};
+  };
+  if (auto r = check(options.trace, "trace file"); !r) return r;
+  if (auto r = check(options.record, "record file"); !r) return r;
+  if (options.screenshot_at.empty()) return check(options.screenshot, "screenshot");
+  for (int frame : options.screenshot_at) {
+    if (auto r = check(numbered_file(options.screenshot, frame), "screenshot"); !r) return r;
+  }
+  return engine::Ok{};
 }
 
 }  // namespace
@@ -123,19 +152,28 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     return fail("the data folder '" + data_dir.value().string() + "' is not a folder");
   }
   const auto store_file = data_dir.value() / engine::SqlitePrefs::kFileName;
+  // No output of the run may land on the saved progress, the lock or the script, nor on
+  // another output: every target is checked before anything is written.
+  const KeptFiles kept{store_file, {data_dir.value() / DataFolderLock::kFileName, options.input}};
+  if (auto refused = refuse_outputs(options, kept); !refused) return fail(refused.error().message);
+  // One game per saved progress: a second one stops here, before it reads or writes anything.
+  auto lock = DataFolderLock::take(data_dir.value());
+  if (!lock) return fail(lock.error().message);
   std::optional<engine::startup::Timed> store_timed(std::in_place, "preferences store");
   auto prefs = engine::SqlitePrefs::open(store_file);
   store_timed.reset();
   if (!prefs) return fail(prefs.error().message);
   std::unique_ptr<TraceFile> trace;
   if (!options.trace.empty()) {
-    auto opened = TraceFile::open(options.trace, {store_file, options.input});
+    auto opened = TraceFile::open(options.trace, kept);
     if (!opened) return fail(opened.error().message);
     trace = std::move(opened.value());
   }
   std::unique_ptr<ScriptRecorder> recorder;
   if (!options.record.empty()) {
-    auto opened = ScriptRecorder::open(options.record, {store_file, options.trace});
+    KeptFiles kept_from_record = kept;
+    kept_from_record.files.push_back(options.trace);
+    auto opened = ScriptRecorder::open(options.record, kept_from_record);
     if (!opened) return fail(opened.error().message);
     recorder = std::move(opened.value());
   }
@@ -195,11 +233,13 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
 
   if (options.soak > 0) {
     add_app_hooks(driver, mixer, true, trace.get());
-    return run_soak(SoakRun{driver, input, *platform}, options.soak, options.frames, options.level.value_or(0), out);
+    return with_trace_checked(
+        run_soak(SoakRun{driver, input, *platform}, options.soak, options.frames, options.level.value_or(0), out),
+        trace.get(), err);
   }
   if (options.headless) {
     load_first_scene();
-    ScriptPlayer player(std::move(script_actions));
+    ScriptPlayer player(std::move(script_actions), options.input.string());
     if (!options.input.empty()) {
       driver.before_frame([&player, &input](engine::Engine& e, double seconds) {
         player.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, input);
@@ -208,19 +248,21 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     add_app_hooks(driver, mixer, true, trace.get());
     AutoPilot pilot;
     if (trace) trace->after_frame(engine, mixer);
-    const int status =
-        run_headless(driver, *platform, input, options.autoplay ? &pilot : nullptr, !options.input.empty(), options.frames);
+    const int status = run_headless(driver, *platform, input, options.autoplay ? &pilot : nullptr,
+                                    options.input.empty() ? nullptr : &player, options.frames);
+    const std::string script_failure = player.failure_at_end(engine.clock().unscaled_time_ticks());
+    if (!script_failure.empty()) return with_trace_checked(fail(script_failure), trace.get(), err);
     if (options.autoplay && options.input.empty()) {
       out << "autoplay: level " << menucode::level_no << " "
           << (pilot.finished() ? (pilot.cleared() ? "finished (cleared)" : "finished (failed)") : "still running") << " after " << engine.clock().time_seconds()
           << " s of game time\n";
     }
-    return with_saves_checked(status, *prefs.value(), err);
+    return with_trace_checked(with_saves_checked(status, *prefs.value(), err), trace.get(), err);
   }
   if (!options.screenshot.empty()) {
     load_first_scene();
     // A scripted or bot play, looked at frame by frame: the same hooks as a headless run.
-    ScriptPlayer player(std::move(script_actions));
+    ScriptPlayer player(std::move(script_actions), options.input.string());
     if (!options.input.empty()) {
       driver.before_frame([&player, &input](engine::Engine& e, double seconds) {
         player.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, input);
@@ -230,17 +272,19 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     AutoPilot pilot;
     ScreenshotRun run{options.frames, options.width, options.height, options.screenshot, options.screenshot_at, {}};
     run.first_frame_rendered = [&out] { print_timings(out, "first frame rendered"); };
-    if (options.autoplay) {
-      // Once the bot is done, the picture waits for the result screen to settle (its stars
-      // filled), a second and a half.
-      int settle = 90;
-      run.before_frame = [&pilot, &engine, &input, settle]() mutable {
-        pilot.before_frame(engine, input);
-        return !pilot.finished() || settle-- > 0;
-      };
-    }
+    // Once the bot is done, the picture waits for the result screen to settle (its stars
+    // filled), a second and a half. A script line that cannot be played ends the run.
+    int settle = 90;
+    run.before_frame = [&pilot, &engine, &input, &player, &options, settle]() mutable {
+      if (!player.failure().empty()) return false;
+      if (!options.autoplay) return true;
+      pilot.before_frame(engine, input);
+      return !pilot.finished() || settle-- > 0;
+    };
     if (auto shot = render_screenshots(driver, run); !shot) return fail(shot.error().message);
-    return with_saves_checked(0, *prefs.value(), err);
+    const std::string script_failure = player.failure_at_end(engine.clock().unscaled_time_ticks());
+    if (!script_failure.empty()) return with_trace_checked(fail(script_failure), trace.get(), err);
+    return with_trace_checked(with_saves_checked(0, *prefs.value(), err), trace.get(), err);
   }
   DesktopShell shell;
   // The settings screen's window choices, unless the command line asked otherwise.
@@ -251,7 +295,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
                          options.height,
                          fullscreen,
                          options.fps_cap == 60 ? stored.frame_cap : options.fps_cap,
-                         data_dir.value()};
+                         data_dir.value(),
+                         kept};
   if (auto opened = shell.open(settings); !opened) return fail(opened.error().message);
   std::unique_ptr<engine::SdlAudioDevice> audio_device;
   if (!options.mute) {
@@ -277,7 +322,7 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   load_first_scene();
   shell.run(DesktopShell::Play{driver, input, *platform, audio_device.get(), recorder.get(),
                                [&out] { print_timings(out, "first frame presented"); }});
-  return with_saves_checked(0, *prefs.value(), err);
+  return with_trace_checked(with_saves_checked(0, *prefs.value(), err), trace.get(), err);
 }
 
 }  // namespace app

@@ -102,6 +102,7 @@ engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, 
   std::istringstream lines(text);
   std::string line;
   int number = 0;
+  std::optional<ScriptAction> last_wait;  // the wait read last
   while (std::getline(lines, line)) {
     ++number;
     const auto hash = line.find('#');
@@ -189,6 +190,13 @@ engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, 
     }
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "' at the end of the line");
+    // The lines after a wait count on from its end: one timed before it would run before the
+    // wait, not after it as written.
+    if (last_wait && a.at < last_wait->at) {
+      return fail("the time " + time_text + " is earlier than the wait on line " + std::to_string(last_wait->line) +
+                  ": the lines after a wait count on from it, so their times must not run backwards");
+    }
+    if (a.kind == ScriptAction::Kind::wait) last_wait = a;
     actions.push_back(std::move(a));
   }
   std::stable_sort(actions.begin(), actions.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
@@ -201,9 +209,20 @@ engine::Result<std::vector<ScriptAction>> load_script(const std::filesystem::pat
   return parse_script(text.value(), file.string());
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions, std::string file_name)
+    : actions_(std::move(actions)), file_name_(std::move(file_name)) {}
+
+std::string ScriptPlayer::failure_at_end(engine::Ticks now) const {
+  if (!failure_.empty() || finished()) return failure_;
+  const ScriptAction& a = actions_[next_];
+  if (a.kind != ScriptAction::Kind::wait || a.at + offset_ > now) return {};
+  const char* what = a.wait == ScriptAction::Wait::screen ? "screen" : a.wait == ScriptAction::Wait::scene ? "scene" : "menu_screen";
+  return file_name_ + ":" + std::to_string(a.line) + ": the wait for " + what + " " + std::to_string(a.wait_for) +
+         " never ended: the run stopped while it was waiting";
+}
 
 void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::Input& input) {
+  if (!failure_.empty()) return;
   if (joystick_move_) {
     input.touch_move(kJoystickTouch, *joystick_move_);
     joystick_move_.reset();
@@ -219,11 +238,21 @@ void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::
       case ScriptAction::Kind::wait: break;
       case ScriptAction::Kind::input: engine::deliver(a.event, input); break;
       case ScriptAction::Kind::press:
-        if (auto at = button_centre(engine, a.control)) input.touch_down(touch_id_of(a.control), *at);
+      case ScriptAction::Kind::release: {
+        const auto at = button_centre(engine, a.control);
+        if (!at) {
+          const engine::Scene* scene = engine.scene();
+          failure_ = file_name_ + ":" + std::to_string(a.line) + ": '" + a.control + "' names no button of the " +
+                     (scene != nullptr ? "scene '" + scene->name() + "'" : "game");
+          return;
+        }
+        if (a.kind == ScriptAction::Kind::press) {
+          input.touch_down(touch_id_of(a.control), *at);
+        } else {
+          input.touch_up(touch_id_of(a.control), *at);
+        }
         break;
-      case ScriptAction::Kind::release:
-        if (auto at = button_centre(engine, a.control)) input.touch_up(touch_id_of(a.control), *at);
-        break;
+      }
       case ScriptAction::Kind::joystick: {
         engine::Scene* scene = engine.scene();
         touch::Joystick* stick = scene != nullptr ? scene->find_first<touch::Joystick>() : nullptr;
@@ -258,7 +287,7 @@ void ScriptPlayer::apply_due(engine::Ticks now, engine::Engine& engine, engine::
 }
 
 engine::Result<std::unique_ptr<ScriptRecorder>> ScriptRecorder::open(const std::filesystem::path& file,
-                                                                     const std::vector<std::filesystem::path>& keep) {
+                                                                     const KeptFiles& keep) {
   auto opened = open_output_file(file, "record file", keep);
   if (!opened) return opened.error();
   FilePtr f = std::move(opened.value());

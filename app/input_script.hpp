@@ -28,7 +28,11 @@
 //                                         (x right, y forward); joystick 0 0 lets go
 //   mouse_look on|off                     the mouse turns the view (as Tab does on the desktop)
 //
-// A bad line is an error that names the line, found before anything runs.
+// A bad line is an error that names the line, found before anything runs; so is a line
+// after a wait whose time is earlier than the wait's. While the script plays, a press or a
+// release whose control names no button of the scene, and a wait still waiting when the run
+// ends, are errors that name the line too and fail the run: a script exists to test with,
+// and a line that silently does nothing would let a broken test pass.
 
 #include <cstdio>
 #include <filesystem>
@@ -73,13 +77,22 @@ engine::Result<std::vector<ScriptAction>> load_script(const std::filesystem::pat
 // Applies a script to a running game, frame by frame.
 class ScriptPlayer {
  public:
-  explicit ScriptPlayer(std::vector<ScriptAction> actions);
+  // `file_name` names the script in the errors.
+  explicit ScriptPlayer(std::vector<ScriptAction> actions, std::string file_name = "script");
   // Applies every action due at or before `now` (the unscaled time of the coming frame).
+  // Stops at the first line that fails (see failure()).
   void apply_due(engine::Ticks now, engine::Engine& engine, engine::Input& input);
   bool finished() const { return next_ >= actions_.size(); }
+  // The line that could not be played, naming the file and the line; empty while all is well.
+  const std::string& failure() const { return failure_; }
+  // At the end of the run: failure(), or else the wait that was due and never ended (a run
+  // that ends before a wait is due has simply not played that far).
+  std::string failure_at_end(engine::Ticks now) const;
 
  private:
   std::vector<ScriptAction> actions_;
+  std::string file_name_;
+  std::string failure_;
   std::size_t next_ = 0;
   engine::Ticks offset_ = 0;  // how far the waits have pushed the later lines
   bool joystick_held_ = false;
@@ -92,7 +105,7 @@ class ScriptRecorder {
  public:
   // Refuses what open_output_file refuses; `keep` are files the record must not overwrite.
   static engine::Result<std::unique_ptr<ScriptRecorder>> open(const std::filesystem::path& file,
-                                                              const std::vector<std::filesystem::path>& keep = {});
+                                                              const KeptFiles& keep = {});
   // One action line at `seconds` of play, e.g. write(1.25, "key_down W"). A failed write is
   // logged once; play goes on.
   void write(double seconds, const std::string& action);

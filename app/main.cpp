@@ -3,6 +3,9 @@
 // browser's storage.
 
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string_view>
 #include <vector>
 
@@ -20,8 +23,23 @@ namespace {
 #if defined(__EMSCRIPTEN__) && !defined(WAVESHOOTER_NODE)
 app::Options page_options;
 
-// Waits, frame by frame, for the browser's storage; then the game takes the main loop over.
+bool data_dir_mounted = false;
+
+// Waits, frame by frame, for the tab's lock on the saved progress, then for the browser's
+// storage; then the game takes the main loop over. A second tab reads nothing and says why.
 void start_when_storage_is_ready() {
+  switch (app::web::tab_lock()) {
+    case app::web::TabLock::waiting: return;
+    case app::web::TabLock::refused:
+      emscripten_cancel_main_loop();
+      app::web::show_page_message("The game is already open in another tab of this browser. Play on there, or close it and reload this page.");
+      return;
+    case app::web::TabLock::held: break;
+  }
+  if (!data_dir_mounted) {
+    data_dir_mounted = true;
+    app::web::mount_data_dir();
+  }
   if (!app::web::data_dir_ready()) return;
   emscripten_cancel_main_loop();
   const int status = app::run_game(page_options, std::cout, std::cerr);
@@ -32,6 +50,14 @@ void start_when_storage_is_ready() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // One allocator arena for every thread. glibc otherwise gives the threads that work beside
+  // the main one (the navigation bake and the music of each level, the ad networks) arenas
+  // of their own, which keep the bake's few megabytes once it has freed them; as the threads
+  // come and go and take one arena or another, a long run's resident size creeps up while
+  // the memory in use stays flat. Those threads allocate little and seldom: sharing costs nothing.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   std::vector<std::string_view> args(argv + 1, argv + argc);
   auto options = app::parse_options(args);
   if (options && options.value().timings) engine::startup::enable();
@@ -46,7 +72,7 @@ int main(int argc, char** argv) {
   if (in_page) {
     page_options = options.value();
     if (page_options.data_dir.empty()) page_options.data_dir = app::web::kDataDir;
-    app::web::mount_data_dir();
+    app::web::request_tab_lock();
     emscripten_set_main_loop(start_when_storage_is_ready, 0, 1);
     return 0;
   }

@@ -1,6 +1,9 @@
 #include "soak.hpp"
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -39,7 +42,13 @@ struct Tally {
 
 void report(std::ostream& out, const char* when, const Tally& t, const MemoryFigures& m) {
   out << "soak: " << when << ": " << t.levels << " levels (" << t.cleared << " cleared, " << t.lost << " lost), "
-      << t.frames << " frames, RSS " << mib(m.rss_kib) << ", peak RSS " << mib(m.peak_kib) << std::endl;
+      << t.frames << " frames, RSS " << mib(m.rss_kib) << ", peak RSS " << mib(m.peak_kib);
+  // A sanitizer's allocator, or the web build's, says nothing of its heap: no figure then.
+  if (m.heap_held_bytes > 0) {
+    out << ", heap in use " << mib(m.heap_in_use_bytes / 1024) << " (allocator holds " << mib(m.heap_held_bytes / 1024)
+        << ")";
+  }
+  out << std::endl;
 }
 
 }  // namespace
@@ -56,6 +65,11 @@ MemoryFigures memory_figures() {
     if (field == "VmRSS:") m.rss_kib = kib;
     if (field == "VmHWM:") m.peak_kib = kib;
   }
+#if defined(__GLIBC__)
+  const struct mallinfo2 heap = mallinfo2();
+  m.heap_in_use_bytes = heap.uordblks + heap.hblkhd;  // small blocks, and the large ones mapped alone
+  m.heap_held_bytes = heap.arena + heap.hblkhd;
+#endif
   return m;
 }
 
@@ -83,6 +97,8 @@ int run_soak(const SoakRun& run, int levels, int frames_per_level, int first_lev
     if (level == 0) {
       first = memory_figures();
       report(out, "after the first level", tally, first);
+    } else if (tally.levels == 10 && levels > 10) {
+      report(out, "after ten levels", tally, memory_figures());  // every map met: from here on it stays flat
     } else if (levels >= 10 && tally.levels % (levels / 10) == 0 && tally.levels < levels) {
       report(out, "so far", tally, memory_figures());  // each tenth of the run: growth shows as it happens
     }

@@ -32,8 +32,14 @@ int run_soak(const SoakRun& run, int levels, int frames_per_level, int first_lev
 struct MemoryFigures {
   std::uint64_t rss_kib = 0;   // resident now
   std::uint64_t peak_kib = 0;  // the most resident so far
+  // The allocator's view (glibc's mallinfo2): what the program holds allocated, and what the
+  // allocator keeps from the system for it (in use and free, in every arena). RSS that grows
+  // while the heap in use stays flat is the allocator keeping freed memory, not a leak.
+  std::uint64_t heap_in_use_bytes = 0;
+  std::uint64_t heap_held_bytes = 0;
 };
-// This process's memory, from /proc/self/status; zeros where that is not available.
+// This process's memory, from /proc/self/status and the allocator; zeros where that is not
+// available.
 MemoryFigures memory_figures();
 
 }  // namespace app

@@ -33,7 +33,7 @@ bool TracingPrefs::retry_unsaved() {
 }
 
 engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file,
-                                                           const std::vector<std::filesystem::path>& keep) {
+                                                           const KeptFiles& keep) {
   auto opened = open_output_file(file, "trace file", keep);
   if (!opened) return opened.error();
   std::FILE* f = opened.value().get();
@@ -46,6 +46,14 @@ engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem
 }
 
 TraceFile::~TraceFile() { game::trace::set_sink({}); }
+
+bool TraceFile::complete() {
+  if ((std::ferror(file_.get()) != 0 || std::fflush(file_.get()) != 0) && !write_failed_) {
+    write_failed_ = true;
+    engine::log::error("the trace file '" + name_.string() + "' could not be written; the trace is incomplete");
+  }
+  return !write_failed_;
+}
 
 void TraceFile::after_frame(const engine::Engine& engine, engine::Mixer& mixer) {
   if (engine.scene_loads() != scene_loads_seen_) {

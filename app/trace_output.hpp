@@ -39,7 +39,7 @@ class TraceFile {
  public:
   // Refuses what open_output_file refuses; `keep` are files the trace must not overwrite.
   static engine::Result<std::unique_ptr<TraceFile>> open(const std::filesystem::path& file,
-                                                         const std::vector<std::filesystem::path>& keep = {});
+                                                         const KeptFiles& keep = {});
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
@@ -47,6 +47,10 @@ class TraceFile {
   // takes from the mixer's record (so the record never outgrows one frame). A failed write
   // is logged once; play goes on.
   void after_frame(const engine::Engine& engine, engine::Mixer& mixer);
+  // At the end of the run: true when every line reached the file. A trace that could not be
+  // written fails the run, so that nobody takes a cut trace for the whole.
+  bool complete();
+  const std::filesystem::path& name() const { return name_; }
 
  private:
   TraceFile(FilePtr f, std::filesystem::path name) : file_(std::move(f)), name_(std::move(name)) {}

@@ -66,9 +66,50 @@ EM_JS(void, waveshooter_keep_data_dir_now, (), {
   }
 });
 
+// 0 while the browser has not answered, 1 held (until the tab closes), 2 held by another tab.
+// A browser without Web Locks has no way to tell: the game starts.
+EM_JS(void, waveshooter_request_tab_lock, (), {
+  Module.waveshooterTabLock = 0;
+  if (!navigator.locks) {
+    Module.waveshooterTabLock = 1;
+    return;
+  }
+  navigator.locks.request("waveshooter-saved-progress", {ifAvailable : true}, function(lock) {
+    if (!lock) {
+      Module.waveshooterTabLock = 2;
+      return;
+    }
+    Module.waveshooterTabLock = 1;
+    return new Promise(function() {});  // never settles: the lock goes with the tab
+  });
+});
+
+EM_JS(int, waveshooter_tab_lock_state, (), { return Module.waveshooterTabLock || 0; });
+
+EM_JS(void, waveshooter_show_page_message, (const char* text), {
+  const message = UTF8ToString(text);
+  if (Module.showMessage) {
+    Module.showMessage(message);
+  } else {
+    console.error(message);
+  }
+});
+
 namespace app::web {
 
 void keep_data_dir_now() { waveshooter_keep_data_dir_now(); }
+
+void request_tab_lock() { waveshooter_request_tab_lock(); }
+
+TabLock tab_lock() {
+  switch (waveshooter_tab_lock_state()) {
+    case 1: return TabLock::held;
+    case 2: return TabLock::refused;
+    default: return TabLock::waiting;
+  }
+}
+
+void show_page_message(const char* text) { waveshooter_show_page_message(text); }
 
 void mount_data_dir() { waveshooter_mount_data_dir(kDataDir); }
 

@@ -22,6 +22,15 @@ bool data_dir_ready();
 // when this returns: for a page being hidden or closed, whose later callbacks may never run.
 void keep_data_dir_now();
 
+// One game per saved progress in the browser too: the page asks for a Web Lock named after
+// the game, held as long as the tab is open, before it reads the data folder. A second tab
+// is refused and shows a message instead of the game.
+enum class TabLock { waiting, held, refused };
+void request_tab_lock();
+TabLock tab_lock();
+// Shows `text` on the page instead of the game.
+void show_page_message(const char* text);
+
 // Passes every call on, and writes the data folder out to the browser's storage after each
 // commit that reached the file.
 class PersistingPrefs final : public engine::PrefsStore {

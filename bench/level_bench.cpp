@@ -9,6 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
@@ -88,6 +92,55 @@ void report_state(benchmark::State& state, engine::Scene& s) {
   state.counters["pose_hash"] = static_cast<double>(pose.value);
 }
 
+// How the wave arrives, summed over the window's frames and reported as means a frame: the
+// creatures' mean distance to the player, the pairs of creatures closer than kClosePair to
+// each other among those within kNearPlayer of the player (a crowd that stops avoiding its
+// own arrives as a blob: many more of them), and the creatures striking.
+class WaveFigures {
+ public:
+  static constexpr float kNearPlayer = 15.0f;  // [Units: wu]
+  static constexpr float kClosePair = 1.0f;    // two bodies of radius 0.4 all but touching [Units: wu]
+
+  void sample(engine::Scene& s) {
+    const engine::Object* player = s.find_with_tag("Player");
+    if (player == nullptr) return;
+    const glm::vec3 at = player->position();
+    near_.clear();
+    double distance = 0.0;
+    int creatures = 0;
+    for (enemycontroller* c : s.find_all<enemycontroller>()) {
+      if (c->die) continue;
+      const glm::vec3 p = c->object().position();
+      const float d = glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z));
+      distance += d;
+      ++creatures;
+      if (d < kNearPlayer) near_.push_back(glm::vec2(p.x, p.z));
+      if (c->attack) striking_ += 1.0;
+    }
+    for (std::size_t i = 0; i < near_.size(); ++i) {
+      for (std::size_t j = i + 1; j < near_.size(); ++j) {
+        const glm::vec2 d = near_[i] - near_[j];
+        if (glm::dot(d, d) < kClosePair * kClosePair) pairs_ += 1.0;
+      }
+    }
+    if (creatures > 0) distance_ += distance / creatures;
+    ++frames_;
+  }
+  void report(benchmark::State& state) const {
+    if (frames_ == 0) return;
+    state.counters["close_pairs"] = pairs_ / frames_;
+    state.counters["mean_distance"] = distance_ / frames_;
+    state.counters["striking"] = striking_ / frames_;
+  }
+
+ private:
+  std::vector<glm::vec2> near_;
+  double pairs_ = 0.0;
+  double distance_ = 0.0;
+  double striking_ = 0.0;
+  int frames_ = 0;
+};
+
 }  // namespace
 
 void open_ground(std::vector<glm::vec3>& v, std::vector<int>& i) {
@@ -156,8 +209,10 @@ void BM_GameLevelFrame(benchmark::State& state) {
   for (enemyAttack* hunt : s.find_all<enemyAttack>()) hunt->bullet = true;  // every one hunts, wherever it is
   t.frames(kWarmupFrames, kFrame);
   FrameTimes times;
-  times.measure(state, [&] { t.frame(kFrame); });
+  WaveFigures wave;
+  times.measure(state, [&] { t.frame(kFrame); }, [&] { wave.sample(s); });
   times.report(state, n);
+  wave.report(state);
   report_state(state, s);
   if (s.find_first<GamEPlaY>()->stopDie != 0) state.SkipWithError("the player died during the window");
   game::reset_statics();

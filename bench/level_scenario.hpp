@@ -37,8 +37,9 @@ void open_ground(std::vector<glm::vec3>& vertices, std::vector<int>& indices);
 // Times each frame of the window and reports its median and p95 as counters.
 class FrameTimes {
  public:
-  template <class Frame>
-  void measure(benchmark::State& state, Frame&& frame) {
+  // `after` runs after each frame, outside its time.
+  template <class Frame, class After>
+  void measure(benchmark::State& state, Frame&& frame, After&& after) {
     times_.reserve(kWindowFrames);
     for (auto _ : state) {
       const auto from = std::chrono::steady_clock::now();
@@ -46,7 +47,12 @@ class FrameTimes {
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - from;
       state.SetIterationTime(took.count());
       times_.push_back(took.count() * 1000.0);
+      after();
     }
+  }
+  template <class Frame>
+  void measure(benchmark::State& state, Frame&& frame) {
+    measure(state, frame, [] {});
   }
   void report(benchmark::State& state, int creatures) {
     std::sort(times_.begin(), times_.end());

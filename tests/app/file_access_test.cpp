@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include <unistd.h>
 
 #include "file_access.hpp"
 #include "input_script.hpp"
@@ -75,7 +79,8 @@ TEST(FileAccess, AnOutputNeverOverwritesAFileItMustKeep) {
   const fs::path store = folder / "prefs.sqlite3";
   write_file(store, "saved progress");
   // The same file under another name is still the same file.
-  auto opened = app::open_output_file(folder / "." / "prefs.sqlite3", "trace file", {folder / "play.txt", store});
+  auto opened = app::open_output_file(folder / "." / "prefs.sqlite3", "trace file",
+                                      app::KeptFiles{store, {folder / "play.txt"}});
   ASSERT_FALSE(opened);
   EXPECT_NE(opened.error().message.find("which writing it would destroy"), std::string::npos) << opened.error().message;
   std::ifstream in(store);
@@ -83,8 +88,75 @@ TEST(FileAccess, AnOutputNeverOverwritesAFileItMustKeep) {
   std::getline(in, kept);
   EXPECT_EQ(kept, "saved progress");
 
-  auto other = app::open_output_file(folder / "trace.jsonl", "trace file", {store});
+  auto other = app::open_output_file(folder / "trace.jsonl", "trace file", app::KeptFiles{store, {}});
   EXPECT_TRUE(other) << "a new file beside it is fine";
+}
+
+// The saved progress is the store with every file it keeps beside it, the lock file and the
+// script; an output is refused on any of them however its path is spelt, and only on them.
+TEST(FileAccess, NoOutputLandsOnTheSavedProgressTheLockOrTheScriptWhateverTheSpelling) {
+  const fs::path folder = fresh_folder("kept-spellings");
+  const fs::path data = folder / "data";
+  fs::create_directories(data / "sub");
+  const fs::path store = data / "prefs.sqlite3";
+  write_file(store, "saved progress");
+  write_file(data / "prefs.sqlite3-wal", "log");
+  write_file(data / "play.txt", "0 press fire\n");
+  // Links, where the file system makes them (the web build's under node makes no hard links).
+  std::error_code no_links;
+  fs::create_symlink(store, folder / "link-to-store", no_links);
+  fs::create_symlink("data/prefs.sqlite3-shm", folder / "relative-link-to-shm", no_links);  // its target does not exist yet
+  fs::create_symlink(folder / "link-to-store", folder / "link-to-link", no_links);
+  fs::create_symlink(data, folder / "data-link", no_links);
+  std::error_code no_hard_link;
+  fs::create_hard_link(store, folder / "hard-link", no_hard_link);
+  const app::KeptFiles kept{store, {data / "game.lock", data / "play.txt"}};
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  fs::current_path(data / "sub", ec);
+  struct Case {
+    fs::path target;
+    bool refused;
+  };
+  std::vector<fs::path> skipped;
+  if (no_links) skipped = {folder / "data-link" / "prefs.sqlite3-journal", folder / "link-to-store", folder / "link-to-link",
+                           folder / "relative-link-to-shm"};
+  if (no_hard_link) skipped.push_back(folder / "hard-link");
+  const Case cases[] = {
+      {store, true},
+      {data / "prefs.sqlite3-wal", true},
+      {data / "prefs.sqlite3-shm", true},  // not there yet: the store makes it when it opens
+      {data / "prefs.sqlite3-journal", true},
+      {data / "prefs.sqlite3-mj1A2B3C4D", true},  // a commit's super-journal
+      {data / "game.lock", true},
+      {data / "play.txt", true},
+      {data / "sub" / ".." / "prefs.sqlite3-wal", true},
+      {"../prefs.sqlite3", true},  // relative to the working folder, data/sub
+      {"../prefs.sqlite3-shm", true},
+      {folder / "data-link" / "prefs.sqlite3-journal", true},
+      {folder / "link-to-store", true},
+      {folder / "link-to-link", true},
+      {folder / "relative-link-to-shm", true},
+      {folder / "hard-link", true},
+      {data / "trace.jsonl", false},
+      {data / "prefs.sqlite3.txt", false},
+      {data / "sub" / "prefs.sqlite3-wal", false},  // another folder's file of that name
+      {folder / "shot.png", false},
+  };
+  for (const Case& c : cases) {
+    if (std::find(skipped.begin(), skipped.end(), c.target) != skipped.end()) continue;
+    const auto refused = app::refuse_kept(c.target, "trace file", kept);
+    EXPECT_EQ(!refused, c.refused) << c.target << (refused ? "" : ": " + refused.error().message);
+    if (!refused) {
+      EXPECT_NE(refused.error().message.find("which writing it would destroy"), std::string::npos)
+          << refused.error().message;
+    }
+  }
+  fs::current_path(here, ec);
+  std::ifstream in(store);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "saved progress");
 }
 
 TEST(FileAccess, ARecordTargetThatTakesNothingIsRefusedAtOnce) {

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 
+#include "game/content/scenes.hpp"
+#include "game/statics.hpp"
 #include "input_script.hpp"
 #include "scratch_folder.hpp"
+#include "test_engine.hpp"
 
 namespace {
 
@@ -77,6 +80,10 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
       {"1 press level two\n", "press level needs a level number"},
       {"1 wait screen\n", "wait needs screen N, scene N or menu_screen N"},
       {"1 wait forever 3\n", "wait needs screen N, scene N or menu_screen N"},
+      // The lines after a wait count on from its end: a time before the wait's runs backwards.
+      {"2 wait scene 1\n1 press fire\n", "play.txt:2: the time 1 is earlier than the wait on line 1"},
+      {"1 press fire\n5 wait screen 3\n6 press next\n4.5 release next\n", "play.txt:4: the time 4.5 is earlier than the wait on line 2"},
+      {"3 wait scene 1\n4 wait screen 3\n3.5 press next\n", "play.txt:3: the time 3.5 is earlier than the wait on line 2"},
   };
   for (const Case& c : cases) {
     auto parsed = app::parse_script(c.text, "play.txt");
@@ -105,6 +112,51 @@ TEST(InputScript, WhatTheRecorderWritesPlaysBack) {
   ASSERT_EQ(played.value().size(), 5u);
   EXPECT_EQ(played.value()[2].event.position, glm::vec2(-3.0f, 1.5f));
   EXPECT_EQ(played.value()[3].event.touch_id, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// While a script plays on the real menu: a press of a control that names no button there,
+// and a wait still waiting when the run ends, fail with the file and the line; a run that
+// ends before a wait is due has only not played that far.
+TEST(InputScript, ALineThatCannotBePlayedFailsTheRunWithItsNumber) {
+  struct Case {
+    const char* text;
+    const char* failure;  // "" when the script plays
+  };
+  const Case cases[] = {
+      {"0.1 press shop\n0.2 release shop\n0.3 wait menu_screen 6\n0.4 press back\n0.5 release back\n", ""},
+      {"0.1 press buyy\n", "play.txt:1: 'buyy' names no button of the scene 'menu'"},
+      {"0.1 press shop\n0.2 release shop\n0.5 press fire\n", "play.txt:3: 'fire' names no button of the scene 'menu'"},
+      {"0.1 release level 12\n", "play.txt:1: 'level 12' names no button"},
+      {"0.1 wait screen 3\n0.2 press shop\n", "play.txt:1: the wait for screen 3 never ended"},
+      {"0.1 wait scene 9\n", "play.txt:1: the wait for scene 9 never ended"},
+      {"5 wait screen 3\n", ""},  // the run ends at 2 s
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parsed = app::parse_script(c.text, "play.txt");
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    game::reset_statics();
+    test::TestEngine t;
+    t.engine.set_screen_size(1280, 720);
+    game::register_scenes(t.engine);
+    t.engine.load_scene(game::kMenuSceneIndex);
+    app::ScriptPlayer player(std::move(parsed.value()), "play.txt");
+    t.driver.before_frame([&player, &t](engine::Engine& e, double seconds) {
+      player.apply_due(e.clock().unscaled_time_ticks() + engine::seconds_to_ticks(seconds), e, t.input);
+    });
+    t.frames(100, 0.02);
+    const std::string failure = player.failure_at_end(t.engine.clock().unscaled_time_ticks());
+    if (c.failure[0] == '\0') {
+      EXPECT_EQ(failure, "");
+    } else {
+      EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+    }
+    game::reset_statics();
+  }
 }
 
 }  // namespace

@@ -385,6 +385,52 @@ TEST(Vantu, TheDirectShowResultsPayOrLog) {
   EXPECT_TRUE(log.contains(engine::LogLevel::warning, "The ad did not finish due to an error."));
 }
 
+// Every full-screen ad's end is in the trace, whichever network showed it and however it was
+// asked for, and so is a first-network show that fails.
+TEST(AdTrace, EveryVideoTracesItsCloseAndAFailedShowItsFailure) {
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* second;
+    void (*show)(PellarController&);
+    const char* expected;  // the trace line's start, after "event"
+  };
+  const Case cases[] = {
+      {"the first network's interstitial", "fill=1", "never", [](PellarController& c) { c.ShowInterstitialAd(); },
+       "ad_closed\",\"format\":\"interstitial\""},
+      {"the second network's video in place of an interstitial", "never", "always",
+       [](PellarController& c) { c.ShowInterstitialAd(); }, "ad_closed\",\"format\":\"video\",\"result\":\"finished\""},
+      {"the second network's rewarded video", "never", "always", [](PellarController& c) { c.ShowRewardedAd(); },
+       "ad_closed\",\"format\":\"video\",\"result\":\"finished\""},
+      {"the second network's direct-show video in place of a rewarded interstitial", "never", "always",
+       [](PellarController& c) { c.ShowRewardedInterstitialAd(); },
+       "ad_closed\",\"format\":\"video\",\"result\":\"finished\""},
+      {"a first-network interstitial that fails to show", "fill=1,show_fail=1", "never",
+       [](PellarController& c) { c.ShowInterstitialAd(); }, "ad_show_failed\",\"format\":\"interstitial\""},
+      {"a first-network rewarded video that fails to show", "fill=1,show_fail=1", "never",
+       [](PellarController& c) { c.ShowRewardedAd(); }, "ad_show_failed\",\"format\":\"rewarded\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> events;
+    game::trace::set_sink([&events](const std::string& line) {
+      const auto at = line.find("\"event\":\"");
+      if (at != std::string::npos) events.push_back(line.substr(at + 9));
+    });
+    {
+      AdWorld w({.first = profile(c.first), .second = profile(c.second)});
+      w.seconds(1.0);
+      c.show(w.controller());
+      w.watch_to_end(&w.sdk(), &w.video());
+      w.seconds(1.0);
+    }
+    game::trace::set_sink({});
+    int found = 0;
+    for (const std::string& e : events) found += e.rfind(c.expected, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(found, 1) << c.expected;
+  }
+}
+
 // --- a whole loop, as the trace tells it ---
 
 TEST(AdLoop, MenuVideoLevelRestartMenuShowsInTheTrace) {

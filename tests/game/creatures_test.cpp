@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/animator.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/components.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/BL_RandomBot.hpp"
 #include "game/EnemyPower.hpp"
 #include "game/HitFlinch.hpp"
@@ -65,13 +69,45 @@ TEST(Creatures, ChaseAndAttackRangesAreStrict) {
     hunt.bullet = c.shot;
     ec.run = false;
     ec.attack = false;
-    target.set_position(creature.position() + glm::vec3(c.distance, 0, 0));
+    // At the case's distance as the creature measures it: the sum's rounding does not bring it nearer.
+    const glm::vec3 from = creature.position();
+    glm::vec3 to = from + glm::vec3(c.distance, 0, 0);
+    while (glm::distance(from, to) < c.distance) to.x = std::nextafter(to.x, 1.0e9f);
+    target.set_position(to);
     a.frames(1);
     EXPECT_EQ(ec.run, c.runs);
     EXPECT_EQ(ec.attack, c.attacks);
     if (c.runs || c.attacks) {
       EXPECT_FALSE(creature.get<BL_RandomBot>()->enabled()) << "wandering is over for good";
     }
+  }
+}
+
+TEST(Creatures, TheCrowdSteersACreatureEveryFrameNearThePlayerOrWhenHitAndInTurnsFarAway) {
+  struct Case {
+    float distance;
+    bool hit;
+    int steer_every;
+  };
+  const Case cases[] = {{5.0f, false, 1},  {14.0f, false, 1}, {17.0f, false, 2},
+                        {24.0f, false, 3}, {40.0f, false, 3}, {40.0f, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.distance << (c.hit ? " hit" : ""));
+    Arena a;
+    Object& creature = a.spawn({10, 0, 10});
+    auto& hunt = *creature.get<enemyAttack>();
+    Object& target = a.scene().create_object("Target");
+    hunt.player = target.handle();
+    hunt.bullet = true;  // hunts from any distance
+    target.set_position(creature.position() + glm::vec3(c.distance, 0, 0));
+    if (c.hit) {
+      ASSERT_TRUE(game::hit_creature(*creature.find_child("Body"), 0));
+    }
+    a.frames(2);  // the hit reaction starts in the first
+    const auto& ec = *creature.get<enemycontroller>();
+    EXPECT_EQ(ec.HitBody, c.hit) << "reacting to the hit, alive";
+    EXPECT_FALSE(ec.die);
+    EXPECT_EQ(creature.get<engine::NavAgent>()->steer_every, c.steer_every);
   }
 }
 
@@ -352,6 +388,8 @@ TEST(Creatures, HealthBarsLieParallelToTheScreenAndKeepTheirSizeOnScreenFarAway)
     glm::vec3 at = eye.position() + ahead * c.depth + side * c.aside;
     at.y = 0;
     Object& creature = stand(a, at, glm::angleAxis(0.7f * c.aside, glm::vec3(0, 1, 0)));
+    creature.get<EnemyPower>()->powerBar->set_fill_amount(0.5f);  // a full bar is not shown
+    a.frames(1);
     const Object& bar = *creature.find_child("HealthBar");
     const float full_size = bar.get<ScreenFacingBar>()->full_size_depth;
     EXPECT_GT(glm::dot(bar.forward(), -eye.forward()), 0.9999f) << "parallel to the screen, off its centre too";
@@ -368,6 +406,45 @@ TEST(Creatures, HealthBarsLieParallelToTheScreenAndKeepTheirSizeOnScreenFarAway)
     EXPECT_EQ(bar.local_scale().x, -growth) << "mirrored, to read the right way round";
     EXPECT_GT(bar.position().y - creature.position().y, 2.1f) << "above the head, however big";
     a.scene().destroy(creature);
+  }
+}
+
+TEST(Creatures, HealthBarsShowOnlyWhenHurtAndOnTheScreen) {
+  Arena a;
+  const Object& eye = engine::Camera::main_of(a.scene())->object();
+  glm::vec3 ahead = eye.forward();
+  ahead.y = 0;
+  ahead = glm::normalize(ahead);
+  const glm::vec3 side = glm::normalize(glm::cross(ahead, glm::vec3(0, 1, 0)));
+  struct Case {
+    const char* where;
+    glm::vec3 at;  // from the eye, on the ground
+    float fill;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"ahead, full", ahead * 8.0f, 1.0f, false},
+      {"ahead, hurt", ahead * 8.0f, 0.6f, true},
+      {"far ahead, hurt", ahead * 60.0f, 0.3f, true},
+      {"at the edge of the view, hurt", ahead * 8.0f + side * 7.0f, 0.6f, true},
+      {"behind, hurt", -ahead * 8.0f, 0.6f, false},
+      {"beside, out of the view, hurt", side * 12.0f, 0.6f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    glm::vec3 at = eye.position() + c.at;
+    at.y = 0;
+    Object& creature = stand(a, at);
+    creature.get<EnemyPower>()->powerBar->set_fill_amount(c.fill);
+    a.frames(1);
+    const Object& bar = *creature.find_child("HealthBar");
+    EXPECT_EQ(bar.get<ScreenFacingBar>()->shown(), c.shown);
+    EXPECT_EQ(bar.get<engine::Canvas>()->enabled(), c.shown) << "drawn only when shown";
+    if (c.shown) {
+      EXPECT_GT(glm::dot(bar.forward(), -eye.forward()), 0.9999f);
+    }
+    a.scene().destroy(creature);
+    a.frames(1);
   }
 }
 

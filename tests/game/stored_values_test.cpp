@@ -39,6 +39,22 @@ TEST(StoredValues, ABalanceAtTheTopStaysThereAfterAClear) {
   }
 }
 
+TEST(StoredValues, ANegativeStoredBalanceSwallowsNeitherTheStartGrantNorAClear) {
+  for (std::int32_t stored : {kMin, -1, -4999}) {
+    SCOPED_TRACE(stored);
+    Level l;
+    l.t.prefs.write_int(game::keys::kGameScore, stored);
+    l.counter().finalcount = 0;  // cleared in the first frame, paid 4.5 s later
+    l.seconds(5);
+    ASSERT_EQ(l.shown_screen(), GamEPlaY::kClearedScreen);
+    EXPECT_EQ(l.t.prefs.read_int(game::keys::kGameScore), 100) << "the clear pays its 100 in full";
+    l.t.prefs.write_int(game::keys::kGameScore, stored);
+    l.t.engine.load_scene(game::kMenuSceneIndex);
+    l.frames(2);
+    EXPECT_EQ(l.t.prefs.read_int(game::keys::kGameScore), 5000) << "the menu's start grant in full";
+  }
+}
+
 TEST(StoredValues, EveryPaymentSaturates) {
   struct Case {
     std::int32_t balance;
@@ -46,7 +62,9 @@ TEST(StoredValues, EveryPaymentSaturates) {
     std::int32_t after;
   };
   for (const Case& c : {Case{0, 100, 100}, Case{kMax - 1, 100, kMax}, Case{kMax, 5000, kMax}, Case{1500, -1500, 0},
-                        Case{100, -150, 0}, Case{kMin, 100, 0}, Case{kMax, -kMax, 0},
+                        Case{100, -150, 0}, Case{kMax, -kMax, 0},
+                        // a damaged store's negative balance counts as 0 before anything is added
+                        Case{kMin, 100, 100}, Case{kMin, 5000, 5000}, Case{-1, 50, 50}, Case{-300, -150, 0},
                         Case{5, std::numeric_limits<std::int64_t>::max(), kMax}}) {
     EXPECT_EQ(game::coins_after(c.balance, c.change), c.after) << c.balance << " + " << c.change;
   }

@@ -1,7 +1,8 @@
 // The web build played in Debian's headless chromium as a phone would: a touch screen in
 // landscape, the page served from 127.0.0.1 only (page.mjs). It checks that the page loads without
 // console errors, frames advance, a touch on FIRE fires, a drag on the joystick moves the
-// player, the picture is not blank, and a reload finds the saved progress.
+// player, the picture is not blank, a reload finds the saved progress, and a second tab is
+// refused.
 //
 //   node browser_check.mjs BUILD_APP_DIR [SCREENSHOT_DIR]
 //
@@ -107,6 +108,15 @@ try {
   }));
   console.log(`     ${fps.toFixed(1)} frames per second at 1280x720 in headless chromium`);
   check(second.errors.length === 0, 'no console errors after the reload');
+
+  // A second tab on the same saved progress reads nothing of it and shows why instead of the game.
+  const other = await browser.newPage();
+  await other.goto(`${base}?mute=1`, { waitUntil: 'load' });
+  const shown = await other.waitForFunction(
+    () => getComputedStyle(document.getElementById('error')).display !== 'none', { timeout: 60000 }).then(() => true, () => false);
+  const message = shown ? await other.$eval('#error-text', (e) => e.textContent) : '';
+  check(message.includes('already open in another tab'), `a second tab shows a message instead of the game (${message})`);
+  await other.close();
 } catch (error) {
   console.error(error);
   exitCode = 1;

@@ -44,9 +44,9 @@ struct Between {
   float u;
 };
 
-Between between(const std::vector<PoseKey>& keys, float t) {
-  if (t <= keys.front().time) return {&keys.front(), &keys.front(), 0.0f};
-  for (std::size_t i = 1; i < keys.size(); ++i) {
+Between between(const PoseKey* keys, std::uint32_t count, float t) {
+  if (t <= keys[0].time) return {keys, keys, 0.0f};
+  for (std::uint32_t i = 1; i < count; ++i) {
     if (t <= keys[i].time) {
       const PoseKey& a = keys[i - 1];
       const PoseKey& b = keys[i];
@@ -54,7 +54,7 @@ Between between(const std::vector<PoseKey>& keys, float t) {
       return {&a, &b, span > 0.0f ? smooth((t - a.time) / span) : 1.0f};
     }
   }
-  return {&keys.back(), &keys.back(), 0.0f};
+  return {&keys[count - 1], &keys[count - 1], 0.0f};
 }
 
 }  // namespace
@@ -88,6 +88,10 @@ void Animator::awake() {
   }
   for (const std::string& problem : controller->problems()) log::error(problem);
   values_.assign(controller->parameters.size(), 0);
+  is_bool_.assign(controller->parameters.size(), 0);
+  for (std::size_t i = 0; i < controller->parameters.size(); ++i) {
+    is_bool_[i] = controller->parameters[i].kind == ParameterKind::boolean;
+  }
   for (std::size_t i = controller->parameters.size(); i-- > 0;) {  // the first of a name wins
     const AnimParameter& p = controller->parameters[i];
     values_[static_cast<std::size_t>(parameter_index(p.name))] = p.default_value;
@@ -102,7 +106,7 @@ void Animator::awake() {
     for (const Condition& c : t.conditions) bound.conditions.push_back({parameter_index(c.parameter), c.mode});
     transitions_.push_back(std::move(bound));
   }
-  bindings_.resize(controller->states.size());
+  state_tracks_.resize(controller->states.size());
   behaviours_.resize(controller->states.size());
   current_ = controller->default_state.empty() ? &controller->states.front()
                                                : controller->find_state(controller->default_state);
@@ -111,17 +115,16 @@ void Animator::awake() {
   for (const AnimState& state : controller->states) {
     auto& made = behaviours_[static_cast<std::size_t>(state_index(state))];
     for (const auto& factory : state.behaviours) made.push_back(factory());
-    bind(state.pose, bindings_[static_cast<std::size_t>(state_index(state))]);
+    state_tracks_[static_cast<std::size_t>(state_index(state))] = bind(state.pose);
   }
-  overlay_bindings_.resize(controller->overlays.size());
-  for (std::size_t i = 0; i < controller->overlays.size(); ++i) bind(controller->overlays[i].pose, overlay_bindings_[i]);
-  pose_offsets_.resize(parts_.size());
-  pose_angles_.resize(parts_.size());
-  posed_.resize(parts_.size());
+  overlay_tracks_.resize(controller->overlays.size());
+  for (std::size_t i = 0; i < controller->overlays.size(); ++i) overlay_tracks_[i] = bind(controller->overlays[i].pose);
+  poses_.resize(parts_.size());
   enter(*current_);
 }
 
-void Animator::bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding>& bound) {
+Animator::TrackRange Animator::bind(const std::vector<PartTrack>& pose) {
+  TrackRange range{static_cast<std::uint32_t>(tracks_.size()), 0};
   for (const PartTrack& track : pose) {
     auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) {
       const Object* o = p.object.get();
@@ -142,8 +145,12 @@ void Animator::bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding
     }
     const bool moves = std::any_of(track.keys.begin(), track.keys.end(),
                                    [](const PoseKey& k) { return k.offset != glm::vec3(0.0f); });
-    bound.push_back(TrackBinding{index, &track, moves});
+    if (track.keys.empty()) continue;  // poses nothing
+    tracks_.push_back(TrackBinding{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(track.keys.size()),
+                                   track.keys.data(), moves});
   }
+  range.end = static_cast<std::uint32_t>(tracks_.size());
+  return range;
 }
 
 void Animator::set_bool(std::string_view name, bool value) {
@@ -164,14 +171,8 @@ int Animator::parameter_id(std::string_view name) const {
   return i;
 }
 
-void Animator::set_bool(int id, bool value) {
-  if (id < 0 || static_cast<std::size_t>(id) >= values_.size()) return;
-  const AnimParameter& p = controller->parameters[static_cast<std::size_t>(id)];
-  if (p.kind != ParameterKind::boolean) {
-    report_unknown("bool parameter", p.name);
-    return;
-  }
-  values_[static_cast<std::size_t>(id)] = value;
+void Animator::report_not_bool(std::size_t parameter) const {
+  report_unknown("bool parameter", controller->parameters[parameter].name);
 }
 
 bool Animator::get_bool(std::string_view name) const {
@@ -334,24 +335,22 @@ void Animator::evaluate(float dt) {
 }
 
 void Animator::add_track(const TrackBinding& b, float t, float weight) {
-  const std::vector<PoseKey>& keys = b.track->keys;
-  if (keys.empty()) return;
-  const Between k = between(keys, t);
-  if (b.moves) pose_offsets_[b.part] += (k.a->offset + (k.b->offset - k.a->offset) * k.u) * weight;
-  pose_angles_[b.part] += (k.a->rotation_degrees + (k.b->rotation_degrees - k.a->rotation_degrees) * k.u) * weight;
-  posed_[b.part] = 1;
+  const Between k = between(b.keys, b.key_count, t);
+  PartPose& pose = poses_[b.part];
+  if (b.moves) pose.offset += (k.a->offset + (k.b->offset - k.a->offset) * k.u) * weight;
+  pose.angles += (k.a->rotation_degrees + (k.b->rotation_degrees - k.a->rotation_degrees) * k.u) * weight;
+  pose.posed = true;
 }
 
 void Animator::accumulate(const AnimState& state, float normalized, float weight) {
   const float t = state.loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
-  for (const TrackBinding& b : bindings_[static_cast<std::size_t>(state_index(state))]) add_track(b, t, weight);
+  const TrackRange r = state_tracks_[static_cast<std::size_t>(state_index(state))];
+  for (std::uint32_t i = r.begin; i < r.end; ++i) add_track(tracks_[i], t, weight);
 }
 
 void Animator::apply_pose() {
   if (parts_.empty()) return;
-  std::fill(pose_offsets_.begin(), pose_offsets_.end(), glm::vec3(0.0f));
-  std::fill(pose_angles_.begin(), pose_angles_.end(), glm::vec3(0.0f));
-  std::fill(posed_.begin(), posed_.end(), 0);
+  std::fill(poses_.begin(), poses_.end(), PartPose{});
   if (next_ != nullptr) {
     const float w = std::clamp(blend_elapsed_ / blend_length_, 0.0f, 1.0f);
     accumulate(*current_, normalized_time_, 1.0f - w);
@@ -361,18 +360,19 @@ void Animator::apply_pose() {
   }
   for (const PlayingOverlay& p : overlays_playing_) {
     const float t = std::clamp(p.seconds / controller->overlays[p.overlay].length_seconds, 0.0f, 1.0f);
-    for (const TrackBinding& b : overlay_bindings_[p.overlay]) add_track(b, t, p.weight);
+    const TrackRange r = overlay_tracks_[p.overlay];
+    for (std::uint32_t i = r.begin; i < r.end; ++i) add_track(tracks_[i], t, p.weight);
   }
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     Part& part = parts_[i];
-    const bool posed = posed_[i] != 0;
+    const PartPose& pose = poses_[i];
+    const bool posed = pose.posed;
     if (!posed && part.at_rest) continue;  // nothing moves it, and it stands at rest already
     part.at_rest = !posed;
     Object* o = part.object.get();
     if (o == nullptr) continue;
-    o->set_local_position(part.rest_position + pose_offsets_[i]);
-    const glm::quat turn = euler_quat(pose_angles_[i]);
-    o->set_local_rotation(part.rest_is_identity ? turn : part.rest_rotation * turn);
+    const glm::quat turn = euler_quat(pose.angles);
+    o->set_local_pose(part.rest_position + pose.offset, part.rest_is_identity ? turn : part.rest_rotation * turn);
   }
 }
 

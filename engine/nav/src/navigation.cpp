@@ -1,6 +1,7 @@
 #include "engine/nav/navigation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -35,11 +36,16 @@ constexpr float kReplanFraction = 0.25f;   // of the agent's distance to its tar
 // A slid path end this close to the target is on the corridor. [Units: wu]
 constexpr float kOnCorridor = 0.05f;
 
+int steer_every_of(const NavAgent& a) { return std::clamp(a.steer_every, 1, Navigation::kMaxSteerEvery); }
+
+// An agent steered in one frame of n gains as much speed a second as one steered every frame.
+float acceleration_of(const NavAgent& a) { return a.acceleration * static_cast<float>(steer_every_of(a)); }
+
 dtCrowdAgentParams params_of(const NavAgent& a) {
   dtCrowdAgentParams p{};
   p.radius = std::min(a.radius, Navigation::kMaxAgentRadius);
   p.height = a.height;
-  p.maxAcceleration = a.acceleration;
+  p.maxAcceleration = acceleration_of(a);
   p.maxSpeed = a.speed;
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
@@ -178,6 +184,7 @@ Status Navigation::use(Baked baked) {
   const bool kept = baked.kept;
   for (NavAgent* a : agents_) leave_crowd(*a);
   crowd_.reset();
+  nearest_ = {};
   mesh_ = std::move(made);
   mesh_was_kept_ = kept;
   crowd_.reset(dtAllocCrowd());
@@ -201,6 +208,7 @@ std::optional<glm::vec3> Navigation::sample_position(const glm::vec3& position, 
 
 void Navigation::add(NavAgent& agent) {
   agent.navigation_ = this;
+  agent.turn_ = next_turn_++;
   agents_.push_back(&agent);
 }
 
@@ -233,6 +241,20 @@ void Navigation::leave_crowd(NavAgent& agent) {
   agent.crowd_index_ = -1;
 }
 
+Navigation::OnMesh Navigation::destination_on_mesh(const glm::vec3& destination) {
+  // A chasing crowd asks for the same destination (the player) for every agent in a frame;
+  // the answer holds until the mesh changes.
+  if (nearest_.asked && nearest_.destination == destination) return nearest_.found;
+  const float target[3] = {destination.x, destination.y, destination.z};
+  OnMesh found;
+  if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(target, kPlacementHalfExtents, crowd_->getFilter(0),
+                                                                &found.ref, found.point.data()))) {
+    found.ref = 0;
+  }
+  nearest_ = {true, destination, found};
+  return found;
+}
+
 void Navigation::issue_request(NavAgent& agent) {
   agent.request_pending_ = false;
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowd_index_);
@@ -240,22 +262,52 @@ void Navigation::issue_request(NavAgent& agent) {
                        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
   if (planned && agent.destination_ == agent.requested_) return;  // the same target again: nothing to do
-  const float target[3] = {agent.destination_.x, agent.destination_.y, agent.destination_.z};
-  dtPolyRef ref = 0;
-  float on_mesh[3];
-  if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(target, kPlacementHalfExtents, crowd_->getFilter(0),
-                                                                &ref, on_mesh)) ||
-      ref == 0) {
+  const auto [ref, on_mesh] = destination_on_mesh(agent.destination_);
+  if (ref == 0) {
     agent.has_destination_ = false;
     return;
   }
   agent.requested_ = agent.destination_;
-  if (planned && follow_target(*crowd_, mesh_->detour_query(), agent.crowd_index_, agent.planned_for_, ref, on_mesh)) return;
-  if (!crowd_->requestMoveTarget(agent.crowd_index_, ref, on_mesh)) {
+  if (planned && follow_target(*crowd_, mesh_->detour_query(), agent.crowd_index_, agent.planned_for_, ref, on_mesh.data())) {
+    return;
+  }
+  if (!crowd_->requestMoveTarget(agent.crowd_index_, ref, on_mesh.data())) {
     agent.has_destination_ = false;
     return;
   }
   agent.planned_for_ = glm::vec3(on_mesh[0], on_mesh[1], on_mesh[2]);
+}
+
+void Navigation::hold_agents_out_of_turn() {
+  // DetourCrowd steers only the agents that walk on the mesh, and keeps every active agent in
+  // its grid of neighbours: one marked as crossing a link between polygons (with no crossing
+  // going on, so the crowd moves it nowhere) is skipped by every step but stays an obstacle
+  // that the others see at its place and velocity.
+  held_.clear();
+  ++crowd_frames_;
+  for (const NavAgent* a : agents_) {
+    if (a->crowd_index_ < 0) continue;
+    const auto every = static_cast<unsigned>(steer_every_of(*a));
+    if (every == 1 || (crowd_frames_ + a->turn_) % every == 0) continue;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowd_index_);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    ag->state = DT_CROWDAGENT_STATE_OFFMESH;
+    held_.push_back(a->crowd_index_);
+  }
+}
+
+void Navigation::carry_held_agents(float dt) {
+  for (int index : held_) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(index);
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    // On at its velocity; its next steered frame moves its corridor there along the mesh.
+    ag->npos[0] += ag->vel[0] * dt;
+    ag->npos[2] += ag->vel[2] * dt;
+    // The crowd's own clocks for replanning and path shortening go on as if it were steered.
+    ag->targetReplanTime += dt;
+    ag->topologyOptTime += dt;
+  }
+  held_.clear();
 }
 
 void Navigation::frame_update(Scene& scene) {
@@ -271,7 +323,7 @@ void Navigation::frame_update(Scene& scene) {
       if (a->crowd_index_ < 0) continue;
     }
     const dtCrowdAgent* ag = crowd_->getAgent(a->crowd_index_);
-    if (ag->params.maxSpeed != a->speed || ag->params.maxAcceleration != a->acceleration ||
+    if (ag->params.maxSpeed != a->speed || ag->params.maxAcceleration != acceleration_of(*a) ||
         ag->params.radius != std::min(a->radius, kMaxAgentRadius)) {
       const dtCrowdAgentParams params = params_of(*a);
       crowd_->updateAgentParameters(a->crowd_index_, &params);
@@ -281,7 +333,9 @@ void Navigation::frame_update(Scene& scene) {
 
   const float dt = static_cast<float>(scene.engine().clock().delta_seconds());
   if (dt <= 0.0f) return;
+  hold_agents_out_of_turn();
   crowd_->update(dt, nullptr);
+  carry_held_agents(dt);
 
   for (NavAgent* a : agents_) {
     if (a->crowd_index_ < 0) continue;

@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "bt_convert.hpp"
+#include "part_compound.hpp"
 #include "ray_test.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -266,7 +267,7 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   // tree over them costs more to update, every time a limb moves, than walking the list does
   // in a test. Larger compounds keep the tree.
   const bool tree = b.colliders_.size() > kFlatCompoundParts;
-  b.compound_ = std::make_unique<btCompoundShape>(tree, static_cast<int>(b.colliders_.size()));
+  b.compound_ = std::make_unique<bt::PartCompound>(tree, static_cast<int>(b.colliders_.size()));
   b.compound_members_.clear();
   const glm::mat3 body_scale = body_scale_of(b.object());
   for (Collider* c : b.colliders_) {
@@ -443,7 +444,7 @@ void PhysicsWorld::push_parts(RigidBody& b) {
     moved = true;
     ++last_push_.parts;
   }
-  if (moved) b.compound_->recalculateLocalAabb();
+  if (moved) static_cast<bt::PartCompound&>(*b.compound_).recalculate_bounds();  // made as one in rebuild()
 }
 
 void PhysicsWorld::pull_transforms() {

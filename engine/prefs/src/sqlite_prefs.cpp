@@ -1,7 +1,9 @@
 #include "engine/prefs/sqlite_prefs.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -27,6 +29,7 @@ int busy_wait_ms(std::chrono::milliseconds wait) {
 // The rows of a read-only query, as text (NULL reads as "").
 struct Rows {
   int rc = SQLITE_OK;
+  int system_errno = 0;  // what the system said of the last failed read or write, 0 if nothing
   std::string message;
   std::vector<std::vector<std::string>> rows;
 };
@@ -48,6 +51,7 @@ Rows query(sqlite3* db, const char* sql) {
   } else if (out.rc != SQLITE_OK) {
     out.message = sqlite_message(db);
   }
+  if (out.rc != SQLITE_OK) out.system_errno = sqlite3_system_errno(db);
   return out;
 }
 
@@ -63,9 +67,29 @@ Error in_use(const fs::path& file) {
                " is in use by another program (is the game already running?): close it and start again" + kLeftAsItIs};
 }
 
+// The disk failed (full, unreadable, read-only), not what the store holds: a player told that
+// the store is not valid might delete it, so the disk is named.
+bool is_disk_failure(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+}
+
+Error disk_failure(const fs::path& file, const Rows& failed) {
+  const bool full = (failed.rc & 0xff) == SQLITE_FULL || failed.system_errno == ENOSPC || failed.system_errno == EDQUOT;
+  if (full) {
+    return Error{"cannot open the preferences store " + describe(file) +
+                 ": the disk it is on is full; make room on it and start again (the store was left as it is)"};
+  }
+  std::string why = failed.message;
+  if (failed.system_errno != 0) why += ": " + std::string(std::strerror(failed.system_errno));
+  return Error{"cannot open the preferences store " + describe(file) + ": the disk could not read or write it (" + why +
+               ")" + kLeftAsItIs};
+}
+
 // Why a query of the checks failed, as the player would want to hear it.
 Error refusal(const fs::path& file, const Rows& failed) {
   if (is_lock_failure(failed.rc)) return in_use(file);
+  if (is_disk_failure(failed.rc)) return disk_failure(file, failed);
   if (failed.rc == SQLITE_CORRUPT) {
     return Error{describe(file) + " is a damaged preferences store (" + failed.message + ")" + kLeftAsItIs};
   }
@@ -184,6 +208,7 @@ Result<SqlitePrefs::Db> SqlitePrefs::open_existing(const fs::path& file, std::ch
 #endif
   if (journal.rc != SQLITE_OK) {
     if (is_lock_failure(journal.rc)) return in_use(file);
+    if (is_disk_failure(journal.rc)) return disk_failure(file, journal);
     return Error{"cannot use the preferences store " + describe(file) + ": " + journal.message};
   }
   return db;

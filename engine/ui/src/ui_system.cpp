@@ -58,8 +58,11 @@ void UiSystem::pointer_down(int pointer, glm::vec2 screen_px) {
   if (Button* b = hit->get_in_parent<Button>(); b != nullptr && b->active_and_enabled()) {
     captured_[pointer] = Capture{b->object().handle()};
     if (!b->interactable) return;
-    ++b->press_count_;
-    invoke_all(b->on_down);
+    // A press starts with the first pointer on the button; more pointers join that press.
+    if (b->press_count_++ == 0) {
+      b->click_due_ = false;
+      invoke_all(b->on_down);
+    }
     return;
   }
   if (Slider* s = hit->get_in_parent<Slider>(); s != nullptr && s->active_and_enabled()) {
@@ -85,11 +88,17 @@ void UiSystem::pointer_up(int pointer, glm::vec2 screen_px) {
   if (target == nullptr) return;
   Button* b = target->get<Button>();
   if (b == nullptr || !b->interactable || b->press_count_ == 0) return;
-  --b->press_count_;
-  invoke_all(b->on_up);
-  // A click needs the finger to come up over the button, and the button still to be shown.
+  // A click needs a pointer to come up over the button, and the button still to be shown.
   Object* over = target->active_in_hierarchy() ? hit_test(screen_px) : nullptr;
-  if (over != nullptr && over->get_in_parent<Button>() == b) invoke_all(b->on_click);
+  if (over != nullptr && over->get_in_parent<Button>() == b) b->click_due_ = true;
+  if (--b->press_count_ > 0) return;
+  // The press ends with its last pointer, and gives one click however many pointers it had:
+  // two fingers lifting off BUY in one frame buy once.
+  invoke_all(b->on_up);
+  if (b->click_due_) {
+    b->click_due_ = false;
+    invoke_all(b->on_click);
+  }
 }
 
 void UiSystem::drag_slider(Object& slider_object, glm::vec2 screen_px) {
@@ -124,8 +133,8 @@ void UiSystem::frame_begin(Scene& scene) {
     Object* target = it->second.target.get();
     if (target == nullptr || !target->active_in_hierarchy()) {
       if (target != nullptr) {
-        if (Button* b = target->get<Button>(); b != nullptr && b->press_count_ > 0) {
-          --b->press_count_;
+        if (Button* b = target->get<Button>(); b != nullptr && b->press_count_ > 0 && --b->press_count_ == 0) {
+          b->click_due_ = false;
           invoke_all(b->on_up);
         }
       }

@@ -114,12 +114,18 @@ ads::AdEvents PellarController::list_handlers(const char* format, bool rewarded)
     list.invoke();
   };
   events.opening = [list = OnAdOpeningEvent] { list.invoke(); };
+  // A show that fails is traced whatever the format, so that a run says why nothing showed.
+  events.failed_to_show = [list = OnAdFailedToShowEvent, e, queue, format](const std::string& message) {
+    queue->post([e, format, message] {
+      game::trace::event(*e, "ad_show_failed", {game::trace::text("format", format), game::trace::text("message", message)});
+    });
+    list.invoke();
+  };
   events.closed = [list = OnAdClosedEvent, e, queue, format] {
     trace_later(e, queue, "ad_closed", format);
     list.invoke();
   };
   if (rewarded) {
-    events.failed_to_show = [list = OnAdFailedToShowEvent] (const std::string&) { list.invoke(); };
     events.user_earned_reward = [list = OnUserEarnedRewardEvent](const ads::Reward&) { list.invoke(); };
   } else {
     events.leaving_application = [list = OnAdLeavingApplicationEvent] { list.invoke(); };
@@ -163,7 +169,7 @@ void PellarController::RequestAndLoadInterstitialAd() {
 
 void PellarController::ShowInterstitialAd() {
   game::AdSystem* system = game::ad_system(engine());
-  if (system == nullptr || removed_copy_) return;
+  if (system == nullptr || removed_copy_ || system->full_screen_showing()) return;
   if (interstitialAd && interstitialAd->is_loaded()) {
     interstitialAd->show();
     game::trace::event(engine(), "ad_shown", {game::trace::text("format", "interstitial")});
@@ -192,20 +198,22 @@ void PellarController::RequestAndLoadRewardedAd() {
   rewardedAd->load(CreateAdRequest());
 }
 
-void PellarController::ShowRewardedAd() {
+bool PellarController::ShowRewardedAd() {
   game::AdSystem* system = game::ad_system(engine());
-  if (system == nullptr || removed_copy_) return;
+  if (system == nullptr || removed_copy_ || system->full_screen_showing()) return false;
   if (rewardedAd && rewardedAd->is_loaded()) {
     rewardedAd->show();
     game::trace::event(engine(), "ad_shown", {game::trace::text("format", "rewarded")});
-    return;
+    return true;
   }
   if (system->video().placement_content().is_ready("rewardedVideo")) {
     if (VantuPersonlizedRewarded* rewarded = scene().find_first<VantuPersonlizedRewarded>()) {
       game::trace::event(engine(), "ad_fallback", {game::trace::text("format", "rewarded"), game::trace::text("placement", "rewardedVideo")});
       rewarded->ShowAd();
+      return true;
     }
   }
+  return false;
 }
 
 void PellarController::RequestAndLoadRewardedInterstitialAd() {
@@ -231,7 +239,7 @@ void PellarController::RequestAndLoadRewardedInterstitialAd() {
 
 void PellarController::ShowRewardedInterstitialAd() {
   game::AdSystem* system = game::ad_system(engine());
-  if (system == nullptr || removed_copy_) return;
+  if (system == nullptr || removed_copy_ || system->full_screen_showing()) return;
   if (std::shared_ptr<ads::RewardedInterstitialAd> ad = rewardedInterstitialAd.load()) {
     ads::MainThreadQueue* queue = &system->sdk().main_thread_queue();
     engine::Engine* e = &engine();

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/ads/ad_system.hpp"
+#include "game/ads/video_trace.hpp"
 #include "game/trace.hpp"
 
 void VantuPersonlizedADVideo::ShowAd() {
@@ -16,5 +17,6 @@ void VantuPersonlizedADVideo::ShowAdWhenReady() {
   const std::shared_ptr<ads::PlacementContent> content = placements.content(placementId);
   if (!content || !content->is_showable_ad()) return;
   game::trace::event(engine(), "ad_shown", {game::trace::text("format", "video"), game::trace::text("placement", placementId)});
-  placements.show(*content);
+  engine::Engine* e = &engine();
+  placements.show(*content, {.on_start = {}, .on_finish = [e](ads::ShowResult result) { game::trace_video_closed(*e, result); }});
 }

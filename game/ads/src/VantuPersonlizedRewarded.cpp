@@ -6,6 +6,7 @@
 #include "game/PellarController.hpp"
 #include "game/ads/ad_system.hpp"
 #include "game/ads/game_id_beside.hpp"
+#include "game/ads/video_trace.hpp"
 #include "game/trace.hpp"
 
 void VantuPersonlizedRewarded::start() {
@@ -36,7 +37,7 @@ void VantuPersonlizedRewarded::vantuVideocaller() {
 }
 
 void VantuPersonlizedRewarded::HandleShowResult(ads::ShowResult result) {
-  game::trace::event(engine(), "ad_closed", {game::trace::text("format", "video"), game::trace::text("result", ads::show_result_name(result))});
+  game::trace_video_closed(engine(), result);
   switch (result) {
     case ads::ShowResult::finished:
       if (PellarController* controller = object().get<PellarController>()) controller->GivenRewardVantu();

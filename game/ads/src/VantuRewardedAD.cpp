@@ -6,6 +6,7 @@
 #include "game/PellarController.hpp"
 #include "game/ads/ad_system.hpp"
 #include "game/ads/game_id_beside.hpp"
+#include "game/ads/video_trace.hpp"
 
 void VantuRewardedAD::start() {
   game::AdSystem* system = game::ad_system(engine());
@@ -13,6 +14,15 @@ void VantuRewardedAD::start() {
   bool test = true;
   gameId = game::game_id_beside(*this, gameId, &test);
   (void)system->video().direct_show().initialize(gameId, test);
+  engine::Engine* e = &engine();
+  closes_listener_ = system->video().direct_show().add_listener(
+      {.on_finish = [e](const std::string&, ads::ShowResult result) { game::trace_video_closed(*e, result); }});
+}
+
+void VantuRewardedAD::on_destroy() {
+  game::AdSystem* system = game::ad_system(engine());
+  if (system != nullptr && closes_listener_ != 0) system->video().direct_show().remove_listener(closes_listener_);
+  closes_listener_ = 0;
 }
 
 void VantuRewardedAD::ShowVantuRewardAd() {

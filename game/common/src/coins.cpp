@@ -14,7 +14,8 @@ constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
 
 std::int32_t coins_after(std::int32_t balance, std::int64_t change) {
   // A change beyond 2^32 either way leaves the range anyway; clamping it keeps the sum in 64 bits.
-  const std::int64_t sum = static_cast<std::int64_t>(balance) + std::clamp(change, -(kMax + 1) * 2, kMax * 2);
+  // A stored balance below 0 (a damaged store) counts as 0, so that it swallows no grant or payment.
+  const std::int64_t sum = std::max<std::int64_t>(balance, 0) + std::clamp(change, -(kMax + 1) * 2, kMax * 2);
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, kMax));
 }
 

@@ -295,7 +295,7 @@ engine::Template make_creature(const Kind& kind) {
     // The health bar over the head, parallel to the screen and readable from across the map.
     Object& bar = s.create_object("HealthBar", &root);
     bar.set_local_position(glm::vec3(0, 2.15f, 0) * k);
-    bar.add<ScreenFacingBar>();
+    auto& facing = bar.add<ScreenFacingBar>();
     auto& canvas = bar.add<engine::Canvas>();
     canvas.world_space = true;
     canvas.world_size = {100, 13};
@@ -309,6 +309,7 @@ engine::Template make_creature(const Kind& kind) {
     fill_image.color = {0.85f, 0.15f, 0.12f, 1};
     fill_image.fill = engine::Image::Fill::horizontal;
     health.powerBar = engine::Handle<engine::Image>(fill_image);
+    facing.fill = health.powerBar;
     root.add<HideBarWhenDead>().bar = bar.handle();
   }};
 }

@@ -183,6 +183,13 @@ void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
            [](menucode& x) { x.ScreenChange(kSettingsScreen); });
   on_click(menu_button(s, column, "WatchVideo", "FREE COINS", {0, 0}, {228, 354}, {212, 96}, kGreen, 28, {0, 0}), menu,
            [](menucode& x) { x.watchVideo(); });
+  // The notice of a FREE COINS tap with no video to play, shown as the shop's refusal is.
+  Object& no_video = ui::rect(s, screen, "NoVideo", {0.5f, 0.5f}, {0, 40}, {640, 90});  // clear of the native ad
+  ui::image(no_video, {0.55f, 0.07f, 0.06f, 0.94f});
+  text_at(s, no_video, "NoVideoText", "No video available right now", {0.5f, 0.5f}, {0, 0}, {620, 50}, 36,
+          ui::kTextColor, engine::Text::Align::center, {0.5f, 0.5f});
+  no_video.set_active(false);
+  m.noVideoNotice = no_video.handle();
 
   // The maker's other games and the developer page, bottom right.
   text_at(s, screen, "MoreGamesTitle", "MORE GAMES", {1, 1}, {-64, -128}, {560, 34}, 24, kMuted,

@@ -1,11 +1,13 @@
 #include "game/enemyAttack.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/nav/nav_agent.hpp"
+#include "engine/nav/navigation.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/ui/widgets.hpp"
@@ -21,6 +23,13 @@ void enemyAttack::start() {
   nav = engine::handle_to(object().get<engine::NavAgent>());
   EC = engine::handle_to(object().get<enemycontroller>());
   wander = engine::handle_to(object().get<BL_RandomBot>());
+}
+
+int enemyAttack::steer_every(float distance, bool reacting_to_hit) {
+  // Near the player, or reacting to a hit, its walk is seen up close: steered every frame.
+  if (distance < kCloseWatchRange || reacting_to_hit) return 1;
+  const int farther = static_cast<int>((distance - kCloseWatchRange) / kSteerStepRange);
+  return std::min(engine::Navigation::kMaxSteerEvery, 2 + farther);
 }
 
 void enemyAttack::update() {
@@ -39,6 +48,7 @@ void enemyAttack::update() {
   const glm::vec3 me = object().position();
   const glm::vec3 them = target->position();
   const float d = glm::distance(me, them);
+  if (agent != nullptr) agent->steer_every = steer_every(d, ec->hitFace || ec->HitBody);
   if (d < kAttackRange) {
     if (BL_RandomBot* roaming = wander.get()) roaming->set_enabled(false);
     ec->run = false;

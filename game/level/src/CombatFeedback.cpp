@@ -39,6 +39,14 @@ bool CombatFeedback::edge_shown(Edge e) const { return edge_left_[static_cast<st
 
 bool CombatFeedback::arrow_shown() const { return hurt_left_ > 0.0f; }
 
+const engine::Object* CombatFeedback::tagged_player() {
+  // Looked up once, and again only when the one found has gone: a walk over the whole scene.
+  if (!player_) {
+    if (engine::Object* tagged = scene().find_with_tag("Player")) player_ = tagged->handle();
+  }
+  return player_.get();
+}
+
 void CombatFeedback::show_hurt(float) {
   if (game::signals::jumpScript::die) {  // once the player is down, the screens say the rest
     edge_left_.fill(0.0f);
@@ -59,7 +67,7 @@ void CombatFeedback::show_hurt(float) {
   }
   show(arrow, hurt);
   engine::Object* a = arrow.get();
-  const engine::Object* player = scene().find_with_tag("Player");
+  const engine::Object* player = tagged_player();
   if (!hurt || a == nullptr || player == nullptr) return;
   // The bearing as the player faces now: the arrow follows a turn toward the striker.
   const glm::vec3 at = player->position();
@@ -131,7 +139,7 @@ void CombatFeedback::update() {
   hurt_left_ -= dt;
   if (feedback::strikes != seen_strikes_) {
     seen_strikes_ = feedback::strikes;
-    if (const engine::Object* player = scene().find_with_tag("Player")) {
+    if (const engine::Object* player = tagged_player()) {
       const glm::vec3 at = player->position();
       const glm::vec3 f = player->forward();
       const Edge e = edge_toward(at.x, at.z, f.x, f.z, feedback::strike_x, feedback::strike_z);

@@ -106,6 +106,8 @@ void menucode::BuyFunction() {
                        {game::trace::number("weapon", Weapon_num), game::trace::number("price", price),
                         game::trace::number("balance", new_balance)});
   };
+  // A weapon already owned is not sold again, whatever calls this.
+  if (Weapon_num == 0 || prefs.read_int(game::keys::weapon(Weapon_num)) == 1) return;
   if (balance < price) {
     show(Nums_Coin, true);
     invoke(&menucode::CoinSTrue, 2.0);
@@ -138,7 +140,13 @@ void menucode::goTOLevels() {
 }
 
 void menucode::watchVideo() {
-  if (PellarController* ads = PellarController::Instance(scene())) ads->ShowRewardedAd();
+  PellarController* ads = PellarController::Instance(scene());
+  if (ads != nullptr && ads->ShowRewardedAd()) return;
+  // No video to play (none on this platform, or none loaded yet): the player is told so, the
+  // way a refused purchase is, and nothing is paid.
+  show(noVideoNotice, true);
+  invoke(&menucode::NoVideoOff, 2.0);
+  game::trace::event(engine(), "video_unavailable", {});
 }
 
 void menucode::yes_to_Exit() { engine().platform().quit(); }
@@ -155,3 +163,4 @@ void menucode::TamselGame() { engine().platform().open_url(TamselGameAddress); }
 
 void menucode::loadLevel() { engine().load_scene(game::kLevelSceneIndex); }
 void menucode::CoinSTrue() { show(Nums_Coin, false); }
+void menucode::NoVideoOff() { show(noVideoNotice, false); }

@@ -31,6 +31,7 @@ bool Core::roll_locked(double rate) {
 std::string Core::next_headline_locked() { return kHeadlines[creative++ % kHeadlines.size()]; }
 
 LoadAnswer Core::decide_load_locked(AdFormat format, const std::string& unit_id, const AdRequest& request) {
+  if (loads.size() >= kKeptRecords) loads.erase(loads.begin());
   loads.push_back(LoadRecord{format, unit_id, request});
   const std::string kind(format_name(format));
   if (unit_id.empty())

@@ -1,5 +1,7 @@
 #include "ads/video_sdk.hpp"
 
+#include "ads/ad_sdk.hpp"  // kKeptRecords
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -96,6 +98,7 @@ class VideoCore {
   // Starts showing `name`, or posts its failure. `finish` and `start` go to the main thread.
   void show_locked(const std::string& name, bool through_direct, std::function<void()> start,
                    std::function<void(ShowResult)> finish) {
+    if (shows.size() >= kKeptRecords) shows.erase(shows.begin());
     shows.push_back(name);
     const auto found = placements.find(name);
     const bool can_play = found != placements.end() && found->second.ready && !presentation &&

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/object.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/navigation.hpp"
@@ -205,6 +207,67 @@ TEST(Navigation, APreparedBakeIsTakenOnlyWhileTheGeometryIsTheSame) {
     ASSERT_NE(nav.mesh(), nullptr);
     EXPECT_TRUE(nav.sample_position({5, 0, -5}, 1.0f).has_value()) << "the ground is on the mesh";
     EXPECT_EQ(nav.sample_position({60, 0, 0}, 1.0f).has_value(), c.far_island_on_mesh);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Agents steered in one frame of n walk as those steered in every frame do: round the wall to
+// their destination, a little in every frame, and clear of each other.
+TEST(Navigation, AgentsSteeredInTurnsGoRoundTheWallMoveEveryFrameAndKeepApart) {
+  struct Case {
+    int every;
+    int walkers;
+  };
+  const Case cases[] = {{1, 1}, {2, 1}, {3, 1}, {1, 8}, {2, 8}, {3, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "one frame in " << c.every << ", " << c.walkers << " walkers");
+    test::TestEngine t;
+    std::vector<NavAgent*> agents;
+    t.load([&](Scene& s) {
+      walled_map(s);
+      for (int k = 0; k < c.walkers; ++k) {
+        Object& walker = s.create_object("walker");
+        walker.set_local_position({-3.0f + 0.9f * static_cast<float>(k), 0, -5});
+        NavAgent& a = walker.add<NavAgent>();
+        a.speed = 4.0f;
+        a.steer_every = c.every;
+        agents.push_back(&a);
+      }
+    });
+    ASSERT_TRUE(Navigation::in(t.scene()).build_from_scene());
+    t.frame(kFrame);
+    for (NavAgent* a : agents) ASSERT_TRUE(a->set_destination({0, 0, 5}));
+    std::vector<glm::vec3> last;
+    for (NavAgent* a : agents) last.push_back(a->object().position());
+    float widest = 0.0f;
+    float closest = 1.0e9f;
+    int still = 0;  // frames in which the lone walker, on its way, did not move
+    for (int frame = 0; frame < 30 * 12; ++frame) {
+      t.frame(kFrame);
+      for (std::size_t i = 0; i < agents.size(); ++i) {
+        const glm::vec3 p = agents[i]->object().position();
+        widest = std::max(widest, std::abs(p.x));
+        const float step = glm::distance(p, last[i]);
+        if (frame > 5 && agents[i]->has_path() && step < 1e-4f) ++still;
+        EXPECT_LT(step, 4.0f * kFrame * 1.6f) << "no jumps";
+        last[i] = p;
+        for (std::size_t j = 0; j < i; ++j) {
+          closest = std::min(closest, glm::distance(glm::vec2(p.x, p.z), glm::vec2(last[j].x, last[j].z)));
+        }
+      }
+    }
+    EXPECT_GT(widest, 6.0f) << "round the end of the wall";
+    if (c.walkers == 1) {
+      EXPECT_FALSE(agents[0]->has_path());
+      EXPECT_LT(glm::distance(agents[0]->object().position(), glm::vec3(0, 0, 5)), 0.5f);
+      EXPECT_EQ(still, 0) << "carried on between its steerings";
+    } else {
+      for (NavAgent* a : agents) EXPECT_LT(glm::distance(a->object().position(), glm::vec3(0, 0, 5)), 4.0f);
+      EXPECT_GT(closest, 0.4f) << "they keep out of each other (radius 0.4 each)";
+    }
   }
 }
 

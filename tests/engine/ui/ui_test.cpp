@@ -93,6 +93,56 @@ TEST(Ui, TwoFingersHoldTwoButtonsAtOnce) {
   EXPECT_TRUE(s.jump->pressed()) << "the other finger still holds it";
 }
 
+// One press is one action: however many pointers join it, and however they come up, the
+// button hears one down (the first pointer), one up (the last) and at most one click.
+TEST(Ui, APressOfSeveralPointersGivesOneDownUpAndClick) {
+  struct Case {
+    const char* what;
+    bool mouse;             // the second pointer is the mouse, not a finger
+    bool second_lifts_off;  // the second pointer slides off the button before it comes up
+    bool apart;             // the second pointer comes up a frame after the first
+  };
+  const Case cases[] = {{"two fingers up together", false, false, false},
+                        {"mouse and finger up together", true, false, false},
+                        {"two fingers, one frame apart", false, false, true},
+                        {"mouse and finger, one frame apart", true, false, true},
+                        {"one finger slides off first", false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s;
+    const glm::vec2 at{1050, 550};
+    s.t.input.touch_down(1, at);
+    if (c.mouse) {
+      s.t.input.pointer_move(at);
+      s.t.input.pointer_button(engine::PointerButton::Left, true);
+    } else {
+      s.t.input.touch_down(2, at);
+    }
+    s.t.frame();
+    EXPECT_TRUE(s.fire->pressed());
+    const glm::vec2 second_at = c.second_lifts_off ? glm::vec2(600, 300) : at;
+    auto lift_second = [&] {
+      if (c.mouse) {
+        s.t.input.pointer_move(second_at);
+        s.t.input.pointer_button(engine::PointerButton::Left, false);
+      } else {
+        s.t.input.touch_move(2, second_at);
+        s.t.input.touch_up(2, second_at);
+      }
+    };
+    if (c.apart) {
+      lift_second();
+      s.t.frame();
+      EXPECT_TRUE(s.fire->pressed()) << "the first pointer still holds it";
+    }
+    s.t.input.touch_up(1, at);
+    if (!c.apart) lift_second();
+    s.t.frame();
+    EXPECT_FALSE(s.fire->pressed());
+    EXPECT_EQ(s.events, (std::vector<std::string>{"fire:down", "fire:up", "fire:click"}));
+  }
+}
+
 TEST(Ui, NonInteractableButtonsAndHiddenScreensIgnorePresses) {
   Screen s;
   s.touch(1, {1050, 150}, true);

@@ -3,7 +3,8 @@
 // interstitial, rewarded and rewarded-interstitial ads, chooses their ad unit identifiers,
 // builds the request they share, and offers the operations the game flow calls at its ad
 // points. With no interstitial or rewarded ad loaded it falls back to the second network's
-// videos. It sits on the ad object of the menu scene, which survives scene loads; the copies
+// videos. One full-screen ad shows at a time: a show asked for while one covers the screen
+// does nothing. It sits on the ad object of the menu scene, which survives scene loads; the copies
 // that later menu loads bring remove their whole object at creation.
 //
 // Every operation runs on the main thread. The SDK delivers the banner, interstitial and
@@ -71,7 +72,8 @@ class PellarController : public engine::Component {
   void ShowInterstitialAd();
   void DestroyInterstitialAd();
   void RequestAndLoadRewardedAd();
-  void ShowRewardedAd();
+  // True when a rewarded video (the first network's, or the second's in its place) starts.
+  bool ShowRewardedAd();
   void RequestAndLoadRewardedInterstitialAd();
   void ShowRewardedInterstitialAd();
   static constexpr std::int32_t kVideoRewardCoins = 50;  // a video watched to its end, either network

@@ -1,7 +1,8 @@
 #pragma once
 // Initialises the second network's direct-show interface and shows its placement on request.
 // Its listener operations are not registered with the network (a registered ready listener
-// would show a video without the player asking). Main thread only.
+// would show a video without the player asking); only the end of each direct-show video is
+// heard, for the trace. Main thread only.
 
 #include <string>
 
@@ -25,7 +26,9 @@ class VantuRewardedAD : public engine::Component {
 
  protected:
   void start() override;
+  void on_destroy() override;
 
  private:
   std::string gameId = game::kVantuIosGameId;
+  ads::ListenerId closes_listener_ = 0;  // traces each direct-show video's end; 0 when none
 };

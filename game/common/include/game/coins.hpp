@@ -12,7 +12,8 @@ class PrefsStore;
 
 namespace game {
 
-// The balance after `change` (a payment is negative), held to 0..INT32_MAX.
+// The balance after `change` (a payment is negative), held to 0..INT32_MAX; a balance below 0
+// counts as 0 before the change is added.
 std::int32_t coins_after(std::int32_t balance, std::int64_t change);
 // Adds `amount` to the stored "GameScore", saturating. Returns whether the write was saved.
 bool add_coins(engine::PrefsStore& prefs, std::int32_t amount);

@@ -20,6 +20,12 @@ class enemyAttack : public engine::Component {
  public:
   static constexpr float kAttackRange = 3.0f;  // [Units: wu]
   static constexpr float kChaseRange = 26.0f;
+  // Within this distance of the player (where the player sees it close up) a creature's walk
+  // is steered by the crowd every frame; farther, in one frame of two, and of one more for
+  // every kSteerStepRange beyond, up to the crowd's limit (engine::NavAgent::steer_every).
+  static constexpr float kCloseWatchRange = 15.0f;
+  static constexpr float kSteerStepRange = 5.0f;
+  static int steer_every(float distance, bool reacting_to_hit);
 
   engine::Handle<engine::Object> player;   // the object tagged "Player", found before the first frame
   engine::Handle<engine::Object> raycube;  // the attack ray's origin; its forward is the strike

@@ -76,8 +76,10 @@ class CombatFeedback : public engine::Component {
   float hurt_left_ = 0.0f;  // the vignette and the arrow, since the last strike
   float bearing_ = 0.0f;
   void show_hurt(float dt);
+  const engine::Object* tagged_player();
   float kick_left_ = 0.0f;
   engine::Handle<engine::Object> kicked_;  // the camera kicked in the last frame
+  engine::Handle<engine::Object> player_;  // the object tagged "Player": looked up again only once gone
   glm::quat kicked_rotation_{1, 0, 0, 0};
   glm::quat unkicked_rotation_{1, 0, 0, 0};
 };

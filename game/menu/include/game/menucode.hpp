@@ -43,6 +43,7 @@ class menucode : public engine::Component, public game::signals::menucode {
   engine::Handle<engine::Object> left_btn;      // previous weapon
   engine::Handle<engine::Object> right_btn;     // next weapon
   engine::Handle<engine::Object> Nums_Coin;     // the not-enough-coins notice
+  engine::Handle<engine::Object> noVideoNotice;  // shown when FREE COINS has no video to play
   engine::Handle<engine::Object> levelNextbtn;  // starts the chosen level; shown once one is chosen
   engine::Handle<engine::Object> priceBar;      // the price display
   std::vector<engine::Handle<engine::Object>> menuScreen;  // by menu screen number
@@ -83,6 +84,7 @@ class menucode : public engine::Component, public game::signals::menucode {
   // Run only as delayed calls scheduled on itself.
   void loadLevel();
   void CoinSTrue();
+  void NoVideoOff();
 
   // The price of weapon `weapon`. [Limit: 0..10]
   static int price_of(int weapon) { return weapon * kWeaponPriceStep; }

@@ -46,6 +46,9 @@ struct AdSdkDef {
 };
 
 // One load the SDK was asked for, as it was asked.
+// The SDK keeps the latest kKeptRecords of them (and of the video shows): a record of every
+// one would grow with every level of a long run.
+inline constexpr std::size_t kKeptRecords = 1024;
 struct LoadRecord {
   AdFormat format = AdFormat::banner;
   std::string ad_unit_id{};
@@ -99,7 +102,7 @@ class AdSdk {
   // Banners created and not yet destroyed, shown or not.
   std::size_t live_banner_count() const;
 
-  // Every load so far, oldest first. Any thread.
+  // The loads so far, oldest first: the latest kKeptRecords. Any thread.
   std::vector<LoadRecord> loads() const;
 
   // For tests on a ManualClock: waits until every event due by now has been delivered. Never

@@ -154,7 +154,7 @@ class VideoSdk {
   // video. False when the control is not offered now.
   bool press(FullScreenControl control);
 
-  // Shows so far, of either interface, by placement name, oldest first.
+  // Shows so far, of either interface, by placement name, oldest first: the latest kKeptRecords.
   std::vector<std::string> shows() const;
   // For tests on a ManualClock: waits until every load due by now has been answered.
   void settle();

@@ -14,6 +14,7 @@
 // Overlays (`play_overlay`) are added on top of the states' pose in the same evaluation; they
 // touch no parameter and no state, so the rules that read the state machine never see them.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,7 +45,14 @@ class Animator : public Component {
   // component that sets it every frame; -1 when the controller has none of that name.
   int parameter_id(std::string_view name) const;
   // As set_bool by name; an id of -1 is ignored (its name was reported by parameter_id).
-  void set_bool(int parameter_id, bool value);
+  void set_bool(int parameter_id, bool value) {
+    const auto i = static_cast<std::size_t>(parameter_id);
+    if (parameter_id >= 0 && i < values_.size() && is_bool_[i] != 0) {
+      values_[i] = value;
+    } else if (parameter_id >= 0 && i < values_.size()) {
+      report_not_bool(i);
+    }
+  }
   bool get_bool(std::string_view name) const;
   // Sets the trigger; it stays set until a transition consumes it (or reset_trigger).
   void set_trigger(std::string_view name);
@@ -82,10 +90,16 @@ class Animator : public Component {
     bool rest_is_identity = true;
     bool at_rest = true;  // left at rest by the last evaluation (or never posed)
   };
+  // One track of a state or an overlay, bound to its part: flat, so that posing walks one array.
   struct TrackBinding {
-    std::size_t part;  // index into parts_
-    const PartTrack* track;
-    bool moves;  // some key has an offset: most tracks only turn their part
+    std::uint32_t part;       // index into parts_
+    std::uint32_t key_count;  // at least one
+    const PoseKey* keys;      // the track's keys, in the controller this animator holds
+    bool moves;               // some key has an offset: most tracks only turn their part
+  };
+  struct TrackRange {
+    std::uint32_t begin = 0;  // into tracks_
+    std::uint32_t end = 0;
   };
   // A transition with its names resolved to indices once, at awake.
   struct PlayingOverlay {
@@ -106,6 +120,7 @@ class Animator : public Component {
   };
 
   void report_unknown(std::string_view kind, std::string_view name) const;
+  void report_not_bool(std::size_t parameter) const;
   int parameter_index(std::string_view name) const;  // -1 when unknown
   int state_index(const AnimState& state) const;
   void enter(const AnimState& state);
@@ -116,10 +131,11 @@ class Animator : public Component {
   void apply_pose();
   void accumulate(const AnimState& state, float normalized, float weight);
   void add_track(const TrackBinding& b, float t, float weight);
-  void bind(const std::vector<PartTrack>& pose, std::vector<TrackBinding>& bound);
+  TrackRange bind(const std::vector<PartTrack>& pose);
   void advance_overlays(float dt);
 
   std::vector<char> values_;  // by parameter index (the first parameter of each name)
+  std::vector<char> is_bool_;  // by parameter index: set_bool by id checks it every frame
   std::vector<BoundTransition> transitions_;
   const AnimState* current_ = nullptr;
   const AnimState* next_ = nullptr;  // the destination of a running blend
@@ -131,12 +147,17 @@ class Animator : public Component {
   std::string pending_play_;
   bool has_pending_play_ = false;
   std::vector<Part> parts_;
-  std::vector<std::vector<TrackBinding>> bindings_;  // by state index
-  std::vector<std::vector<TrackBinding>> overlay_bindings_;  // by overlay index
+  std::vector<TrackBinding> tracks_;      // every state's and overlay's, each one's together
+  std::vector<TrackRange> state_tracks_;    // by state index
+  std::vector<TrackRange> overlay_tracks_;  // by overlay index
   std::vector<PlayingOverlay> overlays_playing_;
-  std::vector<glm::vec3> pose_offsets_;  // scratch, one per part
-  std::vector<glm::vec3> pose_angles_;
-  std::vector<char> posed_;  // scratch: a state or overlay moved the part in this evaluation
+  // Scratch, one per part: what this evaluation's states and overlays add up to.
+  struct PartPose {
+    glm::vec3 offset{0.0f};
+    glm::vec3 angles{0.0f};
+    bool posed = false;  // a state or overlay moved the part
+  };
+  std::vector<PartPose> poses_;
   std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // by state index
   mutable std::set<std::string, std::less<>> reported_;
 };

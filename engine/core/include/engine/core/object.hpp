@@ -57,6 +57,12 @@ class Object : public Lifetime {
     local_rotation_ = glm::normalize(r);
     world_moved();
   }
+  // Position and rotation at once: one move for the transforms' stamps.
+  void set_local_pose(const glm::vec3& p, const glm::quat& r) {
+    local_position_ = p;
+    local_rotation_ = glm::normalize(r);
+    world_moved();
+  }
   void set_local_scale(const glm::vec3& s) {
     local_scale_ = s;
     world_moved();

@@ -21,6 +21,11 @@ class NavAgent : public Component {
   float height = 2.0f;            // [Units: wu]
   float stopping_distance = 0.0f; // arrives this far from the destination [Units: wu]
   float turn_speed_degrees = 360.0f;  // how fast it turns to face where it walks [Units: deg/s]
+  // Steered by the crowd in one frame of this many (1: every frame; at most
+  // Navigation::kMaxSteerEvery), carried on at its velocity in between: for agents far from
+  // anything that watches them closely. Agents steered alike take turns, so that every frame
+  // steers about as many of them. It counts as an obstacle to the others in every frame.
+  int steer_every = 1;
 
   // Sends the agent towards the mesh point nearest to `target`. Returns false when the agent
   // is disabled or no mesh point lies near the target.
@@ -46,6 +51,7 @@ class NavAgent : public Component {
 
   Navigation* navigation_ = nullptr;
   int crowd_index_ = -1;
+  unsigned turn_ = 0;  // which of the frames it is steered in, when not in every one
   glm::vec3 destination_{0.0f};
   bool has_destination_ = false;  // a destination was accepted and not yet reached
   bool request_pending_ = false;  // to hand to the crowd at its next update

@@ -4,6 +4,7 @@
 // frame's scaled time (so time scale 0 holds every agent). Agents write their position
 // (and turn to face where they walk) back to their objects.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ class Navigation final : public SceneSystem {
  public:
   static constexpr int kMaxAgents = 2048;  // a crowd of 2000 creatures fits
   static constexpr float kMaxAgentRadius = 2.0f;  // [Units: wu]
+  // The most frames an agent may go unsteered between two steerings (NavAgent::steer_every).
+  static constexpr int kMaxSteerEvery = 3;
 
   // The scene's navigation, made on first use.
   static Navigation& in(Scene& scene);
@@ -69,6 +72,17 @@ class Navigation final : public SceneSystem {
   void join_crowd(NavAgent& agent);
   void leave_crowd(NavAgent& agent);
   void issue_request(NavAgent& agent);
+  struct OnMesh {
+    unsigned int ref = 0;  // the polygon, 0 for none near
+    std::array<float, 3> point{};
+  };
+  // The mesh point nearest to a destination, remembered for the next asks of the same one.
+  OnMesh destination_on_mesh(const glm::vec3& destination);
+  // Holds the agents whose turn this frame is not out of the crowd's steering (they stay
+  // obstacles to the others); returns them to it after the update, carried on at their
+  // velocity.
+  void hold_agents_out_of_turn();
+  void carry_held_agents(float dt);
 
   struct Baked {
     std::unique_ptr<NavMesh> mesh;
@@ -90,6 +104,15 @@ class Navigation final : public SceneSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   std::vector<NavAgent*> agents_;
+  struct Nearest {
+    bool asked = false;
+    glm::vec3 destination{0.0f};
+    OnMesh found;
+  };
+  Nearest nearest_;          // the last destination placed on the mesh
+  std::vector<int> held_;    // crowd indices of the agents held out of this frame's steering
+  unsigned next_turn_ = 0;   // the turn the next agent added takes
+  unsigned crowd_frames_ = 0;  // counts the crowd's updates
   bool mesh_was_kept_ = false;
 };
 

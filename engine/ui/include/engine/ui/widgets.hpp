@@ -46,9 +46,11 @@ class Text : public Component {
 class Button : public Component {
  public:
   bool interactable = true;
-  EventList on_down;   // a finger or the mouse went down on it
-  EventList on_up;     // that finger or button went up again, wherever it was
-  EventList on_click;  // ... and it went up over the button
+  // One press of the button, however many pointers (fingers, the mouse) join it, gives one
+  // of each event.
+  EventList on_down;   // the first pointer went down on it
+  EventList on_up;     // the last of its pointers went up again, wherever it was
+  EventList on_click;  // ... and at least one of them went up over the button
   glm::vec4 pressed_tint{0.75f, 0.75f, 0.75f, 1.0f};
   glm::vec4 disabled_tint{0.5f, 0.5f, 0.5f, 0.6f};
 
@@ -58,7 +60,8 @@ class Button : public Component {
 
  private:
   friend class UiSystem;
-  int press_count_ = 0;  // fingers holding it down
+  int press_count_ = 0;     // pointers holding it down
+  bool click_due_ = false;  // a pointer of this press came up over the button
 };
 
 class Slider : public Component {
