@@ -97,14 +97,15 @@ void Animator::awake() {
     values_[static_cast<std::size_t>(parameter_index(p.name))] = p.default_value;
   }
   for (const AnimTransition& t : controller->transitions) {
-    BoundTransition bound{&t, -1, -1, {}};
+    const auto first_condition = static_cast<std::uint32_t>(conditions_.size());
+    for (const Condition& c : t.conditions) conditions_.push_back({parameter_index(c.parameter), c.mode});
+    BoundTransition bound{&t, -1, -1, first_condition, static_cast<std::uint32_t>(conditions_.size())};
     if (!t.from.empty()) {
       const AnimState* from = controller->find_state(t.from);
       bound.from = from == nullptr ? -2 : state_index(*from);
     }
     if (const AnimState* to = controller->find_state(t.to)) bound.to = state_index(*to);
-    for (const Condition& c : t.conditions) bound.conditions.push_back({parameter_index(c.parameter), c.mode});
-    transitions_.push_back(std::move(bound));
+    transitions_.push_back(bound);
   }
   state_tracks_.resize(controller->states.size());
   behaviours_.resize(controller->states.size());
@@ -267,7 +268,8 @@ void Animator::enter(const AnimState& state) {
 }
 
 bool Animator::conditions_hold(const BoundTransition& t) const {
-  for (const BoundCondition& c : t.conditions) {
+  for (std::uint32_t i = t.conditions_begin; i < t.conditions_end; ++i) {
+    const BoundCondition& c = conditions_[i];
     const bool value = c.parameter >= 0 && values_[static_cast<std::size_t>(c.parameter)] != 0;
     if ((c.mode == ConditionMode::is_false) == value) return false;
   }
@@ -275,7 +277,8 @@ bool Animator::conditions_hold(const BoundTransition& t) const {
 }
 
 void Animator::consume_triggers(const BoundTransition& t) {
-  for (const BoundCondition& c : t.conditions) {
+  for (std::uint32_t i = t.conditions_begin; i < t.conditions_end; ++i) {
+    const BoundCondition& c = conditions_[i];
     if (c.mode == ConditionMode::trigger && c.parameter >= 0) values_[static_cast<std::size_t>(c.parameter)] = 0;
   }
 }

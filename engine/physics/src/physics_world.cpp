@@ -49,9 +49,8 @@ glm::mat3 body_scale_of(const Object& body_object) {
 
 // The pose in the body's frame of a collider on a direct child of the body's object: the
 // child's own local pose. Building the body and pushing a moved part both place parts by it.
-btTransform direct_child_transform(const Collider& c, const glm::mat3& body_scale) {
-  const Object& o = c.object();
-  return bt::transform(body_scale * o.local_position() + o.local_rotation() * c.center, o.local_rotation());
+btTransform direct_child_transform(const Object& o, const glm::vec3& center, const glm::mat3& body_scale) {
+  return bt::transform(body_scale * o.local_position() + o.local_rotation() * center, o.local_rotation());
 }
 
 // The collider's pose relative to its body's object.
@@ -149,6 +148,7 @@ void PhysicsWorld::remove(RigidBody& b) {
   }
   b.colliders_.clear();
   b.compound_members_.clear();
+  b.placed_parts_.clear();
   std::erase(bodies_, &b);
   std::erase(new_bodies_, &b);
   if (b.in_world_) bt_->world.removeRigidBody(b.bt_body_.get());
@@ -226,8 +226,9 @@ void PhysicsWorld::withdraw_removed() {
   }
 }
 
-void PhysicsWorld::sync_structure() {
-  withdraw_removed();
+void PhysicsWorld::sync_structure(const Scene& scene) {
+  // The walk over every collider is needed only in a frame that asked for removals.
+  if (scene.removals_pending()) withdraw_removed();
   // A new body takes over the colliders below it that belonged to a body further up.
   for (RigidBody* b : std::exchange(new_bodies_, {})) claim_colliders_below(*b);
   for (Collider* c : std::exchange(unassigned_, {})) assign(*c);
@@ -269,16 +270,16 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   const bool tree = b.colliders_.size() > kFlatCompoundParts;
   b.compound_ = std::make_unique<bt::PartCompound>(tree, static_cast<int>(b.colliders_.size()));
   b.compound_members_.clear();
+  b.placed_parts_.clear();
   const glm::mat3 body_scale = body_scale_of(b.object());
   for (Collider* c : b.colliders_) {
     if (c->is_trigger || c->withdrawn_) continue;  // triggers stand alone and follow their object
     const bool direct = c->object().parent() == &b.object();
-    b.compound_->addChildShape(direct ? direct_child_transform(*c, body_scale) : child_transform(*c, b.object()),
+    b.compound_->addChildShape(direct ? direct_child_transform(c->object(), c->center, body_scale) : child_transform(*c, b.object()),
                                c->bt_shape());
-    c->placed_position_ = c->object().local_position();
-    c->placed_rotation_ = c->object().local_rotation();
-    c->child_index_ = static_cast<int>(b.compound_members_.size());
     b.compound_members_.push_back(c);
+    b.placed_parts_.push_back(
+        {&c->object(), c, c->center, c->object().local_position(), c->object().local_rotation()});
   }
   // A body of one centred collider on its own object uses that shape itself: Bullet sweeps
   // only convex shapes for continuous collision, never compounds.
@@ -422,25 +423,26 @@ void PhysicsWorld::push_parts(RigidBody& b) {
   bool have_frame = false;
   glm::mat3 body_scale(1.0f);
   bool moved = false;
-  for (Collider* c : b.compound_members_) {
-    const Object& o = c->object();
+  for (std::size_t i = 0; i < b.placed_parts_.size(); ++i) {
+    RigidBody::PlacedPart& part = b.placed_parts_[i];
+    const Object& o = *part.object;
     if (&o == &body_object) continue;
     btTransform placed;
     if (o.parent() == &body_object) {
       // A direct child that has not moved against the body keeps its compound transform.
-      if (o.local_position() == c->placed_position_ && o.local_rotation() == c->placed_rotation_) continue;
+      if (o.local_position() == part.position && o.local_rotation() == part.rotation) continue;
       if (!have_frame) {
         body_scale = body_scale_of(body_object);
         have_frame = true;
       }
-      placed = direct_child_transform(*c, body_scale);
+      placed = direct_child_transform(o, part.center, body_scale);
     } else {
       // Deeper parts: whatever lies between may have moved.
-      placed = child_transform(*c, body_object);
+      placed = child_transform(*part.collider, body_object);
     }
-    b.compound_->updateChildTransform(c->child_index_, placed, false);
-    c->placed_position_ = o.local_position();
-    c->placed_rotation_ = o.local_rotation();
+    b.compound_->updateChildTransform(static_cast<int>(i), placed, false);
+    part.position = o.local_position();
+    part.rotation = o.local_rotation();
     moved = true;
     ++last_push_.parts;
   }
@@ -465,8 +467,8 @@ void PhysicsWorld::pull_transforms() {
 
 // ---------------------------------------------------------------- the step
 
-void PhysicsWorld::fixed_step(Scene&) {
-  sync_structure();
+void PhysicsWorld::fixed_step(Scene& scene) {
+  sync_structure(scene);
   push_transforms();
   record_sweep_starts();
   bt_->world.stepSimulation(kStepSeconds, 0, kStepSeconds);

@@ -116,7 +116,8 @@ class Animator : public Component {
     const AnimTransition* transition;
     int from;  // state index; -1 from any state, -2 from a state the controller lacks
     int to;    // state index, -1 for a state the controller lacks
-    std::vector<BoundCondition> conditions;
+    std::uint32_t conditions_begin;  // its conditions: conditions_[begin, end)
+    std::uint32_t conditions_end;
   };
 
   void report_unknown(std::string_view kind, std::string_view name) const;
@@ -137,6 +138,9 @@ class Animator : public Component {
   std::vector<char> values_;  // by parameter index (the first parameter of each name)
   std::vector<char> is_bool_;  // by parameter index: set_bool by id checks it every frame
   std::vector<BoundTransition> transitions_;
+  // Every transition's conditions in one array, so that testing them each frame reads one
+  // block of memory instead of a block for each transition.
+  std::vector<BoundCondition> conditions_;
   const AnimState* current_ = nullptr;
   const AnimState* next_ = nullptr;  // the destination of a running blend
   float state_seconds_ = 0.0f;

@@ -178,6 +178,7 @@ class Object : public Lifetime {
   bool active_in_hierarchy_ = true;
   bool removal_pending_ = false;
   bool survives_loads_ = false;
+  Object* parent_ = nullptr;  // beside the local pose: the per-frame walks read them together
   glm::vec3 local_position_{0.0f};
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};
@@ -192,7 +193,6 @@ class Object : public Lifetime {
   mutable std::uint64_t rotation_stamp_ = 0;
   mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::mat4 world_matrix_{1.0f};
-  Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -49,6 +49,9 @@ class Scene {
   void destroy(Component& component);
   // Carries out the removals asked for so far (the engine calls this at the end of a frame).
   void flush_removals();
+  // Whether any removal has been asked for since the last flush: while none has, no object or
+  // component of the scene reads removal_pending().
+  bool removals_pending() const { return !pending_object_removals_.empty() || !pending_component_removals_.empty(); }
 
   // Keeps a root object (and its tree, components, delayed calls and sequences) when another
   // scene is loaded; its components move their scene-system registrations along (drawn,

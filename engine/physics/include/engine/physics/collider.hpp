@@ -80,9 +80,6 @@ class Collider : public Component {
   RigidBody* body_ = nullptr;
   std::size_t registry_index_ = 0;  // in the world's colliders_
   bool standalone_ = false;  // on the world's standalone_ list
-  int child_index_ = -1;  // in the body's compound shape
-  glm::vec3 placed_position_{0.0f};  // local pose when last placed in the compound
-  glm::quat placed_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool in_world_ = false;  // as static geometry
   bool withdrawn_ = false;  // its removal was asked for: out of the step and the events
   std::unique_ptr<btCollisionShape> bt_shape_;

@@ -107,7 +107,7 @@ class PhysicsWorld final : public SceneSystem {
   void remove(RigidBody& b);
   void collider_changed(Collider& c);
 
-  void sync_structure();
+  void sync_structure(const Scene& scene);
   void withdraw_removed();
   void claim_colliders_below(RigidBody& b);
   void assign(Collider& c);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
@@ -60,6 +61,17 @@ class RigidBody : public Component {
   std::unique_ptr<btRigidBody> bt_body_;
   std::vector<Collider*> colliders_;        // every collider that belongs to this body
   std::vector<Collider*> compound_members_; // the solid ones, by compound child index
+  // What the push of moved parts reads every step, one entry per compound child, side by side:
+  // the part's object, its shape's offset and the local pose it was last placed at, so that a
+  // part that did not move costs one look at its object and none at its collider.
+  struct PlacedPart {
+    const Object* object = nullptr;
+    Collider* collider = nullptr;
+    glm::vec3 center{0.0f};
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  std::vector<PlacedPart> placed_parts_;
   bool in_world_ = false;
   bool dirty_ = true;
   float sweep_threshold_ = 0.0f;  // continuous bodies: a step moving further than this is swept
