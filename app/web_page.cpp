@@ -22,6 +22,8 @@ EMSCRIPTEN_KEEPALIVE void waveshooter_page_shown() {
 // Each of the three events may come alone (a tab switch hides, a phone may freeze a page
 // without hiding it, a closed tab may only say pagehide), and several may follow each other:
 // the game hears the first, and comes back when the page is visible and running again.
+// The JavaScript below keeps its own layout: clang-format would break its === and its regular expressions.
+// clang-format off
 EM_JS(void, waveshooter_watch_page, (), {
   if (typeof document === "undefined") return;
   var away = false;
@@ -43,6 +45,7 @@ EM_JS(void, waveshooter_watch_page, (), {
   window.addEventListener("pageshow", show);
   document.addEventListener("resume", show);
 });
+// clang-format on
 
 namespace app::web {
 

@@ -4,6 +4,8 @@
 
 // The browser's storage answers asynchronously; a write-out asked for while another runs is
 // done once that one ends, so the last commit always reaches it.
+// The JavaScript below keeps its own layout: clang-format would break its === and its regular expressions.
+// clang-format off
 EM_JS(void, waveshooter_mount_data_dir, (const char* dir), {
   const path = UTF8ToString(dir);
   FS.mkdir(path);
@@ -94,6 +96,7 @@ EM_JS(void, waveshooter_show_page_message, (const char* text), {
     console.error(message);
   }
 });
+// clang-format on
 
 namespace app::web {
 

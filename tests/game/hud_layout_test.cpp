@@ -192,6 +192,31 @@ TEST(HudLayout, ThePlayScreenMakesRoomForABannerAtTheTop) {
   EXPECT_FLOAT_EQ(h.show("WaveCounter").rect.min.y, y) << "back once the banner goes";
 }
 
+// The sight: the crosshair with its hit markers (the kill marker's is the largest, 64 units
+// across) and room round them to see what is aimed at.
+Control sight(Hud& h) {
+  constexpr float kHalf = 64.0f;
+  const glm::vec2 c = h.show("CrossH").rect.center();
+  return {"crosshair", Rect{c - glm::vec2(kHalf), c + glm::vec2(kHalf)}};
+}
+
+// The fight's messages (the first-play hint, NEW WAVE INCOMING, HEADSHOT!) can all show at
+// once at a level's start: each keeps to a slot of its own, off the sight, on every screen
+// shape, and with a phone's top banner (where there is no hint: phones have no mouse to
+// click) the notice and HEADSHOT! still do.
+TEST(HudLayout, TheFightMessagesKeepOffTheCrosshairAndOneAnother) {
+  for (const Screen& s : kScreens) {
+    Hud h(s);
+    const Rect bounds = h.canvas().root_rect();
+    ASSERT_NE(h.scene().find_object("DesktopHint"), nullptr) << "the first level on the desktop shows the hint";
+    const std::vector<Control> messages{h.show("DesktopHint"), h.show("WaveText"), h.show("Headshot"), sight(h)};
+    check(s, "messages", messages, bounds, bounds, {});
+    const TopBanner banner(s);
+    const std::vector<Control> under{h.show("WaveText"), h.show("Headshot"), sight(h), banner.in(h.canvas().scale())};
+    check(s, "messages under a top banner", under, bounds, bounds, {});
+  }
+}
+
 TEST(HudLayout, TheResultScreensHoldOnEveryScreenShape) {
   for (const Screen& s : kScreens) {
     Hud h(s);

@@ -6,8 +6,11 @@
 #include "engine/platform/platform.hpp"
 
 // The address reaches the page as a string argument, never as script text.
+// The JavaScript below keeps its own layout: clang-format would break its === and its regular expressions.
+// clang-format off
 EM_JS(void, waveshooter_open_in_new_tab, (const char* address),
       { window.open(UTF8ToString(address), "_blank", "noopener"); });
+// clang-format on
 
 namespace engine {
 

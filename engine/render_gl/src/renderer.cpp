@@ -28,12 +28,15 @@
 
 // A browser names its own WebGL, not the rasteriser under it; the driver's name is behind an
 // extension (Chromium's software one is SwiftShader). 0 when the browser does not tell.
+// The JavaScript below keeps its own layout: clang-format would break its === and its regular expressions.
+// clang-format off
 EM_JS(int, waveshooter_webgl_on_software, (), {
   const gl = GL.currentContext && GL.currentContext.GLctx;
   const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
   const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
   return /SwiftShader|llvmpipe|softpipe/.test(name) ? 1 : 0;
 });
+// clang-format on
 #endif
 
 namespace engine {

@@ -18,6 +18,7 @@ engine::TexturePtr paint_rgba(int w, int h, const std::function<glm::vec4(float,
   auto t = std::make_shared<engine::Texture>();
   t->width = w;
   t->height = h;
+  t->tiles = false;  // a glow at one edge must not show at the opposite one
   t->rgba.resize(static_cast<std::size_t>(w * h * 4));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {

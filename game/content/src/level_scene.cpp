@@ -63,6 +63,7 @@ void build_level_scene(engine::Scene& s, const LevelSettings& settings) {
     flow.levels.push_back(build_level_variant(s, level, VariantWiring{rigs, ui.wave_counter}).handle());
   }
   desktop.controls = ui.main_remote;
+  desktop.hint_slot = ui.hint_slot;
   if (CombatFeedback* fight = ui.feedback.get()) {
     fight->kill_sound = settings.kill;
     fight->hurt_sound = settings.hurt;

@@ -236,6 +236,11 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   main_remote.add<engine::RectTransform>().stretch();
   play_controls(s, main_remote, handlers);
   out.main_remote = main_remote.handle();
+  // Where the first-play hint shows (it comes and goes with the level's start): the top band's
+  // last row, under the notices.
+  Object& hint_slot = ui::rect(s, play, "HintSlot", {0.5f, 0}, {0, 212}, {640, 50}, {0.5f, 0});
+  tall(hint_slot, {{0.5f, 0}, {0, 452}, {640, 48}, {0.5f, 0}});
+  out.hint_slot = hint_slot.handle();
   Object& death_remote = s.create_object("DeathRemote", &play);
   death_remote.add<engine::RectTransform>().stretch();
   Object& down = ui::rect(s, death_remote, "Down", {0.5f, 0.5f}, {0, 120}, {600, 80});
@@ -309,7 +314,7 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   Object& interlude_text = ui::rect(s, interlude, "Text", {0.5f, 0.5f}, {0, -35}, {800, 90});
   ui::image(interlude_text, {0, 0, 0, 0.55f});
   out.interlude_title = Handle<engine::Text>(ui::label(s, interlude_text, "LEVEL CLEARED", 64, ui::kTextColor));
-  tall(interlude_text, {{0.5f, 0.5f}, {0, -35}, {680, 90}});
+  tall(interlude_text, {{0.5f, 0.5f}, {0, -20}, {680, 90}});  // under the wave's notice
   out.screens[GamEPlaY::kInterludeScreen] = interlude.handle();
 
   // The minimap and the overlays, over the screens, each in its own band of the screen.
@@ -352,16 +357,22 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::image(arrow, {1, 1, 1, 0.95f});
   arrow.set_active(false);
   out.hurt_arrow = arrow.handle();
-  Object& headshot = ui::rect(s, canvas, "Headshot", {0.5f, 0.5f}, {0, 80}, {360, 64});
+  // The messages of a fight each have a slot of their own, clear of the crosshair (the sight
+  // stays free to aim through) and of one another: the first-play hint in the top band under
+  // the notices, HEADSHOT! under the crosshair, the wave's notice below it, between the thumbs'
+  // buttons. Upright, the band between the top and the right thumb's fan is too short for two
+  // of them under the crosshair: the wave's notice takes the top band's last row (kept below
+  // where a banner pushes the notices to), HEADSHOT! the left, over the left thumb's row.
+  Object& headshot = ui::rect(s, canvas, "Headshot", {0.5f, 0.5f}, {0, 96}, {360, 64});
   ui::image(headshot, {0.0f, 0.0f, 0.0f, 0.5f});
   ui::label(s, headshot, "HEADSHOT!", 44, {1.0f, 0.35f, 0.2f, 1});
-  tall(headshot, {{0.5f, 0.5f}, {0, 72}, {360, 64}});  // between the kill marker and the fan
+  tall(headshot, {{0, 1}, {237, -524}, {360, 64}});
   out.headshot = headshot.handle();
-  // In the band along the top, under the boss notice (and so below a banner with it).
-  Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0}, {0, 212}, {520, 56}, {0.5f, 0});
+  // Narrow enough to pass between the left thumb's column and ZOOM on a 16:9 screen.
+  Object& wave = ui::rect(s, canvas, "WaveText", {0.5f, 0.5f}, {0, 184}, {370, 56}, {0.5f, 0});
   ui::image(wave, ui::kPanel);  // a dark backing: the light words read over snow and sky
-  ui::label(s, wave, "NEW WAVE INCOMING", 42, ui::kAccent);
-  tall(wave, {{0.5f, 0}, {0, 452}, {520, 56}, {0.5f, 0}});
+  ui::label(s, wave, "NEW WAVE INCOMING", 34, ui::kAccent);
+  tall(wave, {{0.5f, 0}, {0, 506}, {520, 56}, {0.5f, 0}});
   out.wave_text = wave.handle();
   Object& boss = ui::rect(s, play, "BossNotice", {0.5f, 0}, {0, 124}, {520, 36}, {0.5f, 0});
   ui::image(boss, ui::kPanel);

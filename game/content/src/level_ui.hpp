@@ -35,6 +35,7 @@ struct LevelUi {
   engine::Handle<engine::Text> total_ammo;
   engine::Handle<engine::Text> time_scale;
   engine::Handle<engine::Object> main_remote;
+  engine::Handle<engine::Object> hint_slot;
   engine::Handle<engine::Object> death_remote;
   engine::Handle<engine::Text> kills_left;     // "12 KILLS LEFT", kept by the HUD readout
   engine::Handle<engine::Object> speed_panel;  // shown while the game speed is not 1

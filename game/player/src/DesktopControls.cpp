@@ -81,13 +81,10 @@ void DesktopControls::start() {
 }
 
 void DesktopControls::show_hint() {
-  engine::Object* root = controls.get();
-  engine::Object* screen = root != nullptr ? root->parent() : nullptr;
-  if (screen == nullptr) return;
-  engine::Object& panel = scene().create_object("DesktopHint", screen);
-  // Over the crosshair, under the wave's banner: the band along the top holds the wave, kill,
-  // boss and save notices, the lower half the touch controls and the headshot word.
-  panel.add<engine::RectTransform>().place({0.5f, 0.5f}, {0.0f, -88.0f}, {640.0f, 50.0f}, {0.5f, 0.0f});
+  engine::Object* slot = hint_slot.get();
+  if (slot == nullptr) return;
+  engine::Object& panel = scene().create_object("DesktopHint", slot);
+  panel.add<engine::RectTransform>().stretch();
   auto& back = panel.add<engine::Image>();
   back.color = {0.05f, 0.06f, 0.08f, 0.78f};
   back.raycast_target = false;  // a click through it still captures the mouse

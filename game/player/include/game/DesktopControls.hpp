@@ -50,6 +50,8 @@ class DesktopControls : public engine::Component {
 
   // The play controls: the object whose children are the buttons, the joystick and the look pad.
   engine::Handle<engine::Object> controls;
+  // Where the hint shows: an empty placed part of the play screen, which the hint fills.
+  engine::Handle<engine::Object> hint_slot;
   float stick_dead_zone = 0.2f;     // of the left stick, as a share of full deflection
   float look_dead_zone = 0.15f;     // of the right stick
   float pad_turn_speed = 150.0f;    // the right stick held over, before it speeds up [Units: degrees/s]

@@ -24,6 +24,9 @@ struct Texture {
   int width = 0;
   int height = 0;
   Pixels rgba;
+  // True: it repeats across a surface (ground, walls). False: its edges clamp, as a picture's or
+  // a HUD glow's must, so that filtering never blends one edge into the opposite one.
+  bool tiles = true;
   std::uint64_t version = 0;
   // A procedural texture may leave its pixels to be made when first drawn (only the level
   // being played pays for its surfaces): this makes them, once.
