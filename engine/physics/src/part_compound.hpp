@@ -1,12 +1,8 @@
 #pragma once
 // A body's compound of parts whose bounding box is worked out without a virtual call per
 // part: every step re-bounds each body whose limbs moved, and most parts are boxes. The
-// arithmetic is Bullet's own (btCompoundShape::recalculateLocalAabb, btBoxShape::getAabb).
-// The box only grows: it keeps the reach of every pose so far. A box that swung with the limbs
-// left its place in Bullet's broadphase whenever they spread, for every creature of a crowd
-// running in step at once, and the step cost three times as much in those frames; a box that
-// has reached the whole cycle moves only with the body. Contacts and rays are found by the
-// parts themselves, so a larger box finds nothing more (internal).
+// arithmetic is Bullet's own (btCompoundShape::recalculateLocalAabb, btBoxShape::getAabb), so
+// the box is the same to the bit (internal).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -35,8 +31,8 @@ class PartCompound final : public btCompoundShape {
         if (high[i] < child_high[i]) high[i] = child_high[i];
       }
     }
-    m_localAabbMin.setMin(low);
-    m_localAabbMax.setMax(high);
+    m_localAabbMin = low;
+    m_localAabbMax = high;
   }
 };
 
