@@ -51,7 +51,8 @@ class AdOverlay final : public engine::Component {
       set(banners[i], on);
       if (on) {
         place(banners[i], shown_banners[i].rect, scale);
-        banners[i].text->text = "Ad  " + (shown_banners[i].headline.empty() ? std::string("Sponsored") : shown_banners[i].headline);
+        banners[i].text->text = "Ad  " +
+                                (shown_banners[i].headline.empty() ? std::string("Sponsored") : shown_banners[i].headline);
       }
     }
     // The HUD steps out of the banners' way, so that none covers the power bar or the waves.
@@ -72,7 +73,8 @@ class AdOverlay final : public engine::Component {
     if (!view) return;
     place(cover, {0, 0, screen.width_px, screen.height_px}, scale);
     place(headline, {0, screen.height_px / 3, screen.width_px, screen.height_px / 6}, scale);
-    headline.text->text = (view->headline.empty() ? std::string("Advertisement") : view->headline) + "  (" + view->kind + ")";
+    headline.text->text = (view->headline.empty() ? std::string("Advertisement") : view->headline) + "  (" + view->kind +
+                          ")";
     place(countdown, {screen.width_px / 20, screen.height_px / 20, screen.width_px / 3, screen.height_px / 12}, scale);
     const int left = static_cast<int>(std::ceil(std::max(0.0, view->seconds_left)));
     set(countdown, left > 0);
@@ -87,8 +89,8 @@ class AdOverlay final : public engine::Component {
   }
   static void place(Box& box, const ads::PixelRect& r, float scale) {
     if (engine::Object* o = box.object.get()) {
-      o->get<engine::RectTransform>()->place(glm::vec2(0.0f), glm::vec2(r.x, r.y) / scale, glm::vec2(r.width, r.height) / scale,
-                                             glm::vec2(0.0f));
+      o->get<engine::RectTransform>()->place(glm::vec2(0.0f), glm::vec2(r.x, r.y) / scale,
+                                             glm::vec2(r.width, r.height) / scale, glm::vec2(0.0f));
     }
   }
 };
@@ -119,7 +121,8 @@ void build_overlay(engine::Scene& s, game::AdSystem& system) {
   engine::Engine* e = &s.engine();
   for (int i = 0; i < 2; ++i) {
     overlay.banners.push_back(make_box(s, root, "Banner", glm::vec4(0.98f, 0.98f, 0.95f, 1.0f), 18.0f, "", [e] {
-      if (PellarController* ads = PellarController::Instance(*e->scene()); ads != nullptr && ads->bannerView) ads->bannerView->tap();
+      if (PellarController* ads = PellarController::Instance(*e->scene()); ads != nullptr && ads->bannerView)
+        ads->bannerView->tap();
     }));
     overlay.banners.back().text->color = glm::vec4(0.1f, 0.1f, 0.3f, 1.0f);
   }
@@ -128,13 +131,16 @@ void build_overlay(engine::Scene& s, game::AdSystem& system) {
       if (!system.sdk().press(control)) system.video().press(control);
     };
   };
-  overlay.cover = make_box(s, root, "AdCover", glm::vec4(0.08f, 0.10f, 0.22f, 1.0f), 1.0f, "", press(ads::FullScreenControl::ad));
+  overlay.cover = make_box(s, root, "AdCover", glm::vec4(0.08f, 0.10f, 0.22f, 1.0f), 1.0f, "",
+                           press(ads::FullScreenControl::ad));
   overlay.headline = make_box(s, root, "AdHeadline", glm::vec4(0.0f), 44.0f, "", nullptr);
   overlay.headline.image->raycast_target = false;
   overlay.countdown = make_box(s, root, "AdCountdown", glm::vec4(0.0f, 0.0f, 0.0f, 0.5f), 28.0f, "", nullptr);
-  overlay.close = make_box(s, root, "AdClose", glm::vec4(0.9f, 0.9f, 0.9f, 1.0f), 30.0f, "X", press(ads::FullScreenControl::close));
+  overlay.close = make_box(s, root, "AdClose", glm::vec4(0.9f, 0.9f, 0.9f, 1.0f), 30.0f, "X",
+                           press(ads::FullScreenControl::close));
   overlay.close.text->color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
-  overlay.skip = make_box(s, root, "AdSkip", glm::vec4(0.2f, 0.2f, 0.2f, 0.9f), 24.0f, "Skip >", press(ads::FullScreenControl::skip));
+  overlay.skip = make_box(s, root, "AdSkip", glm::vec4(0.2f, 0.2f, 0.2f, 0.9f), 24.0f, "Skip >",
+                          press(ads::FullScreenControl::skip));
   s.keep_across_loads(root);
 }
 

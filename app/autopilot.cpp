@@ -29,9 +29,10 @@ namespace app {
 namespace {
 
 constexpr float kMaxTurnDegreesPerFrame = 7.0f;  // a quick but human flick
-constexpr float kFireWithinDegrees = 0.6f;  // far off; near, the body covers more of the view
+constexpr float kFireWithinDegrees = 0.6f;       // far off; near, the body covers more of the view
 constexpr float kBodyHalfWidth = 0.15f;
-constexpr float kRocketRoom = 8.0f;  // how near a creature may come before a launcher backs off [Units: wu]     // what the crosshair may be off the chest [Units: wu]
+constexpr float kRocketRoom =
+    8.0f;  // how near a creature may come before a launcher backs off [Units: wu]     // what the crosshair may be off the chest [Units: wu]
 constexpr engine::Key kMoveKeys[5] = {engine::Key::S, engine::Key::A, engine::Key::D, engine::Key::LeftShift,
                                       engine::Key::W};
 
@@ -164,7 +165,8 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     // Walk the level's own paths towards the goal, looking at the next corner.
     const glm::vec3 goal = unseen != nullptr ? unseen->position() : home_;
     if (frames_ % 30 == 0 || path_.empty()) {
-      if (const engine::NavMesh* mesh = engine::Navigation::in(*scene).mesh()) path_ = mesh->find_path(player->position(), goal);
+      if (const engine::NavMesh* mesh = engine::Navigation::in(*scene).mesh())
+        path_ = mesh->find_path(player->position(), goal);
     }
     while (!path_.empty() && glm::distance(glm::vec2(path_.front().x, path_.front().z),
                                            glm::vec2(player->position().x, player->position().z)) < 0.8f) {
@@ -204,8 +206,9 @@ void AutoPilot::before_frame(engine::Engine& engine, engine::Input& input) {
     const float degrees_per_pixel = engine::Input::kPointerAxisPerPixel * (pad != nullptr ? pad->mouse_sensitivity : 1.0f);
     // Pointer movement right turns right; pointer movement down looks down.
     input.pointer_delta({dyaw / degrees_per_pixel, dpitch / degrees_per_pixel});
-    const float within =
-        best == nullptr ? 0.0f : std::max(kFireWithinDegrees, glm::degrees(std::atan(kBodyHalfWidth / best_distance)));
+    const float within = best == nullptr
+                             ? 0.0f
+                             : std::max(kFireWithinDegrees, glm::degrees(std::atan(kBodyHalfWidth / best_distance)));
     aligned = best != nullptr && std::abs(wrap_degrees(want_yaw - have_yaw)) < within &&
               std::abs(want_pitch - have_pitch) < within;
   }

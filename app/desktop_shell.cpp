@@ -102,7 +102,8 @@ engine::Status DesktopShell::open(const ShellSettings& settings) {
   const std::string advice = "; run with --headless --frames N to play without one";
 #if !defined(__EMSCRIPTEN__)  // a page always has its canvas
   const bool driver_chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!settings.offscreen && !driver_chosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (!settings.offscreen && !driver_chosen && SDL_getenv("DISPLAY") == nullptr &&
+      SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
     return engine::Error{"no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)" + advice};
   }
 #endif
@@ -268,8 +269,8 @@ void DesktopShell::pace_browser_frames() {
 
 void DesktopShell::apply_stored_quality() {
   // The player's graphics quality, else the device's default (low on a software rasteriser).
-  renderer_->set_quality(engine::quality_from_stored(
-      play_->driver.engine().prefs().read_int(engine::kGraphicsQualityKey), renderer_->default_quality()));
+  renderer_->set_quality(engine::quality_from_stored(play_->driver.engine().prefs().read_int(engine::kGraphicsQualityKey),
+                                                     renderer_->default_quality()));
 }
 
 void DesktopShell::set_fullscreen(bool on) {
@@ -423,7 +424,9 @@ void DesktopShell::handle(const SDL_Event& event) {
       const glm::vec2 at(event.tfinger.x * static_cast<float>(window_->width()),
                          event.tfinger.y * static_cast<float>(window_->height()));
       const int id = static_cast<int>(event.tfinger.fingerId);
-      const char* verb = event.type == SDL_FINGERDOWN ? "touch_down" : event.type == SDL_FINGERMOTION ? "touch_move" : "touch_up";
+      const char* verb = event.type == SDL_FINGERDOWN     ? "touch_down"
+                         : event.type == SDL_FINGERMOTION ? "touch_move"
+                                                          : "touch_up";
       if (event.type == SDL_FINGERDOWN) input.touch_down(id, at);
       if (event.type == SDL_FINGERMOTION) input.touch_move(id, at);
       if (event.type == SDL_FINGERUP) input.touch_up(id, at);
@@ -474,8 +477,7 @@ void DesktopShell::after_frame(double frame_seconds) {
   }
 }
 
-engine::Status render_screenshot(engine::FrameDriver& driver, int frames, int width, int height,
-                                 const std::string& file) {
+engine::Status render_screenshot(engine::FrameDriver& driver, int frames, int width, int height, const std::string& file) {
   return render_screenshots(driver, ScreenshotRun{frames, width, height, file, {}, {}});
 }
 
@@ -497,8 +499,8 @@ engine::Status render_screenshots(engine::FrameDriver& driver, const ScreenshotR
   engine.set_screen_size(run.width, run.height);
   engine::Renderer& r = *renderer.value();
   // A screenshot is a picture to look at, not a frame to hold a budget: high unless chosen.
-  r.set_quality(engine::quality_from_stored(engine.prefs().read_int(engine::kGraphicsQualityKey),
-                                            engine::GraphicsQuality::high));
+  r.set_quality(
+      engine::quality_from_stored(engine.prefs().read_int(engine::kGraphicsQualityKey), engine::GraphicsQuality::high));
   auto named = [&](int frame) { return std::find(run.at.begin(), run.at.end(), frame) != run.at.end(); };
   int stepped = 0;
   bool last_drawn = false;
@@ -523,7 +525,8 @@ engine::Status render_screenshots(engine::FrameDriver& driver, const ScreenshotR
     last_drawn = draw;
     if (draw && !run.at.empty()) {
       const std::string file = numbered_file(run.file, frame);
-      if (auto written = engine::write_picture(file, run.width, run.height, r.read_pixels(run.width, run.height)); !written) {
+      if (auto written = engine::write_picture(file, run.width, run.height, r.read_pixels(run.width, run.height));
+          !written) {
         return written;
       }
       engine::log::info("frame " + std::to_string(frame) + " written to '" + file + "'");

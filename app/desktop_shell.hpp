@@ -143,7 +143,7 @@ class DesktopShell {
     engine::PointerButton mouse = engine::PointerButton::Count;
   };
   Given given_[static_cast<int>(engine::Key::Count) + static_cast<int>(engine::PointerButton::Count)];
-  int stored_fullscreen_ = -1;  // the store's choice as last applied
+  int stored_fullscreen_ = -1;      // the store's choice as last applied
   int browser_frame_interval_ = 0;  // display refreshes per frame in a page, as last asked for
   std::string fps_text_;
   std::string notice_text_;
@@ -152,8 +152,7 @@ class DesktopShell {
 
 // Steps `frames` frames of 1/60 s through `driver` offscreen at `width` x `height` and writes
 // the last one to `file` as PNG.
-engine::Status render_screenshot(engine::FrameDriver& driver, int frames, int width, int height,
-                                 const std::string& file);
+engine::Status render_screenshot(engine::FrameDriver& driver, int frames, int width, int height, const std::string& file);
 
 // What an offscreen run writes: the frames named in `at` (1 is the first frame stepped) to
 // `file` with the frame number before its extension ("shot.png": "shot-0120.png"), or, with

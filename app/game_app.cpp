@@ -210,7 +210,9 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
   engine.random().reseed(seed);
   // Runs without a window count the ads' time in frames, so that they replay exactly.
   install_ads(engine, driver, *platform, mixer,
-              {.profile = options.ads, .seed = seed, .manual_time = options.headless || !options.screenshot.empty() || options.soak > 0,
+              {.profile = options.ads,
+               .seed = seed,
+               .manual_time = options.headless || !options.screenshot.empty() || options.soak > 0,
                .muted = options.mute});
   game::register_scenes(engine);
 
@@ -254,8 +256,8 @@ int run_game(const Options& options, std::ostream& out, std::ostream& err) {
     if (!script_failure.empty()) return with_trace_checked(fail(script_failure), trace.get(), err);
     if (options.autoplay && options.input.empty()) {
       out << "autoplay: level " << menucode::level_no << " "
-          << (pilot.finished() ? (pilot.cleared() ? "finished (cleared)" : "finished (failed)") : "still running") << " after " << engine.clock().time_seconds()
-          << " s of game time\n";
+          << (pilot.finished() ? (pilot.cleared() ? "finished (cleared)" : "finished (failed)") : "still running")
+          << " after " << engine.clock().time_seconds() << " s of game time\n";
     }
     return with_trace_checked(with_saves_checked(status, *prefs.value(), err), trace.get(), err);
   }

@@ -31,15 +31,33 @@ constexpr int kJoystickTouch = 4999;
 // The buttons' object names for an operation, in the order they are looked for among the
 // shown buttons (the level's result screens and its pause panel share some operations).
 std::vector<std::string> object_names_of(const std::string& control) {
-  static const std::pair<const char*, std::vector<std::string>> names[] = {
-      {"fire", {"Fire"}},         {"zoom", {"Zoom"}},         {"reload", {"Reload"}},  {"grenade", {"Grenade"}},
-      {"knife", {"Knife"}},       {"jump", {"Jump"}},         {"run", {"Run"}},
-      {"restart", {"Restart", "PauseRestart"}},               {"menu", {"Menu", "PauseMenu"}},
-      {"next", {"Next"}},         {"pause", {"Pause"}},       {"resume", {"Resume"}},  {"play", {"Play"}},
-      {"levels", {"Play"}},       {"start", {"Start"}},       {"shop", {"Shop"}},      {"left", {"Left"}},
-      {"right", {"Right"}},       {"buy", {"Buy"}},           {"select", {"Select"}},  {"back", {"Back"}},
-      {"settings", {"Settings", "PauseSettings"}},            {"video", {"WatchVideo"}},
-      {"more", {"MoreGames"}},    {"quit", {"Quit"}},         {"yes", {"QuitYes"}},    {"no", {"QuitNo"}}};
+  static const std::pair<const char*, std::vector<std::string>> names[] = {{"fire", {"Fire"}},
+                                                                           {"zoom", {"Zoom"}},
+                                                                           {"reload", {"Reload"}},
+                                                                           {"grenade", {"Grenade"}},
+                                                                           {"knife", {"Knife"}},
+                                                                           {"jump", {"Jump"}},
+                                                                           {"run", {"Run"}},
+                                                                           {"restart", {"Restart", "PauseRestart"}},
+                                                                           {"menu", {"Menu", "PauseMenu"}},
+                                                                           {"next", {"Next"}},
+                                                                           {"pause", {"Pause"}},
+                                                                           {"resume", {"Resume"}},
+                                                                           {"play", {"Play"}},
+                                                                           {"levels", {"Play"}},
+                                                                           {"start", {"Start"}},
+                                                                           {"shop", {"Shop"}},
+                                                                           {"left", {"Left"}},
+                                                                           {"right", {"Right"}},
+                                                                           {"buy", {"Buy"}},
+                                                                           {"select", {"Select"}},
+                                                                           {"back", {"Back"}},
+                                                                           {"settings", {"Settings", "PauseSettings"}},
+                                                                           {"video", {"WatchVideo"}},
+                                                                           {"more", {"MoreGames"}},
+                                                                           {"quit", {"Quit"}},
+                                                                           {"yes", {"QuitYes"}},
+                                                                           {"no", {"QuitNo"}}};
   for (const auto& [op, found] : names) {
     if (control == op) return found;
   }
@@ -110,9 +128,7 @@ engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, 
     std::istringstream words(line);
     std::string time_text;
     if (!(words >> time_text)) continue;  // blank
-    auto fail = [&](const std::string& why) {
-      return engine::Error{file_name + ":" + std::to_string(number) + ": " + why};
-    };
+    auto fail = [&](const std::string& why) { return engine::Error{file_name + ":" + std::to_string(number) + ": " + why}; };
     char* end = nullptr;
     const double seconds = std::strtod(time_text.c_str(), &end);
     if (end == time_text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 1e6) {
@@ -176,7 +192,7 @@ engine::Result<std::vector<ScriptAction>> parse_script(const std::string& text, 
         return fail("wait needs screen N, scene N or menu_screen N");
       }
       a.kind = ScriptAction::Kind::wait;
-      a.wait = what == "screen" ? ScriptAction::Wait::screen
+      a.wait = what == "screen"  ? ScriptAction::Wait::screen
                : what == "scene" ? ScriptAction::Wait::scene
                                  : ScriptAction::Wait::menu_screen;
       a.wait_for = n;
@@ -216,7 +232,9 @@ std::string ScriptPlayer::failure_at_end(engine::Ticks now) const {
   if (!failure_.empty() || finished()) return failure_;
   const ScriptAction& a = actions_[next_];
   if (a.kind != ScriptAction::Kind::wait || a.at + offset_ > now) return {};
-  const char* what = a.wait == ScriptAction::Wait::screen ? "screen" : a.wait == ScriptAction::Wait::scene ? "scene" : "menu_screen";
+  const char* what = a.wait == ScriptAction::Wait::screen  ? "screen"
+                     : a.wait == ScriptAction::Wait::scene ? "scene"
+                                                           : "menu_screen";
   return file_name_ + ":" + std::to_string(a.line) + ": the wait for " + what + " " + std::to_string(a.wait_for) +
          " never ended: the run stopped while it was waiting";
 }

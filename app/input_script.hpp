@@ -60,11 +60,11 @@ struct ScriptAction {
   enum class Wait { screen, scene, menu_screen };
   engine::Ticks at = 0;
   Kind kind = Kind::input;
-  engine::InputEvent event;  // input
-  std::string control;       // press, release
+  engine::InputEvent event;    // input
+  std::string control;         // press, release
   glm::vec2 deflection{0.0f};  // joystick
-  bool on = false;           // mouse_look
-  Wait wait = Wait::screen;  // wait: for what, and which number
+  bool on = false;             // mouse_look
+  Wait wait = Wait::screen;    // wait: for what, and which number
   int wait_for = 0;
   int line = 0;
 };
@@ -104,8 +104,7 @@ class ScriptPlayer {
 class ScriptRecorder {
  public:
   // Refuses what open_output_file refuses; `keep` are files the record must not overwrite.
-  static engine::Result<std::unique_ptr<ScriptRecorder>> open(const std::filesystem::path& file,
-                                                              const KeptFiles& keep = {});
+  static engine::Result<std::unique_ptr<ScriptRecorder>> open(const std::filesystem::path& file, const KeptFiles& keep = {});
   // One action line at `seconds` of play, e.g. write(1.25, "key_down W"). A failed write is
   // logged once; play goes on.
   void write(double seconds, const std::string& action);

@@ -32,7 +32,8 @@ void start_when_storage_is_ready() {
     case app::web::TabLock::waiting: return;
     case app::web::TabLock::refused:
       emscripten_cancel_main_loop();
-      app::web::show_page_message("The game is already open in another tab of this browser. Play on there, or close it and reload this page.");
+      app::web::show_page_message(
+          "The game is already open in another tab of this browser. Play on there, or close it and reload this page.");
       return;
     case app::web::TabLock::held: break;
   }
@@ -67,8 +68,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 #if defined(__EMSCRIPTEN__) && !defined(WAVESHOOTER_NODE)
-  const bool in_page = !options.value().headless && options.value().screenshot.empty() &&
-                       !options.value().show_help && !options.value().show_version;
+  const bool in_page = !options.value().headless && options.value().screenshot.empty() && !options.value().show_help &&
+                       !options.value().show_version;
   if (in_page) {
     page_options = options.value();
     if (page_options.data_dir.empty()) page_options.data_dir = app::web::kDataDir;

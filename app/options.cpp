@@ -21,12 +21,16 @@ std::string usage_text() {
   return std::string(kGameName) +
          " - a first-person wave shooter\n"
          "\n"
-         "Usage: " + std::string(kGameName) + " [options]\n"
+         "Usage: " +
+         std::string(kGameName) +
+         " [options]\n"
          "\n"
          "Options:\n"
          "  --help                 show this text and exit\n"
          "  --version              show the version and exit\n"
-         "  --data-dir DIR         keep saved progress in DIR (default: $XDG_DATA_HOME/" + std::string(kGameName) + ")\n"
+         "  --data-dir DIR         keep saved progress in DIR (default: $XDG_DATA_HOME/" +
+         std::string(kGameName) +
+         ")\n"
          "  --headless             run without a window (needs --frames)\n"
          "  --frames N             with --headless: run N frames of 1/60 s, then exit\n"
          "  --seed N               seed the random source, so that a run can be replayed\n"
@@ -122,7 +126,8 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       auto v = next_value();
       auto n = v ? parse_number<int>(*v) : std::nullopt;
       if (!n || *n < 0 || *n > 10) {
-        return engine::Error{"--safe-area takes a percentage from 0 to 10" + (v ? ", not '" + std::string(*v) + "'" : std::string())};
+        return engine::Error{"--safe-area takes a percentage from 0 to 10" +
+                             (v ? ", not '" + std::string(*v) + "'" : std::string())};
       }
       options.safe_area_percent = *n;
     } else if (arg == "--level" || arg == "--weapon") {
@@ -143,7 +148,8 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
       auto v = next_value();
       if (!v) return engine::Error{"--soak needs a number of levels"};
       auto n = parse_number<int>(*v);
-      if (!n || *n < 1) return engine::Error{"--soak takes a whole number of levels from 1 up, not '" + std::string(*v) + "'"};
+      if (!n || *n < 1)
+        return engine::Error{"--soak takes a whole number of levels from 1 up, not '" + std::string(*v) + "'"};
       options.soak = *n;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
@@ -221,7 +227,8 @@ engine::Result<Options> parse_options(std::span<const std::string_view> args) {
   if (!options.input.empty() && !offscreen) return engine::Error{"--input goes with --headless or --screenshot"};
   if (options.autoplay && !offscreen) return engine::Error{"--autoplay goes with --headless or --screenshot"};
   if (options.autoplay && !options.input.empty() && !options.headless) {
-    return engine::Error{"--autoplay with --screenshot plays without --input (the bot and a script play together only with --headless)"};
+    return engine::Error{
+        "--autoplay with --screenshot plays without --input (the bot and a script play together only with --headless)"};
   }
   if (!options.record.empty() && (options.headless || !options.screenshot.empty())) {
     return engine::Error{"--record records play in the window; leave out --headless and --screenshot"};

@@ -41,8 +41,8 @@ struct Tally {
 };
 
 void report(std::ostream& out, const char* when, const Tally& t, const MemoryFigures& m) {
-  out << "soak: " << when << ": " << t.levels << " levels (" << t.cleared << " cleared, " << t.lost << " lost), "
-      << t.frames << " frames, RSS " << mib(m.rss_kib) << ", peak RSS " << mib(m.peak_kib);
+  out << "soak: " << when << ": " << t.levels << " levels (" << t.cleared << " cleared, " << t.lost << " lost), " << t.frames
+      << " frames, RSS " << mib(m.rss_kib) << ", peak RSS " << mib(m.peak_kib);
   // A sanitizer's allocator, or the web build's, says nothing of its heap: no figure then.
   if (m.heap_held_bytes > 0) {
     out << ", heap in use " << mib(m.heap_in_use_bytes / 1024) << " (allocator holds " << mib(m.heap_held_bytes / 1024)

@@ -7,9 +7,7 @@
 
 namespace app {
 
-bool TracingPrefs::write_int(std::string_view key, std::int32_t value) {
-  return write_ints({{std::string(key), value}});
-}
+bool TracingPrefs::write_int(std::string_view key, std::int32_t value) { return write_ints({{std::string(key), value}}); }
 
 bool TracingPrefs::write_ints(const engine::PrefsValues& values) {
   const bool saved = inner_.write_ints(values);  // the outcome is known only after the commit
@@ -32,8 +30,7 @@ bool TracingPrefs::retry_unsaved() {
   return saved;
 }
 
-engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file,
-                                                           const KeptFiles& keep) {
+engine::Result<std::unique_ptr<TraceFile>> TraceFile::open(const std::filesystem::path& file, const KeptFiles& keep) {
   auto opened = open_output_file(file, "trace file", keep);
   if (!opened) return opened.error();
   std::FILE* f = opened.value().get();

@@ -38,8 +38,7 @@ class TracingPrefs final : public engine::PrefsStore {
 class TraceFile {
  public:
   // Refuses what open_output_file refuses; `keep` are files the trace must not overwrite.
-  static engine::Result<std::unique_ptr<TraceFile>> open(const std::filesystem::path& file,
-                                                         const KeptFiles& keep = {});
+  static engine::Result<std::unique_ptr<TraceFile>> open(const std::filesystem::path& file, const KeptFiles& keep = {});
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;

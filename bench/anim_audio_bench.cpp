@@ -17,9 +17,13 @@ std::shared_ptr<engine::AnimatorController> creature_controller() {
     return engine::PartTrack{part, {{0.0f, {}, {swing, 0, 0}}, {0.5f, {}, {-swing, 0, 0}}, {1.0f, {}, {swing, 0, 0}}}};
   };
   c->states = {
-      {.name = "walk", .length_seconds = 1.0f, .loop = true,
+      {.name = "walk",
+       .length_seconds = 1.0f,
+       .loop = true,
        .pose = {limb("ArmL", 25), limb("ArmR", -25), limb("LegL", -20), limb("LegR", 20)}},
-      {.name = "run", .length_seconds = 0.6f, .loop = true,
+      {.name = "run",
+       .length_seconds = 0.6f,
+       .loop = true,
        .pose = {limb("ArmL", 45), limb("ArmR", -45), limb("LegL", -40), limb("LegR", 40), limb("Head", 5)}},
       {.name = "attack", .length_seconds = 0.8f, .loop = true, .pose = {limb("ArmL", 80), limb("ArmR", 80)}},
   };
@@ -59,8 +63,8 @@ void BM_MixOneSecondOf32Voices(benchmark::State& state) {
     for (int frames = 0; frames < engine::kAudioSampleRate; frames += 512) mixer.mix(block.data(), 512);
     benchmark::DoNotOptimize(block.data());
   }
-  state.counters["cpu_seconds_per_audio_second"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cpu_seconds_per_audio_second"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixOneSecondOf32Voices)->Unit(benchmark::kMillisecond);
 

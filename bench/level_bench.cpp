@@ -210,7 +210,8 @@ void BM_GameLevelFrame(benchmark::State& state) {
   t.frames(kWarmupFrames, kFrame);
   FrameTimes times;
   WaveFigures wave;
-  times.measure(state, [&] { t.frame(kFrame); }, [&] { wave.sample(s); });
+  times.measure(
+      state, [&] { t.frame(kFrame); }, [&] { wave.sample(s); });
   times.report(state, n);
   wave.report(state);
   report_state(state, s);
@@ -224,8 +225,8 @@ LEVEL_BENCH_CASES(BM_GameLevelFrame);
 void BM_LevelLoad(benchmark::State& state) {
   const int variant = static_cast<int>(state.range(0));
   const bool kept = state.range(1) != 0;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("waveshooter-level-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("waveshooter-level-bench-" + std::to_string(::getpid()));
   struct Run {
     engine::MemoryPrefs prefs;
     engine::Input input;
@@ -250,7 +251,10 @@ void BM_LevelLoad(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(BM_LevelLoad)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})->ArgNames({"variant", "kept"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})
+    ->ArgNames({"variant", "kept"})
+    ->Unit(benchmark::kMillisecond);
 
 // Spawning creatures into a running level: the instantiation of the creature template and
 // the next frame, in which they wake, start and join the crowd and the physics world.

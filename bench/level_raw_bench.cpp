@@ -23,10 +23,10 @@ constexpr float kHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr int kMaxAgents = engine::Navigation::kMaxAgents;
 
 struct Creature {
-  int agent = -1;                  // its crowd index, or -1 while it strikes (or is off the mesh)
+  int agent = -1;  // its crowd index, or -1 while it strikes (or is off the mesh)
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
-  glm::vec3 requested{1.0e9f};     // the target of its last move request
+  glm::vec3 requested{1.0e9f};  // the target of its last move request
   std::unique_ptr<btCompoundShape> shape;
   std::unique_ptr<btRigidBody> body;
 };
@@ -136,7 +136,8 @@ struct RawLevel {
       c.agent = -1;
       c.requested = glm::vec3(1.0e9f);
       c.yaw = std::atan2(d.x, d.z);
-      const btVector3 from(c.position.x + 0.55f * std::sin(c.yaw), c.position.y + 1.2f, c.position.z + 0.55f * std::cos(c.yaw));
+      const btVector3 from(c.position.x + 0.55f * std::sin(c.yaw), c.position.y + 1.2f,
+                           c.position.z + 0.55f * std::cos(c.yaw));
       const btVector3 to = from + btVector3(std::sin(c.yaw), 0, std::cos(c.yaw)) * kStrikeRange;
       btCollisionWorld::ClosestRayResultCallback hit(from, to);
       world.rayTest(from, to, hit);

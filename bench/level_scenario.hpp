@@ -14,9 +14,9 @@
 
 namespace bench {
 
-constexpr double kFrame = 0.02;    // one physics step per frame [Units: s]
-constexpr int kWarmupFrames = 150;  // the creatures are on their way to the player
-constexpr int kWindowFrames = 250;  // measured: 5 s of hunting and striking
+constexpr double kFrame = 0.02;       // one physics step per frame [Units: s]
+constexpr int kWarmupFrames = 150;    // the creatures are on their way to the player
+constexpr int kWindowFrames = 250;    // measured: 5 s of hunting and striking
 constexpr float kStrikeRange = 3.0f;  // where a creature stops and strikes [Units: wu]
 
 enum class Map { level, open };
@@ -24,8 +24,8 @@ enum class Map { level, open };
 struct Scenario {
   std::vector<glm::vec3> vertices;  // the walkable geometry, world space
   std::vector<int> indices;
-  glm::vec3 player{0.0f};           // where the player stands
-  std::vector<glm::vec3> spawns;    // one per creature
+  glm::vec3 player{0.0f};         // where the player stands
+  std::vector<glm::vec3> spawns;  // one per creature
 };
 
 // The map's geometry and the player's place, with `creatures` spawns (a fixed seed).
@@ -57,7 +57,9 @@ class FrameTimes {
   void report(benchmark::State& state, int creatures) {
     std::sort(times_.begin(), times_.end());
     if (times_.empty()) return;
-    auto at = [&](double q) { return times_[std::min(times_.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times_.size())))]; };
+    auto at = [&](double q) {
+      return times_[std::min(times_.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times_.size())))];
+    };
     state.counters["median_ms"] = at(0.5);
     state.counters["p95_ms"] = at(0.95);
     state.counters["us_per_creature"] = creatures > 0 ? at(0.5) * 1000.0 / creatures : 0.0;
@@ -70,10 +72,10 @@ class FrameTimes {
 }  // namespace bench
 
 // Every case: the four crowd sizes on both maps, a fixed window of frames timed by hand.
-#define LEVEL_BENCH_CASES(fn)                                                                                   \
-  BENCHMARK(fn)                                                                                                 \
-      ->ArgsProduct({{50, 200, 1000, 2000}, {0, 1}})                                                            \
-      ->ArgNames({"creatures", "open"})                                                                         \
-      ->Iterations(bench::kWindowFrames)                                                                        \
-      ->UseManualTime()                                                                                         \
+#define LEVEL_BENCH_CASES(fn)                        \
+  BENCHMARK(fn)                                      \
+      ->ArgsProduct({{50, 200, 1000, 2000}, {0, 1}}) \
+      ->ArgNames({"creatures", "open"})              \
+      ->Iterations(bench::kWindowFrames)             \
+      ->UseManualTime()                              \
       ->Unit(benchmark::kMillisecond)

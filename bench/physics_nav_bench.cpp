@@ -51,8 +51,8 @@ void BM_Engine(benchmark::State& state) {
     map_triangles(v, i);
     engine::Scene& s = t.scene();
     engine::Object& ground = s.create_object("ground");
-    ground.add<engine::Collider>(engine::MeshShape{std::make_shared<std::vector<glm::vec3>>(v),
-                                                   std::make_shared<std::vector<int>>(i)});
+    ground.add<engine::Collider>(
+        engine::MeshShape{std::make_shared<std::vector<glm::vec3>>(v), std::make_shared<std::vector<int>>(i)});
     if (!engine::Navigation::in(s).build(v, i)) state.SkipWithError("navigation mesh");
     engine::Random r(1);
     for (int k = 0; k < n; ++k) {

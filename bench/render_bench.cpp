@@ -118,8 +118,8 @@ void BM_LevelFrame(benchmark::State& state) {
     glFinish();
   }
   CALLGRIND_DUMP_STATS_AT("timed frames");
-  state.counters["cpu_ms_all_threads"] =
-      1000.0 * (process_cpu_seconds() - cpu_before) / static_cast<double>(state.iterations());
+  state.counters["cpu_ms_all_threads"] = 1000.0 * (process_cpu_seconds() - cpu_before) /
+                                         static_cast<double>(state.iterations());
   state.counters["frames"] = static_cast<double>(state.iterations());
   state.counters["draw_calls"] = r.stats().draw_calls;
   state.counters["triangles"] = r.stats().triangles;
@@ -200,8 +200,8 @@ void BM_WholeProcessToFirstFrame(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::string program = WAVESHOOTER_EXECUTABLE;
-    std::vector<std::string> args = {program, "--screenshot", test::scratch_path("render-bench.png").string(), "--frames", "1",
-                                     "--data-dir", data};
+    std::vector<std::string> args = {
+        program, "--screenshot", test::scratch_path("render-bench.png").string(), "--frames", "1", "--data-dir", data};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -61,14 +61,10 @@ constexpr Colour kDotColour{0xe5, 0x48, 0x4d};
 
 // Painted in this order, each over the ones before.
 const std::vector<Shape> kIcon{
-    {Tile{16, 16, 224, 48}, kTileColour},
-    {Ring{128, 128, 88, 14}, kWaveColour},
-    {Ring{128, 128, 56, 10}, kWaveColour},
-    {Stroke{128, 34, 128, 84, 14}, kCrossColour},
-    {Stroke{128, 172, 128, 222, 14}, kCrossColour},
-    {Stroke{34, 128, 84, 128, 14}, kCrossColour},
-    {Stroke{172, 128, 222, 128, 14}, kCrossColour},
-    {Disc{128, 128, 12}, kDotColour},
+    {Tile{16, 16, 224, 48}, kTileColour},           {Ring{128, 128, 88, 14}, kWaveColour},
+    {Ring{128, 128, 56, 10}, kWaveColour},          {Stroke{128, 34, 128, 84, 14}, kCrossColour},
+    {Stroke{128, 172, 128, 222, 14}, kCrossColour}, {Stroke{34, 128, 84, 128, 14}, kCrossColour},
+    {Stroke{172, 128, 222, 128, 14}, kCrossColour}, {Disc{128, 128, 12}, kDotColour},
 };
 
 // Signed distance in view-box units from (x, y) to each shape's edge: negative inside.
@@ -79,9 +75,7 @@ float distance(const Tile& t, float x, float y) {
   const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
   return outside + std::min(std::max(qx, qy), 0.0f) - t.corner;
 }
-float distance(const Ring& r, float x, float y) {
-  return std::abs(std::hypot(x - r.cx, y - r.cy) - r.radius) - r.width / 2;
-}
+float distance(const Ring& r, float x, float y) { return std::abs(std::hypot(x - r.cx, y - r.cy) - r.radius) - r.width / 2; }
 float distance(const Stroke& s, float x, float y) {
   const float dx = s.x2 - s.x1, dy = s.y2 - s.y1;
   const float along = std::clamp(((x - s.x1) * dx + (y - s.y1) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
@@ -139,23 +133,19 @@ std::string num(float v) {
 }
 
 std::string svg_element(const Tile& t, Colour c) {
-  return "<rect x=\"" + num(t.x) + "\" y=\"" + num(t.y) + "\" width=\"" +
-         num(t.size) + "\" height=\"" + num(t.size) + "\" rx=\"" + num(t.corner) +
-         "\" fill=\"" + hex(c) + "\"/>";
+  return "<rect x=\"" + num(t.x) + "\" y=\"" + num(t.y) + "\" width=\"" + num(t.size) + "\" height=\"" + num(t.size) +
+         "\" rx=\"" + num(t.corner) + "\" fill=\"" + hex(c) + "\"/>";
 }
 std::string svg_element(const Ring& r, Colour c) {
-  return "<circle cx=\"" + num(r.cx) + "\" cy=\"" + num(r.cy) + "\" r=\"" +
-         num(r.radius) + "\" fill=\"none\" stroke=\"" + hex(c) + "\" stroke-width=\"" +
-         num(r.width) + "\"/>";
+  return "<circle cx=\"" + num(r.cx) + "\" cy=\"" + num(r.cy) + "\" r=\"" + num(r.radius) + "\" fill=\"none\" stroke=\"" +
+         hex(c) + "\" stroke-width=\"" + num(r.width) + "\"/>";
 }
 std::string svg_element(const Stroke& s, Colour c) {
-  return "<line x1=\"" + num(s.x1) + "\" y1=\"" + num(s.y1) + "\" x2=\"" +
-         num(s.x2) + "\" y2=\"" + num(s.y2) + "\" stroke=\"" + hex(c) +
-         "\" stroke-width=\"" + num(s.width) + "\" stroke-linecap=\"round\"/>";
+  return "<line x1=\"" + num(s.x1) + "\" y1=\"" + num(s.y1) + "\" x2=\"" + num(s.x2) + "\" y2=\"" + num(s.y2) +
+         "\" stroke=\"" + hex(c) + "\" stroke-width=\"" + num(s.width) + "\" stroke-linecap=\"round\"/>";
 }
 std::string svg_element(const Disc& d, Colour c) {
-  return "<circle cx=\"" + num(d.cx) + "\" cy=\"" + num(d.cy) + "\" r=\"" +
-         num(d.radius) + "\" fill=\"" + hex(c) + "\"/>";
+  return "<circle cx=\"" + num(d.cx) + "\" cy=\"" + num(d.cy) + "\" r=\"" + num(d.radius) + "\" fill=\"" + hex(c) + "\"/>";
 }
 
 std::string svg() {

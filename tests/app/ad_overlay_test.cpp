@@ -42,7 +42,7 @@ TEST(AdOverlay, AFullScreenAdStopsTheGamesClockAndSoundUntilItIsClosed) {
   EXPECT_TRUE(a.t.mixer.muted());
   EXPECT_TRUE(a.overlay_part("AdCover")->active_self());
   EXPECT_FALSE(a.overlay_part("AdClose")->active_self());  // not before the countdown ends
-  a.t.frames(6 * 60, 1.0 / 60.0);                           // the ad's time runs on real frame time
+  a.t.frames(6 * 60, 1.0 / 60.0);                          // the ad's time runs on real frame time
   ASSERT_TRUE(a.overlay_part("AdClose")->active_self());
   engine::invoke_all(a.overlay_part("AdClose")->get<engine::Button>()->on_click);
   a.t.frames(2, 1.0 / 60.0);

@@ -54,7 +54,8 @@ struct Shell {
   engine::FrameDriver driver{t.engine};
   app::DesktopShell shell;
   // One folder a test, inside the program's own.
-  std::filesystem::path shots = test::scratch_path(std::string("shell-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path shots = test::scratch_path(std::string("shell-") +
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   Shell() {
     game::reset_statics();
     game::register_scenes(t.engine);

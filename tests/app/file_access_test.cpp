@@ -119,8 +119,9 @@ TEST(FileAccess, NoOutputLandsOnTheSavedProgressTheLockOrTheScriptWhateverTheSpe
     bool refused;
   };
   std::vector<fs::path> skipped;
-  if (no_links) skipped = {folder / "data-link" / "prefs.sqlite3-journal", folder / "link-to-store", folder / "link-to-link",
-                           folder / "relative-link-to-shm"};
+  if (no_links)
+    skipped = {folder / "data-link" / "prefs.sqlite3-journal", folder / "link-to-store", folder / "link-to-link",
+               folder / "relative-link-to-shm"};
   if (no_hard_link) skipped.push_back(folder / "hard-link");
   const Case cases[] = {
       {store, true},

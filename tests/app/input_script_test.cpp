@@ -82,7 +82,8 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
       {"1 wait forever 3\n", "wait needs screen N, scene N or menu_screen N"},
       // The lines after a wait count on from its end: a time before the wait's runs backwards.
       {"2 wait scene 1\n1 press fire\n", "play.txt:2: the time 1 is earlier than the wait on line 1"},
-      {"1 press fire\n5 wait screen 3\n6 press next\n4.5 release next\n", "play.txt:4: the time 4.5 is earlier than the wait on line 2"},
+      {"1 press fire\n5 wait screen 3\n6 press next\n4.5 release next\n",
+       "play.txt:4: the time 4.5 is earlier than the wait on line 2"},
       {"3 wait scene 1\n4 wait screen 3\n3.5 press next\n", "play.txt:3: the time 3.5 is earlier than the wait on line 2"},
   };
   for (const Case& c : cases) {

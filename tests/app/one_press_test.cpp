@@ -45,7 +45,8 @@ struct Game {
     game::trace::set_sink([this](const std::string& line) { trace.push_back(line); });
     t.engine.set_screen_size(1280, 720);
     t.platform.set_kind(platform);
-    ads = &app::install_ads(t.engine, t.driver, t.platform, t.mixer, {.profile = profile, .seed = 3, .manual_time = true, .muted = true});
+    ads = &app::install_ads(t.engine, t.driver, t.platform, t.mixer,
+                            {.profile = profile, .seed = 3, .manual_time = true, .muted = true});
     game::register_scenes(t.engine);
     t.engine.load_scene(game::kMenuSceneIndex);
     seconds(2.0);  // the networks start and their ads load
@@ -112,8 +113,8 @@ struct Game {
 TEST(OnePress, EveryButtonGivesItsEffectOnceWhateverNumberOfPointersLiftOffIt) {
   enum class Effect { purchase, full_screen_ad, scene_load };
   struct Case {
-    const char* button;   // as the player sees it
-    const char* object;   // the button's object
+    const char* button;  // as the player sees it
+    const char* object;  // the button's object
     Effect effect;
     void (*prepare)(Game&);
   };

@@ -40,7 +40,8 @@ struct AdWorld {
     game::reset_statics();
     t.platform.set_kind(p.platform);
     auto open = [this](const std::string& address) { t.platform.open_url(address); };
-    auto sdk = std::make_unique<ads::AdSdk>(ads::AdSdkDef{.profile = p.first, .seed = p.seed, .clock = clock, .open_address = open});
+    auto sdk = std::make_unique<ads::AdSdk>(
+        ads::AdSdkDef{.profile = p.first, .seed = p.seed, .clock = clock, .open_address = open});
     auto video = std::make_unique<ads::VideoSdk>(
         ads::VideoSdkDef{.profile = p.second, .platform = game::ad_platform(p.platform), .seed = p.seed, .clock = clock});
     system = &t.engine.add_system(std::make_unique<game::AdSystem>(std::move(sdk), std::move(video)));

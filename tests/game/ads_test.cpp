@@ -54,7 +54,8 @@ TEST(PellarController, EachOfTheFortyBannerChoicesShowsOneBannerOfThatSizeAtThat
   w.seconds(1.0);
   for (const BannerCase& type : kTypes) {
     for (const PositionCase& position : kPositions) {
-      SCOPED_TRACE(std::string(ads::banner_size_name(type.size)) + " at " + ads::banner_position_name(position.sdk_position));
+      SCOPED_TRACE(std::string(ads::banner_size_name(type.size)) + " at " +
+                   ads::banner_position_name(position.sdk_position));
       w.controller().BannerType = type.type;
       w.controller().BannerPosition = position.position;
       w.controller().RequestBannerAd();
@@ -182,8 +183,10 @@ TEST(PellarController, OffAndroidAndIosEveryFirstNetworkIdentifierIsEmpty) {
 TEST(PellarController, TheIdentifierRuleTakesTestUnitsOrThePlatformsSetting) {
   using ads::AdFormat;
   using ads::Platform;
-  EXPECT_EQ(choose_ad_unit(true, Platform::ios, AdFormat::banner, "a", "i"), ads::test_ad_unit_id(AdFormat::banner, Platform::ios));
-  EXPECT_EQ(choose_ad_unit(true, Platform::android, AdFormat::native, "a", "i"), ads::test_ad_unit_id(AdFormat::native, Platform::android));
+  EXPECT_EQ(choose_ad_unit(true, Platform::ios, AdFormat::banner, "a", "i"),
+            ads::test_ad_unit_id(AdFormat::banner, Platform::ios));
+  EXPECT_EQ(choose_ad_unit(true, Platform::android, AdFormat::native, "a", "i"),
+            ads::test_ad_unit_id(AdFormat::native, Platform::android));
   EXPECT_EQ(choose_ad_unit(false, Platform::android, AdFormat::banner, "a", "i"), "a");
   EXPECT_EQ(choose_ad_unit(false, Platform::ios, AdFormat::banner, "a", "i"), "i");
   EXPECT_EQ(choose_ad_unit(false, Platform::other, AdFormat::banner, "a", "i"), "");
@@ -310,7 +313,8 @@ TEST(Rewards, TheFirstNetworksRewardedVideoPaysFiftyOnTheMainThreadOnce) {
   w.seconds(1.0);
   std::atomic<int> earned_on_sdk_thread{0};
   ads::AdSdk* sdk = &w.sdk();
-  w.controller().OnUserEarnedRewardEvent.add([&earned_on_sdk_thread, sdk] { earned_on_sdk_thread += sdk->on_sdk_thread() ? 1 : 0; });
+  w.controller().OnUserEarnedRewardEvent.add(
+      [&earned_on_sdk_thread, sdk] { earned_on_sdk_thread += sdk->on_sdk_thread() ? 1 : 0; });
   w.controller().ShowRewardedAd();
   ASSERT_EQ(w.sdk().full_screen(test::kPhone)->kind, "rewarded");
   ASSERT_TRUE(w.watch_to_end(&w.sdk(), nullptr));
@@ -353,11 +357,10 @@ TEST(Vantu, BothInterfacesStartWithTheGameIdentifierOfThePlatform) {
     bool test;
     std::string id;
   };
-  for (const Case& c : {Case{engine::PlatformKind::android, true, game::kVantuAndroidGameId},
-                        Case{engine::PlatformKind::ios, true, game::kVantuIosGameId},
-                        Case{engine::PlatformKind::android, false, "1111111"},
-                        Case{engine::PlatformKind::ios, false, "2222222"},
-                        Case{engine::PlatformKind::other, true, game::kVantuIosGameId}}) {
+  for (const Case& c :
+       {Case{engine::PlatformKind::android, true, game::kVantuAndroidGameId},
+        Case{engine::PlatformKind::ios, true, game::kVantuIosGameId}, Case{engine::PlatformKind::android, false, "1111111"},
+        Case{engine::PlatformKind::ios, false, "2222222"}, Case{engine::PlatformKind::other, true, game::kVantuIosGameId}}) {
     AdWorld w({.platform = c.kind});
     w.controller().Test = c.test;
     w.controller().Andriod_VantuAD_ID = "1111111";

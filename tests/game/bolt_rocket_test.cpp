@@ -37,9 +37,9 @@ namespace {
 
 using engine::Object;
 
-constexpr int kOldBolt = 5;     // 5 cartridges, one shot a second
-constexpr int kGhostBolt = 7;   // silenced
-constexpr int kRocket = 8;      // one rocket per load
+constexpr int kOldBolt = 5;    // 5 cartridges, one shot a second
+constexpr int kGhostBolt = 7;  // silenced
+constexpr int kRocket = 8;     // one rocket per load
 
 // A level with a weapon in hand and no waves of its own.
 struct Range : test::Level {
@@ -265,8 +265,7 @@ TEST(RocketLauncher, TheRocketFliesByItselfAndItsBlastHurtsTheCreatureItMeets) {
   const glm::vec3 at = r.scene().find_with_tag("Player")->position() + glm::vec3(0, 20, 0);
   Object& c = r.creature(at + glm::vec3(0, -0.9f, 6.0f));
   c.get<engine::RigidBody>()->use_gravity = false;
-  Object& rocket = r.scene().instantiate(game::rocket_template(kRocket), at + glm::vec3(0, 0.4f, 0),
-                                         glm::quat(1, 0, 0, 0));
+  Object& rocket = r.scene().instantiate(game::rocket_template(kRocket), at + glm::vec3(0, 0.4f, 0), glm::quat(1, 0, 0, 0));
   const engine::Handle<Object> flying(rocket);
   r.frames(2);
   ASSERT_TRUE(flying);

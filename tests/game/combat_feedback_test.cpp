@@ -44,8 +44,8 @@ TEST(CombatFeedback, TheHurtEdgeFacesTheStriker) {
   struct Case {
     float to_x, to_z;  // seen from (0,0), looking along +z
     E edge;
-  } const cases[] = {{0, 2, E::kFront}, {0, -2, E::kBack}, {2, 0.5f, E::kRight}, {-2, 0.5f, E::kLeft},
-                     {1, 3, E::kFront}, {-3, -1, E::kLeft}};
+  } const cases[] = {{0, 2, E::kFront},    {0, -2, E::kBack}, {2, 0.5f, E::kRight},
+                     {-2, 0.5f, E::kLeft}, {1, 3, E::kFront}, {-3, -1, E::kLeft}};
   for (const Case& c : cases) {
     EXPECT_EQ(CombatFeedback::edge_toward(0, 0, 0, 1, c.to_x, c.to_z), c.edge) << c.to_x << "," << c.to_z;
   }
@@ -321,7 +321,8 @@ double first_contact(int level, double limit, float* closest = nullptr) {
     l.frames(1);
     const glm::vec3 p = l.scene().find_with_tag("Player")->position();
     for (enemyAttack* a : l.scene().find_all<enemyAttack>()) {
-      near = std::min(near, glm::distance(glm::vec2(a->object().position().x, a->object().position().z), glm::vec2(p.x, p.z)));
+      near = std::min(near,
+                      glm::distance(glm::vec2(a->object().position().x, a->object().position().z), glm::vec2(p.x, p.z)));
     }
     if (feedback::strikes != before) {
       if (closest != nullptr) *closest = near;

@@ -112,7 +112,7 @@ TEST_F(CreatureRender, CreaturesWalkRunStrikeFlinchAndFall) {
   };
   // Side on (turned 90 degrees) the gait shows best; the strike and the flinch face the camera.
   const Placed lineup[] = {
-      {&kinds.walker, 7.0f, -3.4f, 90.0f, Doing::walk},  {&kinds.runner, 7.5f, -1.2f, -90.0f, Doing::run},
+      {&kinds.walker, 7.0f, -3.4f, 90.0f, Doing::walk}, {&kinds.runner, 7.5f, -1.2f, -90.0f, Doing::run},
       {&kinds.brute, 8.0f, 1.2f, 20.0f, Doing::strike}, {&kinds.walker, 6.5f, 3.2f, 0.0f, Doing::flinch},
       {&kinds.runner, 9.5f, 0.2f, 0.0f, Doing::walk},
   };

@@ -52,11 +52,10 @@ TEST(Creatures, ChaseAndAttackRangesAreStrict) {
     bool attacks;
   };
   const Case cases[] = {
-      {2.99f, false, false, true},  // attack: strictly below 3
-      {3.0f, false, true, false},   // exactly 3: chase
-      {25.99f, false, true, false},
-      {26.0f, false, false, false},  // exactly 26 and never shot: no reaction
-      {60.0f, true, true, false},    // shot: chases from any distance
+      {2.99f, false, false, true},                                 // attack: strictly below 3
+      {3.0f, false, true, false},                                  // exactly 3: chase
+      {25.99f, false, true, false}, {26.0f, false, false, false},  // exactly 26 and never shot: no reaction
+      {60.0f, true, true, false},                                  // shot: chases from any distance
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
@@ -507,7 +506,8 @@ TEST(Creatures, AFlinchChangesNoParameterAndNoStateOfTheWalk) {
     }
     EXPECT_EQ(h.current_state(), t.current_state());
     EXPECT_EQ(h.normalized_time(), t.normalized_time());
-    for (const char* p : {"die", "Hitface", "Hitbody", "attack", "run", "walk"}) EXPECT_EQ(h.get_bool(p), t.get_bool(p)) << p;
+    for (const char* p : {"die", "Hitface", "Hitbody", "attack", "run", "walk"})
+      EXPECT_EQ(h.get_bool(p), t.get_bool(p)) << p;
   }
   EXPECT_EQ(zone_of(hit, "Body").local_position(), zone_of(twin, "Body").local_position()) << "back in step once it is over";
 }

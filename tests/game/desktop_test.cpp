@@ -363,7 +363,8 @@ TEST(DesktopPad, StartPausesAsEscapeAndThePadRumblesOnAShotAndAHit) {
 TEST(DesktopPad, TheTouchControlsAreDrawnOnlyWhileTouchIsUsed) {
   Level l;
   l.seconds(0.5);
-  const engine::Image& fire = *l.scene().find_first<touch::LookPad>()->object().parent()->find_child("Fire")->get<engine::Image>();
+  const engine::Image& fire =
+      *l.scene().find_first<touch::LookPad>()->object().parent()->find_child("Fire")->get<engine::Image>();
   EXPECT_TRUE(fire.enabled()) << "drawn before anything is used";
   struct Case {
     const char* name;
@@ -372,10 +373,26 @@ TEST(DesktopPad, TheTouchControlsAreDrawnOnlyWhileTouchIsUsed) {
   };
   const Case cases[] = {
       {"a key", [&] { tap(l, Key::R); }, false},
-      {"a finger", [&] { l.t.input.touch_down(3, {900, 300}); l.frames(1); l.t.input.touch_up(3, {900, 300}); }, true},
+      {"a finger",
+       [&] {
+         l.t.input.touch_down(3, {900, 300});
+         l.frames(1);
+         l.t.input.touch_up(3, {900, 300});
+       },
+       true},
       {"the pad", [&] { pad_tap(l, PadButton::X); }, false},
-      {"a finger again", [&] { l.t.input.touch_down(4, {900, 300}); l.frames(1); l.t.input.touch_up(4, {900, 300}); }, true},
-      {"the mouse", [&] { l.t.input.pointer_move({100, 100}); }, false},
+      {"a finger again",
+       [&] {
+         l.t.input.touch_down(4, {900, 300});
+         l.frames(1);
+         l.t.input.touch_up(4, {900, 300});
+       },
+       true},
+      {"the mouse",
+       [&] {
+         l.t.input.pointer_move({100, 100});
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,14 +462,14 @@ TEST(KeyBindings, TranslateWhatIsPressedIntoTheInputTheGameReads) {
     std::optional<Binding> game;
   };
   const Case cases[] = {
-      {Binding::of(Key::I), Binding::of(Key::W)},                      // bound: the action's input
-      {Binding::of(Key::W), std::nullopt},                             // forward went elsewhere
-      {Binding::of(Key::K), Binding::of(PointerButton::Left)},         // a key can fire
+      {Binding::of(Key::I), Binding::of(Key::W)},               // bound: the action's input
+      {Binding::of(Key::W), std::nullopt},                      // forward went elsewhere
+      {Binding::of(Key::K), Binding::of(PointerButton::Left)},  // a key can fire
       {Binding::of(PointerButton::Left), std::nullopt},
       {Binding::of(PointerButton::Middle), Binding::of(PointerButton::Right)},
       {Binding::of(Key::P), Binding::of(Key::Escape)},
-      {Binding::of(Key::Escape), Binding::of(Key::Escape)},            // always the way out
-      {Binding::of(Key::Num3), Binding::of(Key::Num3)},                // no action: itself
+      {Binding::of(Key::Escape), Binding::of(Key::Escape)},  // always the way out
+      {Binding::of(Key::Num3), Binding::of(Key::Num3)},      // no action: itself
       {Binding::of(Key::Space), Binding::of(Key::Space)},
   };
   for (const Case& c : cases) {

@@ -90,9 +90,9 @@ TEST(Hands, AHandAndTheWeaponTogetherStayWithinAFewThousandTriangles) {
 // shows in the hand), and both are back in place afterwards.
 struct ReloadCase {
   int weapon;
-  const char* hand;     // the hand that works
-  const char* worked;   // the part it holds meanwhile
-  const char* moved;    // the object whose motion says the work is on
+  const char* hand;    // the hand that works
+  const char* worked;  // the part it holds meanwhile
+  const char* moved;   // the object whose motion says the work is on
 };
 
 TEST(Hands, StayOnTheWeaponAndWorkItThroughEachReload) {

@@ -168,8 +168,11 @@ TEST(Hits, BodyAndHeadShotsStrikeOnlyTheirZoneOnceAtEveryFrameLength) {
     bool scoped;
     float distance;
   };
-  const Shot shots[] = {{Aim::chest, false, 6.0f}, {Aim::belly, false, 9.0f}, {Aim::chest, true, 15.0f},
-                        {Aim::belly, true, 20.0f}, {Aim::head, false, 6.0f}};
+  const Shot shots[] = {{Aim::chest, false, 6.0f},
+                        {Aim::belly, false, 9.0f},
+                        {Aim::chest, true, 15.0f},
+                        {Aim::belly, true, 20.0f},
+                        {Aim::head, false, 6.0f}};
   for (const double frame : kFrameLengths) {
     Range r(0, frame);
     float share = -1.0f;

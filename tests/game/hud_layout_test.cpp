@@ -34,9 +34,12 @@ struct Screen {
 };
 
 constexpr Screen kScreens[] = {
-    {2400, 1080, 0.03f, "20:9 phone, notch"},   {2340, 1080, 0.03f, "19.5:9 phone, notch"},
-    {1920, 1080, 0.0f, "16:9"},                 {1280, 720, 0.0f, "16:9 small"},
-    {1024, 768, 0.0f, "4:3 tablet"},            {1080, 1920, 0.0f, "portrait window"},
+    {2400, 1080, 0.03f, "20:9 phone, notch"},
+    {2340, 1080, 0.03f, "19.5:9 phone, notch"},
+    {1920, 1080, 0.0f, "16:9"},
+    {1280, 720, 0.0f, "16:9 small"},
+    {1024, 768, 0.0f, "4:3 tablet"},
+    {1080, 1920, 0.0f, "portrait window"},
     {1080, 2400, 0.0f, "portrait phone"},
 };
 
@@ -118,8 +121,8 @@ float check(const Screen& s, const char* screen_name, const std::vector<Control>
     const bool may_leave_safe = std::find(unsafe_ok.begin(), unsafe_ok.end(), a.name) != unsafe_ok.end();
     EXPECT_TRUE(inside(a.rect, may_leave_safe ? bounds : safe))
         << s.width << "x" << s.height << " " << screen_name << ": " << a.name << " leaves the "
-        << (may_leave_safe ? "screen" : "safe area") << " (" << a.rect.min.x << "," << a.rect.min.y << ")-("
-        << a.rect.max.x << "," << a.rect.max.y << ")";
+        << (may_leave_safe ? "screen" : "safe area") << " (" << a.rect.min.x << "," << a.rect.min.y << ")-(" << a.rect.max.x
+        << "," << a.rect.max.y << ")";
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
       const Control& b = controls[j];
       EXPECT_FALSE(overlap(a.rect, b.rect))
@@ -132,16 +135,34 @@ float check(const Screen& s, const char* screen_name, const std::vector<Control>
 
 void report(const Screen& s, const char* screen_name, std::size_t n, const Hud& h, float smallest) {
   const Rect r = const_cast<Hud&>(h).canvas().root_rect();
-  std::printf("| %4dx%-4d | %-20s | %-8s | %2zu controls | canvas %4.0fx%-4.0f | smallest gap %5.1f |\n", s.width,
-              s.height, s.shape, screen_name, n, r.size().x, r.size().y, smallest);
+  std::printf("| %4dx%-4d | %-20s | %-8s | %2zu controls | canvas %4.0fx%-4.0f | smallest gap %5.1f |\n", s.width, s.height,
+              s.shape, screen_name, n, r.size().x, r.size().y, smallest);
 }
 
 std::vector<Control> play_controls(Hud& h) {
   std::vector<Control> c;
-  for (const char* name :
-       {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel", "BossNotice", "Minimap",
-        "SaveNotice/Panel", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump", "Grenade", "Knife", "Run",
-        "JoystickZone/Base", "KillMarker", "DesktopHint", "Pause"}) {
+  for (const char* name : {"PowerPanel",
+                           "WaveCounter",
+                           "KillsLeft",
+                           "Coins",
+                           "TimeScale",
+                           "WeaponPanel",
+                           "BossNotice",
+                           "Minimap",
+                           "SaveNotice/Panel",
+                           "WaveText",
+                           "Headshot",
+                           "Fire",
+                           "Zoom",
+                           "Reload",
+                           "Jump",
+                           "Grenade",
+                           "Knife",
+                           "Run",
+                           "JoystickZone/Base",
+                           "KillMarker",
+                           "DesktopHint",
+                           "Pause"}) {
     c.push_back(h.show(name));
   }
   c.push_back(h.fps());
@@ -169,9 +190,9 @@ TEST(HudLayout, ThePlayScreenMakesRoomForABannerAtTheTop) {
       // The controls and the notices that stay up for a while; the save-failure notice (rare),
       // the desktop's hint (no banners there) and the brief hit markers on the crosshair may lie
       // over another part for a moment.
-      for (const char* name : {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel",
-                               "BossNotice", "Minimap", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump",
-                               "Grenade", "Knife", "Run", "JoystickZone/Base", "Pause"}) {
+      for (const char* name : {"PowerPanel", "WaveCounter", "KillsLeft", "Coins", "TimeScale", "WeaponPanel", "BossNotice",
+                               "Minimap", "WaveText", "Headshot", "Fire", "Zoom", "Reload", "Jump", "Grenade", "Knife",
+                               "Run", "JoystickZone/Base", "Pause"}) {
         c.push_back(h.show(name));
       }
       const Rect bounds = h.canvas().root_rect();
@@ -226,8 +247,7 @@ TEST(HudLayout, TheResultScreensHoldOnEveryScreenShape) {
     std::vector<Control> interlude{h.show("InterludeScreen/Text"), h.show("Headshot"), h.show("WaveText"),
                                    h.show("SaveNotice/Panel")};
     report(s, "interlude", interlude.size(), h, check(s, "interlude", interlude, bounds, safe, {}));
-    std::vector<Control> failed{h.show("FailedScreen/Panel"), h.show("FailedScreen/MoreGames"),
-                                h.show("SaveNotice/Panel")};
+    std::vector<Control> failed{h.show("FailedScreen/Panel"), h.show("FailedScreen/MoreGames"), h.show("SaveNotice/Panel")};
     report(s, "failed", failed.size(), h, check(s, "failed", failed, bounds, safe, {}));
     std::vector<Control> cleared{h.show("ClearedScreen/Panel"), h.show("SaveNotice/Panel")};
     report(s, "cleared", cleared.size(), h, check(s, "cleared", cleared, bounds, safe, {}));
@@ -238,7 +258,8 @@ TEST(HudLayout, TheResultScreensHoldOnEveryScreenShape) {
       std::vector<Control> parts;
       for (std::size_t i = 0; i < panel.child_count(); ++i) {
         engine::Object& part = panel.child(i);
-        if (const auto* rt = part.get<engine::RectTransform>()) parts.push_back({part.name() + std::to_string(i), rt->rect()});
+        if (const auto* rt = part.get<engine::RectTransform>())
+          parts.push_back({part.name() + std::to_string(i), rt->rect()});
       }
       EXPECT_GE(parts.size(), 8u) << screen;
       check(s, screen, parts, panel_rect, panel_rect, {});
@@ -310,7 +331,8 @@ void check_settings_pages(const Screen& s, const char* where, engine::Object& se
   const Rect backing = bindings.find_child("Panel")->get<engine::RectTransform>()->rect();
   for (const Control& c : choice) {
     if (c.name != "KeyBindingsPage/Title" && c.name != "KeyBindingsPage/BindingsBack") {  // the rest sit on the panel
-      EXPECT_TRUE(inside(c.rect, backing)) << s.width << "x" << s.height << " " << where << ": " << c.name << " leaves its panel";
+      EXPECT_TRUE(inside(c.rect, backing))
+          << s.width << "x" << s.height << " " << where << ": " << c.name << " leaves its panel";
     }
   }
   choice.insert(choice.end(), over_everything.begin(), over_everything.end());
@@ -418,8 +440,9 @@ TEST(MenuLayout, EveryMenuScreenStepsDownUnderABannerOnEveryScreenShape) {
       // The top row's title, which the banner lies over (BACK and the coins beside it step
       // down where they share its columns).
       engine::Object& first = shown.number == menucode::kHomeScreen ? *screen.find_child("Column")->find_child("Title")
-                              : shown.number == game::kSettingsScreen ? *screen.find_child("SettingsPage")->find_child("Title")
-                                                                      : *screen.find_child("Title");
+                              : shown.number == game::kSettingsScreen
+                                  ? *screen.find_child("SettingsPage")->find_child("Title")
+                                  : *screen.find_child("Title");
       const auto top_row = [&] { return first.get<engine::RectTransform>()->rect().min.y; };
       std::vector<Control> c;
       if (shown.number == game::kSettingsScreen) {
@@ -457,11 +480,11 @@ TEST(MenuLayout, EveryMenuScreenStepsDownUnderABannerOnEveryScreenShape) {
       const Control held = banner.in(canvas.scale());
       under.push_back(held);
       const float smallest = check(s, (std::string(shown.name) + " under a top banner").c_str(), under, bounds, bounds, {});
-      EXPECT_GE(top_row(), held.rect.max.y) << s.width << "x" << s.height << " " << shown.name
-                                            << ": the top row steps down under the banner";
+      EXPECT_GE(top_row(), held.rect.max.y)
+          << s.width << "x" << s.height << " " << shown.name << ": the top row steps down under the banner";
       EXPECT_GT(top_row(), top_without);
-      std::printf("| %4dx%-4d | %-20s | %-15s under a banner | %2zu controls | smallest gap %5.1f |\n", s.width,
-                  s.height, s.shape, shown.name, under.size(), smallest);
+      std::printf("| %4dx%-4d | %-20s | %-15s under a banner | %2zu controls | smallest gap %5.1f |\n", s.width, s.height,
+                  s.shape, shown.name, under.size(), smallest);
     }
   }
 }

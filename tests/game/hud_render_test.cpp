@@ -83,8 +83,10 @@ TEST_P(HudRender, AFightWithAHitMarkerAndTheHurtEdge) {
   const struct {
     CombatFeedback::Edge edge;
     int x, y;
-  } bands[] = {{CombatFeedback::kFront, s.w / 2, 8}, {CombatFeedback::kBack, s.w / 2, s.h - 8},
-               {CombatFeedback::kLeft, 8, s.h / 2}, {CombatFeedback::kRight, s.w - 8, s.h / 2}};
+  } bands[] = {{CombatFeedback::kFront, s.w / 2, 8},
+               {CombatFeedback::kBack, s.w / 2, s.h - 8},
+               {CombatFeedback::kLeft, 8, s.h / 2},
+               {CombatFeedback::kRight, s.w - 8, s.h / 2}};
   int shown = 0;
   for (const auto& b : bands) {
     if (!hud.edge_shown(b.edge)) continue;
@@ -132,8 +134,7 @@ TEST_P(HudRender, TheLossAndTheClearReadDifferently) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HudRender, ::testing::ValuesIn(kSizes), [](const auto& p) {
-  return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(Sizes, HudRender, ::testing::ValuesIn(kSizes),
+                         [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
 
 }  // namespace

@@ -356,7 +356,7 @@ TEST(MenuSettings, TheGraphicsQualityCyclesAndIsStoredAtOnce) {
     int stored_after;
     const char* shown_after;
   };
-  const Case cases[] = {{0, "AUTO", 1, "LOW"},  {1, "LOW", 2, "MEDIUM"}, {2, "MEDIUM", 3, "HIGH"},
+  const Case cases[] = {{0, "AUTO", 1, "LOW"}, {1, "LOW", 2, "MEDIUM"}, {2, "MEDIUM", 3, "HIGH"},
                         {3, "HIGH", 1, "LOW"}, {9, "AUTO", 1, "LOW"},   {-2, "AUTO", 1, "LOW"}};
   for (const Case& c : cases) {
     Menu m;

@@ -32,7 +32,8 @@ TEST(LevelFlow, CreaturePowerAndTheBossNoticeFollowTheLevelNumber) {
     int power;
     bool boss;
   };
-  for (const Case& c : {Case{0, 60, false}, Case{1, 80, false}, Case{3, 120, false}, Case{4, 140, true}, Case{7, 200, true}}) {
+  for (const Case& c :
+       {Case{0, 60, false}, Case{1, 80, false}, Case{3, 120, false}, Case{4, 140, true}, Case{7, 200, true}}) {
     Level l(c.level);
     l.frames(1);
     EXPECT_EQ(l.flow().PowerEnemy, c.power) << c.level;
@@ -143,7 +144,8 @@ TEST(LevelFlow, OverlaysHideOnTheirFirstTimerEvenWhenRaisedAgain) {
     const char* overlay;
     double shown_seconds;
   };
-  const Case cases[] = {{&GamEPlaY::headshot, "Headshot", 0.5}, {&GamEPlaY::damgescrn, "DamageScreen", 0.25},
+  const Case cases[] = {{&GamEPlaY::headshot, "Headshot", 0.5},
+                        {&GamEPlaY::damgescrn, "DamageScreen", 0.25},
                         {&GamEPlaY::wave_bool, "WaveText", 1.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.overlay);

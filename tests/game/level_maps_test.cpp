@@ -86,8 +86,8 @@ TEST(Maps, TheFirstViewLooksOverOpenGroundTowardTheWaves) {
         const glm::vec3 dir = glm::normalize(glm::vec3(d.x, rise, d.y));
         const glm::vec3 from = eye.position() + dir * 0.8f;  // outside the player's own body
         const auto hit = physics.ray_cast(from, dir, kClear - 0.8f);
-        EXPECT_FALSE(hit) << "a wall " << (hit ? hit->distance + 0.8f : 0) << " units off, " << turn << " degrees aside: "
-                          << (hit ? hit->object().name() : "");
+        EXPECT_FALSE(hit) << "a wall " << (hit ? hit->distance + 0.8f : 0) << " units off, " << turn
+                          << " degrees aside: " << (hit ? hit->object().name() : "");
       }
     }
   }

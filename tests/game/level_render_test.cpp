@@ -21,7 +21,8 @@ double variety(const std::vector<std::uint8_t>& rgba) {
   int different = 0;
   for (std::size_t i = 0; i < rgba.size(); i += 4) {
     int d = 0;
-    for (int k = 0; k < 3; ++k) d += std::abs(int(rgba[i + static_cast<std::size_t>(k)]) - int(rgba[static_cast<std::size_t>(k)]));
+    for (int k = 0; k < 3; ++k)
+      d += std::abs(int(rgba[i + static_cast<std::size_t>(k)]) - int(rgba[static_cast<std::size_t>(k)]));
     different += d > 30;
   }
   return static_cast<double>(different) / static_cast<double>(rgba.size() / 4);
@@ -94,7 +95,6 @@ TEST_F(LevelRender, PlayFailedAndClearedScreensRender) {
 namespace {
 
 TEST_F(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
-
   test::Level hunt(4);
   hunt.t.engine.set_screen_size(kWidth, kHeight);
   hunt.scene().find_first<WaveEnemyss>()->countDown = 1.0e6f;
@@ -107,7 +107,8 @@ TEST_F(LevelRender, CreaturesHuntingAndAHealingZoneRender) {
   ahead = glm::normalize(glm::vec3(ahead.x, 0, ahead.z));
   const glm::vec3 side = glm::cross(ahead, glm::vec3(0, 1, 0));
   for (int i = 0; i < 5; ++i) {
-    const glm::vec3 at = feet + ahead * (12.0f - static_cast<float>(i % 2) * 3.0f) + side * (static_cast<float>(i - 2) * 2.5f);
+    const glm::vec3 at = feet + ahead * (12.0f - static_cast<float>(i % 2) * 3.0f) +
+                         side * (static_cast<float>(i - 2) * 2.5f);
     hunt.scene().instantiate(*order[i], at, engine::look_rotation(feet - at));
   }
   hunt.frames(1);
@@ -153,7 +154,8 @@ TEST_F(LevelRender, TheRigFromTheHipAimingReloadingAndItsImpacts) {
   l.seconds(0.8);
   // A creature stands in the line of fire, 9 units ahead.
   const glm::vec3 eye = engine::Camera::main_of(l.scene())->object().position();
-  engine::Object& target = l.scene().instantiate(game::creature_templates().walker, {eye.x - 0.1f, 0, eye.z + 9}, glm::quat(0, 0, 1, 0));
+  engine::Object& target = l.scene().instantiate(game::creature_templates().walker, {eye.x - 0.1f, 0, eye.z + 9},
+                                                 glm::quat(0, 0, 1, 0));
   l.frames(1);
   target.get<engine::NavAgent>()->set_enabled(false);
   target.get<BL_RandomBot>()->set_enabled(false);

@@ -25,7 +25,8 @@ double variety(const std::vector<std::uint8_t>& rgba) {
   int different = 0;
   for (std::size_t i = 0; i < rgba.size(); i += 4) {
     int d = 0;
-    for (int k = 0; k < 3; ++k) d += std::abs(int(rgba[i + static_cast<std::size_t>(k)]) - int(rgba[static_cast<std::size_t>(k)]));
+    for (int k = 0; k < 3; ++k)
+      d += std::abs(int(rgba[i + static_cast<std::size_t>(k)]) - int(rgba[static_cast<std::size_t>(k)]));
     different += d > 30;
   }
   return static_cast<double>(different) / static_cast<double>(rgba.size() / 4);
@@ -83,8 +84,8 @@ class MenuRender : public ::testing::TestWithParam<Size> {
                 sum += shots_[n][static_cast<std::size_t>(((y * factor + dy) * size.width + x * factor + dx) * 4 + k)];
               }
             }
-            sheet[static_cast<std::size_t>(((oy + y) * 2 * cw + ox + x) * 4 + k)] =
-                static_cast<std::uint8_t>(sum / (factor * factor));
+            sheet[static_cast<std::size_t>(((oy + y) * 2 * cw + ox + x) * 4 + k)] = static_cast<std::uint8_t>(
+                sum / (factor * factor));
           }
         }
       }
@@ -143,8 +144,7 @@ TEST_P(MenuRender, EveryMenuScreenAndThePauseRender) {
   write_sheet("menu-sheet", GetParam().width == 1280 ? 2 : 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MenuRender,
-                         ::testing::Values(Size{1280, 720, "1280x720"}, Size{2400, 1080, "2400x1080"}),
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuRender, ::testing::Values(Size{1280, 720, "1280x720"}, Size{2400, 1080, "2400x1080"}),
                          [](const auto& p) { return std::string(p.param.tag); });
 
 }  // namespace

@@ -361,7 +361,8 @@ TEST(Menu, APurchaseThatTheStoreCannotSaveReachesTheDiskWholeOrNotAtAll) {
   engine::log::reset_sink();
   game::trace::set_sink({});
   bool reported = false;
-  for (const std::string& l : lines) reported |= l.find("\"event\":\"weapon_bought_unsaved\",\"weapon\":1") != std::string::npos;
+  for (const std::string& l : lines)
+    reported |= l.find("\"event\":\"weapon_bought_unsaved\",\"weapon\":1") != std::string::npos;
   EXPECT_TRUE(reported);
 }
 
@@ -437,7 +438,8 @@ engine::Object* ring(Menu& m) {
 
 std::string focused_name(Menu& m) {
   for (engine::Canvas* c : m.engine.scene()->find_all<engine::Canvas>()) {
-    if (auto* f = c->object().get<game::KeyboardFocus>(); f != nullptr && f->focused() != nullptr) return f->focused()->name();
+    if (auto* f = c->object().get<game::KeyboardFocus>(); f != nullptr && f->focused() != nullptr)
+      return f->focused()->name();
   }
   return "";
 }
@@ -581,7 +583,8 @@ TEST(Shop, TheNumbersShownAreEachWeaponsOwnAndEachStepUpIsADifference) {
       for (int i = 0; i < game::kShopStatCount; ++i) better += expected[i].fraction > previous[i].fraction + 0.05f;
       EXPECT_GE(better, 1) << "a step up is felt";
     }
-    if (spec.weapon_class == game::WeaponClass::sniper) best_rifle_scope = std::max(best_rifle_scope, spec.scope_magnification());
+    if (spec.weapon_class == game::WeaponClass::sniper)
+      best_rifle_scope = std::max(best_rifle_scope, spec.scope_magnification());
     if (spec.weapon_class == game::WeaponClass::bolt_action)
       weakest_bolt_scope = std::min(weakest_bolt_scope, spec.scope_magnification());
     seen.push_back(shown_numbers);

@@ -165,9 +165,9 @@ TEST(Pause, ThePanelWorksWithTheKeys) {
   test::Level l(0);
   l.frames(5);
   key(l, engine::Key::Escape);
-  key(l, engine::Key::Down);    // shows the focus on RESUME
+  key(l, engine::Key::Down);  // shows the focus on RESUME
   key(l, engine::Key::Down);
-  key(l, engine::Key::Down);    // RESTART
+  key(l, engine::Key::Down);  // RESTART
   key(l, engine::Key::Return);
   EXPECT_EQ(l.shown_screen(), GamEPlaY::kLoadingScreen);
   EXPECT_DOUBLE_EQ(l.t.engine.clock().time_scale(), 1.0);

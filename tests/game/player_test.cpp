@@ -208,8 +208,8 @@ TEST(Player, JumpsAndMakesFootstepsOnEveryWalkableSurfaceWhileBulletsKeepItsImpa
     const glm::vec3 at = surface->position();
     const float top = at.y + surface->local_scale().y * 0.5f;
 
-    engine::Object& bullet =
-        l.scene().instantiate(game::weapon_templates().bullet, {at.x, top + 2.0f, at.z}, glm::quat(1, 0, 0, 0));
+    engine::Object& bullet = l.scene().instantiate(game::weapon_templates().bullet, {at.x, top + 2.0f, at.z},
+                                                   glm::quat(1, 0, 0, 0));
     bullet.get<engine::RigidBody>()->set_velocity({0, -60, 0});
     l.frames(4);
     EXPECT_NE(l.scene().find_object(c.impact), nullptr) << "the bullet's impact";

@@ -100,8 +100,8 @@ TEST(SoundLevels, TheLoudestMomentsStayClearOfFullScaleAndAreNeverHeldInTheLimit
     std::function<void(Heard&)> act;
   };
   const Case cases[] = {
-      {"a death", 4, 0, a_death},                   // the boss levels' driving music
-      {"a cleared level", 7, 4, a_cleared_level},   // the heaviest rifle's shot
+      {"a death", 4, 0, a_death},                  // the boss levels' driving music
+      {"a cleared level", 7, 4, a_cleared_level},  // the heaviest rifle's shot
       {"three blasts at once", 5, 10, three_blasts},
   };
   for (const Case& c : cases) {
@@ -111,8 +111,8 @@ TEST(SoundLevels, TheLoudestMomentsStayClearOfFullScaleAndAreNeverHeldInTheLimit
     c.act(h);
     h.seconds(3.0);
     const Loudness l = measure(h.out);
-    std::printf("%-22s peak %.3f, longest limiting %d ms, %d ms in all\n", c.moment, l.peak,
-                l.longest_limited_ms, l.limited_ms);
+    std::printf("%-22s peak %.3f, longest limiting %d ms, %d ms in all\n", c.moment, l.peak, l.longest_limited_ms,
+                l.limited_ms);
     EXPECT_LT(l.peak, 0.98f) << "clear of full scale";
     EXPECT_LE(l.longest_limited_ms, kLongestLimitingMs) << "a crest at most, never a held-down stretch";
   }

@@ -216,9 +216,9 @@ TEST(Sniper, MuzzleEffectsFollowTheSilencerFlagNotItsRenderer) {
   };
   const Case cases[] = {
       {false, true, false, 1, true, "shot"},
-      {false, true, true, 1, false, "shot"},             // aiming: a particle, no light
+      {false, true, true, 1, false, "shot"},  // aiming: a particle, no light
       {true, true, false, 0, false, "silenced_shot"},
-      {true, false, false, 0, false, "shot"},            // no silencer part: the normal sound, still no flash
+      {true, false, false, 0, false, "shot"},  // no silencer part: the normal sound, still no flash
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.silencer) + std::to_string(c.renderer) + std::to_string(c.aiming));

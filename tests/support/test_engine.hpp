@@ -21,7 +21,7 @@ struct TestEngine {
   engine::MemoryPrefs prefs;
   engine::Input input;
   engine::RecordingPlatform platform;
-  engine::Mixer mixer;  // silent: nothing pulls it unless a test mixes or sets pump_audio
+  engine::Mixer mixer;      // silent: nothing pulls it unless a test mixes or sets pump_audio
   bool pump_audio = false;  // mixes each frame's worth of sound, so that voices play out
   engine::Engine engine{engine::EngineServices{&input, &prefs, &platform, &mixer}};
   engine::FrameDriver driver{engine};

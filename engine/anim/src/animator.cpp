@@ -32,8 +32,8 @@ glm::quat euler_quat(const glm::vec3& degrees) {
   half_angle(degrees.x, c.x, s.x);
   half_angle(degrees.y, c.y, s.y);
   half_angle(degrees.z, c.z, s.z);
-  return glm::quat(c.x * c.y * c.z + s.x * s.y * s.z, s.x * c.y * c.z - c.x * s.y * s.z,
-                   c.x * s.y * c.z + s.x * c.y * s.z, c.x * c.y * s.z - s.x * s.y * c.z);
+  return glm::quat(c.x * c.y * c.z + s.x * s.y * s.z, s.x * c.y * c.z - c.x * s.y * s.z, c.x * s.y * c.z + s.x * c.y * s.z,
+                   c.x * c.y * s.z - s.x * s.y * c.z);
 }
 
 // The keys on either side of `t` and how far `t` is between them (smoothed); outside the keys
@@ -77,9 +77,7 @@ int Animator::parameter_index(std::string_view name) const {
   return p == nullptr ? -1 : static_cast<int>(p - controller->parameters.data());
 }
 
-int Animator::state_index(const AnimState& state) const {
-  return static_cast<int>(&state - controller->states.data());
-}
+int Animator::state_index(const AnimState& state) const { return static_cast<int>(&state - controller->states.data()); }
 
 void Animator::awake() {
   if (!controller || controller->states.empty()) {
@@ -156,7 +154,8 @@ Animator::TrackRange Animator::bind(const std::vector<PartTrack>& pose) {
 
 void Animator::set_bool(std::string_view name, bool value) {
   const int i = parameter_index(name);
-  if (i < 0 || static_cast<std::size_t>(i) >= values_.size() || controller->parameters[static_cast<std::size_t>(i)].kind != ParameterKind::boolean) {
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size() ||
+      controller->parameters[static_cast<std::size_t>(i)].kind != ParameterKind::boolean) {
     report_unknown("bool parameter", name);
     return;
   }
@@ -187,7 +186,8 @@ bool Animator::get_bool(std::string_view name) const {
 
 void Animator::set_trigger(std::string_view name) {
   const int i = parameter_index(name);
-  if (i < 0 || static_cast<std::size_t>(i) >= values_.size() || controller->parameters[static_cast<std::size_t>(i)].kind != ParameterKind::trigger) {
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size() ||
+      controller->parameters[static_cast<std::size_t>(i)].kind != ParameterKind::trigger) {
     report_unknown("trigger parameter", name);
     return;
   }

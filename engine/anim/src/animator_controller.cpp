@@ -38,7 +38,9 @@ std::vector<std::string> AnimatorController::problems() const {
   }
   for (const AnimTransition& t : transitions) {
     // Named only when there is a problem: every animator checks its controller as it wakes.
-    auto which = [&t] { return "transition '" + (t.from.empty() ? std::string("any state") : t.from) + "' -> '" + t.to + "'"; };
+    auto which = [&t] {
+      return "transition '" + (t.from.empty() ? std::string("any state") : t.from) + "' -> '" + t.to + "'";
+    };
     if (!t.from.empty() && find_state(t.from) == nullptr) found.push_back(where + which() + ": no state '" + t.from + "'");
     if (find_state(t.to) == nullptr) found.push_back(where + which() + ": no state '" + t.to + "'");
     if (t.conditions.empty() && !t.exit_time) found.push_back(where + which() + " has neither a condition nor an exit time");

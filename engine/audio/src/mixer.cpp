@@ -37,9 +37,8 @@ void Mixer::play(std::uint64_t source, const ClipPtr& clip, float volume_scale, 
   }
   // Copies of this clip that started just now: this one adds what a separate sound would.
   const auto together = static_cast<std::size_t>(kTogetherSeconds * kAudioSampleRate);
-  const auto copies = static_cast<float>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
-    return v.clip == clip && v.position < together;
-  }));
+  const auto copies = static_cast<float>(std::count_if(
+      voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == clip && v.position < together; }));
   const float scale = std::max(0.0f, volume_scale) * (std::sqrt(copies + 1.0f) - std::sqrt(copies));
   voices_.push_back(Voice{source, clip, 0, scale, loop && !one_shot, one_shot, ++play_counter_});
   if (recording_) {
@@ -56,8 +55,7 @@ void Mixer::stop_source(std::uint64_t source) {
 
 bool Mixer::source_playing(std::uint64_t source) const {
   std::lock_guard lock(mutex_);
-  return std::any_of(voices_.begin(), voices_.end(),
-                     [source](const Voice& v) { return v.source == source && !v.one_shot; });
+  return std::any_of(voices_.begin(), voices_.end(), [source](const Voice& v) { return v.source == source && !v.one_shot; });
 }
 
 void Mixer::set_source_volume(std::uint64_t source, float volume) {

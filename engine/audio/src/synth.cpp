@@ -183,7 +183,7 @@ ClipPtr footstep() {
   // the footsteps follow one another at the clip's own rate.
   static const ClipPtr clip = [] {
     const startup::Timed timed("sound");
-    auto s = noise_burst(0.09f, 40.0f, 0.9f, 4);                    // the heel
+    auto s = noise_burst(0.09f, 40.0f, 0.9f, 4);  // the heel
     mix_into(s, tone(75.0f, 0.08f, 0.002f, 35.0f), 0.0f, 0.6f);
     mix_into(s, noise_burst(0.05f, 60.0f, 0.75f, 44), 0.045f, 0.5f);  // the toe, a beat later
     s.resize(static_cast<std::size_t>(0.38f * kAudioSampleRate), 0.0f);
@@ -198,14 +198,14 @@ ClipPtr reload() {
   static const ClipPtr clip = [] {
     const startup::Timed timed("sound");
     std::vector<float> s;
-    mix_into(s, noise_burst(0.05f, 70.0f, 0.2f, 5), 0.0f, 0.7f);      // the catch
+    mix_into(s, noise_burst(0.05f, 70.0f, 0.2f, 5), 0.0f, 0.7f);  // the catch
     mix_into(s, tone(2100.0f, 0.02f, 0.0005f, 220.0f), 0.0f, 0.4f);
-    mix_into(s, noise_burst(0.12f, 25.0f, 0.8f, 51), 0.06f, 0.4f);    // magazine slides out
-    mix_into(s, noise_burst(0.1f, 30.0f, 0.8f, 52), 0.38f, 0.45f);    // the new one slides in
-    mix_into(s, noise_burst(0.04f, 90.0f, 0.1f, 6), 0.47f, 1.0f);     // seated: click
+    mix_into(s, noise_burst(0.12f, 25.0f, 0.8f, 51), 0.06f, 0.4f);  // magazine slides out
+    mix_into(s, noise_burst(0.1f, 30.0f, 0.8f, 52), 0.38f, 0.45f);  // the new one slides in
+    mix_into(s, noise_burst(0.04f, 90.0f, 0.1f, 6), 0.47f, 1.0f);   // seated: click
     mix_into(s, tone(1300.0f, 0.05f, 0.0005f, 90.0f), 0.47f, 0.6f);
-    mix_into(s, noise_burst(0.06f, 60.0f, 0.3f, 7), 0.72f, 0.8f);     // bolt back
-    mix_into(s, noise_burst(0.05f, 80.0f, 0.1f, 53), 0.84f, 1.0f);    // and home
+    mix_into(s, noise_burst(0.06f, 60.0f, 0.3f, 7), 0.72f, 0.8f);   // bolt back
+    mix_into(s, noise_burst(0.05f, 80.0f, 0.1f, 53), 0.84f, 1.0f);  // and home
     mix_into(s, tone(950.0f, 0.1f, 0.0005f, 70.0f), 0.84f, 0.5f);
     normalize(s, 0.8f);
     return make("reload", std::move(s));
@@ -278,10 +278,10 @@ ClipPtr explosion() {
   static const ClipPtr clip = [] {
     const startup::Timed timed("sound");
     auto s = crack(0.04f, 10);
-    mix_into(s, noise_burst(0.7f, 5.0f, 0.75f, 101), 0.0f, 1.0f);   // the blast
-    mix_into(s, sweep(70.0f, 25.0f, 1.2f, 2.5f), 0.0f, 1.2f);       // the boom
-    mix_into(s, tail(2.6f, 1.4f, 102), 0.05f, 0.45f);               // rumbling away
-    mix_into(s, noise_burst(0.3f, 12.0f, 0.3f, 103), 0.35f, 0.12f); // debris falling
+    mix_into(s, noise_burst(0.7f, 5.0f, 0.75f, 101), 0.0f, 1.0f);    // the blast
+    mix_into(s, sweep(70.0f, 25.0f, 1.2f, 2.5f), 0.0f, 1.2f);        // the boom
+    mix_into(s, tail(2.6f, 1.4f, 102), 0.05f, 0.45f);                // rumbling away
+    mix_into(s, noise_burst(0.3f, 12.0f, 0.3f, 103), 0.35f, 0.12f);  // debris falling
     normalize(s, 1.0f);
     auto blast = std::make_shared<AudioClip>();
     blast->name = "explosion";
@@ -409,7 +409,8 @@ class LoopWriter {
     // another thread (a mood prepared and never played).
     static const std::array<float, kTable + 1> table = [] {
       std::array<float, kTable + 1> t{};
-      for (int i = 0; i <= kTable; ++i) t[static_cast<std::size_t>(i)] = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kTable);
+      for (int i = 0; i <= kTable; ++i)
+        t[static_cast<std::size_t>(i)] = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kTable);
       return t;
     }();
     const float at = (cycles - std::floor(cycles)) * kTable;
@@ -426,11 +427,11 @@ float midi_hz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note
 
 struct Score {
   float bpm;
-  int roots[4];        // one chord a bar, as midi notes of the root
+  int roots[4];  // one chord a bar, as midi notes of the root
   bool minor[4];
-  bool drums;          // a beat under it
-  bool driving;        // eighth-note bass and a busier beat (the boss)
-  bool arpeggio;       // plucked chord tones over it
+  bool drums;     // a beat under it
+  bool driving;   // eighth-note bass and a busier beat (the boss)
+  bool arpeggio;  // plucked chord tones over it
 };
 
 std::vector<float> perform(const Score& score) {

@@ -31,8 +31,7 @@ bool Component::active_and_enabled() const { return enabled_ && object_->active_
 void Component::schedule_call(Method method, double delay_seconds) {
   Engine& e = engine();
   assert(e.on_main_thread() && "invoke: delayed calls are scheduled on the main thread only");
-  e.calls().schedule(*this, method, e.clock().time_ticks() + delay_to_ticks(delay_seconds),
-                     e.clock().frame_count());
+  e.calls().schedule(*this, method, e.clock().time_ticks() + delay_to_ticks(delay_seconds), e.clock().frame_count());
 }
 
 SequenceRef Component::start_sequence(Sequence sequence) {

@@ -112,12 +112,14 @@ Input& Engine::input() const {
 }
 
 PrefsStore& Engine::prefs() const {
-  assert(services_.prefs != nullptr && "Engine::prefs(): no preferences store was lent to the engine (EngineServices::prefs)");
+  assert(services_.prefs != nullptr &&
+         "Engine::prefs(): no preferences store was lent to the engine (EngineServices::prefs)");
   return *services_.prefs;
 }
 
 Platform& Engine::platform() const {
-  assert(services_.platform != nullptr && "Engine::platform(): no platform was lent to the engine (EngineServices::platform)");
+  assert(services_.platform != nullptr &&
+         "Engine::platform(): no platform was lent to the engine (EngineServices::platform)");
   return *services_.platform;
 }
 

@@ -101,7 +101,7 @@ void Scene::flush_removals() {
     }
     for (const Handle<Object>& h : objects) {
       Object* o = h.get();
-      if (o == nullptr) continue;  // already gone with an ancestor
+      if (o == nullptr) continue;                                           // already gone with an ancestor
       if (o->parent_ != nullptr && o->parent_->removal_pending_) continue;  // goes with its parent
       if (o->parent_ == nullptr) {
         take_root(*o).reset();
@@ -284,9 +284,7 @@ void Scene::run_starts() {
 }
 
 namespace {
-inline bool gets_frame_calls(const Component* c) {
-  return c->started() && c->active_and_enabled();
-}
+inline bool gets_frame_calls(const Component* c) { return c->started() && c->active_and_enabled(); }
 }  // namespace
 
 void Scene::run_frame_begin() {

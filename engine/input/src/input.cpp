@@ -8,11 +8,12 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7",
-    "Num8", "Num9", "Space", "LeftShift", "RightShift", "LeftControl", "Escape", "Return", "Tab",
-    "Backspace", "Up", "Down", "Left", "Right", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
-    "F10", "F11", "F12"};
+    "A",      "B",      "C",    "D",         "E",    "F",    "G",     "H",         "I",          "J",
+    "K",      "L",      "M",    "N",         "O",    "P",    "Q",     "R",         "S",          "T",
+    "U",      "V",      "W",    "X",         "Y",    "Z",    "Num0",  "Num1",      "Num2",       "Num3",
+    "Num4",   "Num5",   "Num6", "Num7",      "Num8", "Num9", "Space", "LeftShift", "RightShift", "LeftControl",
+    "Escape", "Return", "Tab",  "Backspace", "Up",   "Down", "Left",  "Right",     "F1",         "F2",
+    "F3",     "F4",     "F5",   "F6",        "F7",   "F8",   "F9",    "F10",       "F11",        "F12"};
 
 // The keys the pad's buttons give for the menus; Key::Count: none.
 Key menu_key(PadButton b) {

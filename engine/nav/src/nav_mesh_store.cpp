@@ -22,8 +22,7 @@ using kept_file::put_u64;
 
 }  // namespace
 
-std::uint64_t key_of(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
-                     const NavBuildSettings& s) {
+std::uint64_t key_of(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices, const NavBuildSettings& s) {
   Fnv f;
   f.add(kMagic);
   f.add(DT_NAVMESH_VERSION);

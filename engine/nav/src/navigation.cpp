@@ -27,12 +27,12 @@ constexpr float kPlacementHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 // An agent this close to the end of its path has arrived. [Units: wu]
 constexpr float kArrivalDistance = 0.25f;
 // An agent with a path that moves less than this in kStallSeconds gives the path up.
-constexpr float kHeadway = 0.3f;           // [Units: wu]
-constexpr float kStallSeconds = 2.0f;      // [Units: s]
+constexpr float kHeadway = 0.3f;       // [Units: wu]
+constexpr float kStallSeconds = 2.0f;  // [Units: s]
 // A destination this close to where the agent's path was planned to is followed without a
 // new plan: at least kReplanDistance, more for a far target, whose path changes little.
-constexpr float kReplanDistance = 1.0f;    // [Units: wu]
-constexpr float kReplanFraction = 0.25f;   // of the agent's distance to its target
+constexpr float kReplanDistance = 1.0f;   // [Units: wu]
+constexpr float kReplanFraction = 0.25f;  // of the agent's distance to its target
 // A slid path end this close to the target is on the corridor. [Units: wu]
 constexpr float kOnCorridor = 0.05f;
 
@@ -49,8 +49,8 @@ dtCrowdAgentParams params_of(const NavAgent& a) {
   p.maxSpeed = a.speed;
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                  DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 1;
   p.separationWeight = 2.0f;
   p.queryFilterType = 0;
@@ -65,7 +65,8 @@ float horizontal_distance(const float* a, const float* b) {
 
 // Moves the end of the agent's planned path to `on_mesh` (polygon `ref`) without a new plan;
 // false when a new plan is needed.
-bool follow_target(dtCrowd& crowd, dtNavMeshQuery& query, int index, const glm::vec3& planned_for, dtPolyRef ref, const float* on_mesh) {
+bool follow_target(dtCrowd& crowd, dtNavMeshQuery& query, int index, const glm::vec3& planned_for, dtPolyRef ref,
+                   const float* on_mesh) {
   // A chase sets its destination every frame. Planning a new path each time (and resetting
   // the agent's local boundary with it) is most of a crowd's cost, so a target that moved a
   // little from where the path was planned to is followed by sliding the path's end along
@@ -268,7 +269,8 @@ void Navigation::issue_request(NavAgent& agent) {
     return;
   }
   agent.requested_ = agent.destination_;
-  if (planned && follow_target(*crowd_, mesh_->detour_query(), agent.crowd_index_, agent.planned_for_, ref, on_mesh.data())) {
+  if (planned &&
+      follow_target(*crowd_, mesh_->detour_query(), agent.crowd_index_, agent.planned_for_, ref, on_mesh.data())) {
     return;
   }
   if (!crowd_->requestMoveTarget(agent.crowd_index_, ref, on_mesh.data())) {

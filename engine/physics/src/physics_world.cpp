@@ -28,14 +28,13 @@ struct PhysicsWorld::Bt {
 namespace {
 
 constexpr float kStepSeconds = 0.02f;
-constexpr float kTouchDistance = 0.001f;  // contact points closer than this count as touching
+constexpr float kTouchDistance = 0.001f;       // contact points closer than this count as touching
 constexpr std::size_t kFlatCompoundParts = 8;  // compounds of up to this many parts keep no AABB tree
 
 // Takes part in steps and events: neither it nor its body is on its way out.
 bool takes_part(const Collider& c) {
   return !c.removal_pending() && (c.attached_body() == nullptr || !c.attached_body()->removal_pending());
 }
-
 
 bool same_pose(const glm::vec3& p, const glm::quat& r, const glm::vec3& lp, const glm::vec3& lxyz, float lw) {
   return p == lp && r.x == lxyz.x && r.y == lxyz.y && r.z == lxyz.z && r.w == lw;
@@ -72,9 +71,7 @@ PhysicsWorld& PhysicsWorld::in(Scene& scene) {
   return scene.add_system(std::make_unique<PhysicsWorld>(scene));
 }
 
-PhysicsWorld::PhysicsWorld(Scene&) : bt_(std::make_unique<Bt>()) {
-  bt_->world.setGravity(bt::to_bt(gravity_));
-}
+PhysicsWorld::PhysicsWorld(Scene&) : bt_(std::make_unique<Bt>()) { bt_->world.setGravity(bt::to_bt(gravity_)); }
 
 PhysicsWorld::~PhysicsWorld() {
   // Whatever is still registered (objects kept across a scene load) loses its physics here.
@@ -252,7 +249,8 @@ void PhysicsWorld::claim_colliders_below(RigidBody& b) {
     }
     for (std::size_t i = 0; i < o->child_count(); ++i) open.push_back(&o->child(i));
   }
-  std::sort(below.begin(), below.end(), [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
+  std::sort(below.begin(), below.end(),
+            [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
   unassigned_.insert(unassigned_.end(), below.begin(), below.end());
 }
 
@@ -275,11 +273,11 @@ void PhysicsWorld::rebuild(RigidBody& b) {
   for (Collider* c : b.colliders_) {
     if (c->is_trigger || c->withdrawn_) continue;  // triggers stand alone and follow their object
     const bool direct = c->object().parent() == &b.object();
-    b.compound_->addChildShape(direct ? direct_child_transform(c->object(), c->center, body_scale) : child_transform(*c, b.object()),
-                               c->bt_shape());
+    b.compound_->addChildShape(
+        direct ? direct_child_transform(c->object(), c->center, body_scale) : child_transform(*c, b.object()),
+        c->bt_shape());
     b.compound_members_.push_back(c);
-    b.placed_parts_.push_back(
-        {&c->object(), c, c->center, c->object().local_position(), c->object().local_rotation()});
+    b.placed_parts_.push_back({&c->object(), c, c->center, c->object().local_position(), c->object().local_rotation()});
   }
   // A body of one centred collider on its own object uses that shape itself: Bullet sweeps
   // only convex shapes for continuous collision, never compounds.
@@ -407,8 +405,8 @@ void PhysicsWorld::push_transforms() {
     if (!c->in_world_) continue;
     if (c->body_ == nullptr && c->object().parent() == nullptr && !c->is_trigger) {
       // Root-level static geometry moves rarely; compare before touching the broadphase.
-      const btTransform t =
-          bt::transform(c->object().position() + c->object().rotation() * c->center, c->object().rotation());
+      const btTransform t = bt::transform(c->object().position() + c->object().rotation() * c->center,
+                                          c->object().rotation());
       if (!(t == c->bt_static_->getWorldTransform())) c->bt_static_->setWorldTransform(t);
     } else {
       c->bt_static_->setWorldTransform(
@@ -491,9 +489,9 @@ struct FirstMet : btCollisionWorld::ClosestConvexResultCallback {
     return ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world) override {
-    const btVector3 normal = normal_in_world ? result.m_hitNormalLocal
-                                             : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                   result.m_hitNormalLocal;
+    const btVector3 normal = normal_in_world
+                                 ? result.m_hitNormalLocal
+                                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     // A surface the shape moves away from or along (it starts touching it) does not stop it.
     if (normal.dot(motion_) >= 0) return m_closestHitFraction;
     child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -670,7 +668,10 @@ void PhysicsWorld::deliver_events(const std::map<PairKey, PairState>& now) {
         for_each_listener(receiver, [&](ContactListener& l) {
           if (!both_take_part()) return;
           switch (e.kind) {
-            case Kind::begin: l.on_trigger_enter(other); l.on_trigger_stay(other); break;
+            case Kind::begin:
+              l.on_trigger_enter(other);
+              l.on_trigger_stay(other);
+              break;
             case Kind::stay: l.on_trigger_stay(other); break;
             case Kind::end: l.on_trigger_exit(other); break;
           }
@@ -800,7 +801,8 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& center, flo
     if (!hit_triggers && c->is_trigger) continue;
     found.push_back(c);
   }
-  std::sort(found.begin(), found.end(), [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
+  std::sort(found.begin(), found.end(),
+            [](const Collider* x, const Collider* y) { return x->physics_id_ < y->physics_id_; });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
 }

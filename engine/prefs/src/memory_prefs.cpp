@@ -7,9 +7,7 @@ std::int32_t MemoryPrefs::read_int(std::string_view key) const {
   return it == values_.end() ? 0 : it->second;
 }
 
-bool MemoryPrefs::write_int(std::string_view key, std::int32_t value) {
-  return write_ints({{std::string(key), value}});
-}
+bool MemoryPrefs::write_int(std::string_view key, std::int32_t value) { return write_ints({{std::string(key), value}}); }
 
 bool MemoryPrefs::write_ints(const PrefsValues& values) {
   for (const auto& [key, value] : values) {

@@ -127,10 +127,11 @@ Status check_schema(sqlite3* db, const fs::path& file) {
     return unusable(file, "its table of saved values keeps the wrong kinds of data (key " + (*key)[1] + ", value " +
                               (*value)[1] + "; this game keeps text keys and integer values)");
   }
-  const Rows triggers =
-      query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'prefs' COLLATE NOCASE");
+  const Rows triggers = query(
+      db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'prefs' COLLATE NOCASE");
   if (triggers.rc != SQLITE_OK) return refusal(file, triggers);
-  if (triggers.rows[0][0] != "0") return unusable(file, "its table of saved values has triggers that would run on every save");
+  if (triggers.rows[0][0] != "0")
+    return unusable(file, "its table of saved values has triggers that would run on every save");
   return Ok{};
 }
 
@@ -153,10 +154,9 @@ Result<SqlitePrefs::Db> SqlitePrefs::create_new(const fs::path& file, std::chron
     if (rc != SQLITE_OK) {
       return Error{"cannot create the preferences store " + describe(staging) + ": " + sqlite_message(raw)};
     }
-    const std::string schema =
-        "PRAGMA application_id = " + std::to_string(kApplicationId) +
-        ";"
-        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
+    const std::string schema = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                               ";"
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
     char* message = nullptr;
     if (sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
       std::string text = message != nullptr ? message : "unknown error";
@@ -189,8 +189,7 @@ Result<SqlitePrefs::Db> SqlitePrefs::open_existing(const fs::path& file, std::ch
   const Rows id = query(db.get(), "PRAGMA application_id");
   if (id.rc != SQLITE_OK) return refusal(file, id);
   if (id.rows.empty() || id.rows[0][0] != std::to_string(kApplicationId)) {
-    return Error{describe(file) + " is not a preferences store of this game (it is another SQLite database)" +
-                 kLeftAsItIs};
+    return Error{describe(file) + " is not a preferences store of this game (it is another SQLite database)" + kLeftAsItIs};
   }
   if (Status schema = check_schema(db.get(), file); !schema) return schema.error();
   const Rows check = query(db.get(), "PRAGMA quick_check");
@@ -254,8 +253,8 @@ Result<std::unique_ptr<SqlitePrefs>> SqlitePrefs::open(const fs::path& file, std
     const auto key_length = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0));
     const sqlite3_int64 stored = sqlite3_column_int64(select.get(), 1);
     // Values are written as 32-bit integers; one edited out of range by hand is clamped.
-    const auto value = static_cast<std::int32_t>(
-        std::clamp<sqlite3_int64>(stored, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    const auto value = static_cast<std::int32_t>(std::clamp<sqlite3_int64>(stored, std::numeric_limits<std::int32_t>::min(),
+                                                                           std::numeric_limits<std::int32_t>::max()));
     if (key != nullptr) values.emplace(std::string(key, key_length), value);
   }
   if (rc != SQLITE_DONE) {
@@ -264,8 +263,10 @@ Result<std::unique_ptr<SqlitePrefs>> SqlitePrefs::open(const fs::path& file, std
   }
   select.reset();
 
-  const char* upsert_sql = "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-  if (sqlite3_prepare_v3(db.value().get(), upsert_sql, -1, SQLITE_PREPARE_PERSISTENT, &raw_statement, nullptr) != SQLITE_OK) {
+  const char* upsert_sql =
+      "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+  if (sqlite3_prepare_v3(db.value().get(), upsert_sql, -1, SQLITE_PREPARE_PERSISTENT, &raw_statement, nullptr) !=
+      SQLITE_OK) {
     return Error{"cannot use the preferences store " + describe(file) + ": " + sqlite_message(db.value().get())};
   }
   Statement upsert(raw_statement);
@@ -275,7 +276,10 @@ Result<std::unique_ptr<SqlitePrefs>> SqlitePrefs::open(const fs::path& file, std
 
 SqlitePrefs::SqlitePrefs(fs::path file, Db db, Statement upsert, std::map<std::string, std::int32_t, std::less<>> values,
                          std::chrono::milliseconds lock_wait)
-    : file_(std::move(file)), db_(std::move(db)), upsert_(std::move(upsert)), values_(std::move(values)),
+    : file_(std::move(file)),
+      db_(std::move(db)),
+      upsert_(std::move(upsert)),
+      values_(std::move(values)),
       lock_wait_(lock_wait) {
   // A frame never waits for another program's lock: a commit that finds the store locked
   // fails at once and is tried again on a later frame.

@@ -11,7 +11,8 @@ TexturePtr checker_texture(int size, int cells, glm::vec4 a, glm::vec4 b) {
   t->rgba.resize(static_cast<std::size_t>(t->width * t->height * 4));
   auto bytes = [](const glm::vec4& c) {
     std::array<std::uint8_t, 4> out{};
-    for (int k = 0; k < 4; ++k) out[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (int k = 0; k < 4; ++k)
+      out[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
     return out;
   };
   const std::array<std::uint8_t, 4> colours[2] = {bytes(a), bytes(b)};

@@ -164,32 +164,32 @@ MeshPtr make_cylinder(std::string name, int segments, std::vector<MeshPtr> coars
 // The round shapes carry two coarser copies each, with fewer rings and segments: far away
 // or small on screen, the difference is under a pixel or two.
 MeshPtr sphere() {
-  static const MeshPtr shared =
-      make_sphere("sphere", 12, 20, {make_sphere("sphere_lod1", 8, 12), make_sphere("sphere_lod2", 5, 8)});
+  static const MeshPtr shared = make_sphere("sphere", 12, 20,
+                                            {make_sphere("sphere_lod1", 8, 12), make_sphere("sphere_lod2", 5, 8)});
   return shared;
 }
 
 MeshPtr capsule() {
-  static const MeshPtr shared =
-      make_capsule("capsule", 6, 18, {make_capsule("capsule_lod1", 3, 10), make_capsule("capsule_lod2", 2, 6)});
+  static const MeshPtr shared = make_capsule("capsule", 6, 18,
+                                             {make_capsule("capsule_lod1", 3, 10), make_capsule("capsule_lod2", 2, 6)});
   return shared;
 }
 
 MeshPtr low_sphere() {
-  static const MeshPtr shared =
-      make_sphere("low_sphere", 6, 9, {make_sphere("low_sphere_lod1", 4, 6), make_sphere("low_sphere_lod2", 3, 5)});
+  static const MeshPtr shared = make_sphere("low_sphere", 6, 9,
+                                            {make_sphere("low_sphere_lod1", 4, 6), make_sphere("low_sphere_lod2", 3, 5)});
   return shared;
 }
 
 MeshPtr low_capsule() {
-  static const MeshPtr shared = make_capsule("low_capsule", 3, 8,
-                                             {make_capsule("low_capsule_lod1", 2, 6), make_capsule("low_capsule_lod2", 1, 5)});
+  static const MeshPtr shared = make_capsule(
+      "low_capsule", 3, 8, {make_capsule("low_capsule_lod1", 2, 6), make_capsule("low_capsule_lod2", 1, 5)});
   return shared;
 }
 
 MeshPtr cylinder() {
-  static const MeshPtr shared =
-      make_cylinder("cylinder", 20, {make_cylinder("cylinder_lod1", 12), make_cylinder("cylinder_lod2", 7)});
+  static const MeshPtr shared = make_cylinder("cylinder", 20,
+                                              {make_cylinder("cylinder_lod1", 12), make_cylinder("cylinder_lod2", 7)});
   return shared;
 }
 
@@ -259,7 +259,8 @@ MeshPtr lathe(const std::vector<glm::vec2>& profile, int segments, std::string n
     const glm::vec3 a = m->vertices[m->indices[i]].position;
     const glm::vec3 b = m->vertices[m->indices[i + 1]].position;
     const glm::vec3 c = m->vertices[m->indices[i + 2]].position;
-    if (glm::length(glm::cross(b - a, c - a)) > 1e-12f) kept.insert(kept.end(), {m->indices[i], m->indices[i + 1], m->indices[i + 2]});
+    if (glm::length(glm::cross(b - a, c - a)) > 1e-12f)
+      kept.insert(kept.end(), {m->indices[i], m->indices[i + 1], m->indices[i + 2]});
   }
   m->indices = std::move(kept);
   return m;
@@ -319,7 +320,8 @@ MeshPtr tube(const std::vector<glm::vec3>& points, const std::vector<float>& rad
         n = glm::normalize(out * c + ring.along * (std::sqrt(1.0f - c * c) * (on_start_cap ? -1.0f : 1.0f)));
       }
       v.normal = n;
-      v.uv = {static_cast<float>(s) / static_cast<float>(sides), static_cast<float>(r) / static_cast<float>(rings.size() - 1)};
+      v.uv = {static_cast<float>(s) / static_cast<float>(sides),
+              static_cast<float>(r) / static_cast<float>(rings.size() - 1)};
       m->vertices.push_back(v);
     }
   }

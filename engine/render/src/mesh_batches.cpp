@@ -55,8 +55,7 @@ void MeshBatches::add(const MeshRenderer& r, const MeshPtr& mesh, const glm::mat
   ++instances_;
 }
 
-void MeshBatches::collect_for_view(const RendererList& renderers, const ViewInfo& view,
-                                   const LodSettings& lod) {
+void MeshBatches::collect_for_view(const RendererList& renderers, const ViewInfo& view, const LodSettings& lod) {
   begin();
   const Frustum frustum(view.view_proj);
   for (MeshRenderer* r : renderers) {

@@ -62,8 +62,8 @@ const Lattice& lattice_of(int period, std::uint32_t seed) {
   l->values.resize(static_cast<std::size_t>(period * period));
   for (int y = 0; y < period; ++y) {
     for (int x = 0; x < period; ++x) {
-      l->values[static_cast<std::size_t>(y * period + x)] =
-          lattice_hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed);
+      l->values[static_cast<std::size_t>(y * period + x)] = lattice_hash(static_cast<std::uint32_t>(x),
+                                                                         static_cast<std::uint32_t>(y), seed);
     }
   }
   slot = std::move(l);
@@ -168,7 +168,7 @@ glm::vec3 shade(Surface surface, float u, float v) {
       if (fx < 0.04f || fy < 0.09f) return rgb(0.55f, 0.52f, 0.47f) * (0.8f + 0.3f * grain);  // mortar
       const float tone = hash01(column % kColumns, row, 62);
       glm::vec3 c = glm::mix(rgb(0.45f, 0.18f, 0.12f), rgb(0.66f, 0.32f, 0.22f), tone);
-      const float edge = std::min({fx - 0.04f, 0.96f - fx + 0.04f, fy - 0.09f, 1.0f - fy}) ;
+      const float edge = std::min({fx - 0.04f, 0.96f - fx + 0.04f, fy - 0.09f, 1.0f - fy});
       c *= 0.8f + 0.3f * grain + (edge < 0.04f ? -0.1f : 0.0f);
       return c;
     }

@@ -36,7 +36,9 @@ std::uint64_t checksum(const unsigned char* p, std::size_t n) {
 
 bool sides_ok(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
 
-std::size_t byte_count(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+std::size_t byte_count(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ std::optional<std::vector<std::uint8_t>> load(const std::string& folder, std::ui
   if (!in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(kHeaderSize))) return std::nullopt;
   if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
   const unsigned char* p = header.data() + sizeof kMagic;
-  if (get_u64(p) != key || get_u64(p + 8) != static_cast<std::uint64_t>(width) || get_u64(p + 16) != static_cast<std::uint64_t>(height)) {
+  if (get_u64(p) != key || get_u64(p + 8) != static_cast<std::uint64_t>(width) ||
+      get_u64(p + 16) != static_cast<std::uint64_t>(height)) {
     return std::nullopt;
   }
   std::vector<std::uint8_t> rgba(size);
@@ -83,7 +86,7 @@ Status save(const std::string& folder, std::uint64_t key, int width, int height,
   put_u64(header, checksum(rgba.data(), rgba.size()));
 
   return kept_file::write_whole(folder, file_for(folder, key), {{header.data(), header.size()}, {rgba.data(), rgba.size()}},
-                               "a texture");
+                                "a texture");
 }
 
 }  // namespace engine::texture_store

@@ -60,7 +60,8 @@ void DrawListPass::draw_screen(const DrawList& list, float scale, int width, int
 
 void DrawListPass::draw_world(const DrawList& list, const glm::mat4& canvas_to_clip, RenderStats& stats) {
   glDepthMask(GL_FALSE);
-  draw(list, canvas_to_clip, [](const Rect&) { return true; }, stats);
+  draw(
+      list, canvas_to_clip, [](const Rect&) { return true; }, stats);
   glDepthMask(GL_TRUE);
 }
 

@@ -29,7 +29,8 @@ std::vector<MipLevel> mip_levels_below(int width, int height, const std::vector<
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         for (int k = 0; k < 4; ++k) {
-          const int sum = at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) + at(2 * x, 2 * y + 1, k) + at(2 * x + 1, 2 * y + 1, k);
+          const int sum = at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) + at(2 * x, 2 * y + 1, k) +
+                          at(2 * x + 1, 2 * y + 1, k);
           below.rgba[static_cast<std::size_t>((y * w + x) * 4 + k)] = static_cast<std::uint8_t>((sum + 2) / 4);
         }
       }
@@ -189,8 +190,7 @@ FlatStream FlatStream::create() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
-                        reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, color)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indices_.id());  // the vertex array keeps this binding
   glBindVertexArray(0);
   return s;
@@ -199,8 +199,8 @@ FlatStream FlatStream::create() {
 void FlatStream::upload(const DrawList& list) {
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)),
-               list.vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawVertex)), list.vertices().data(),
+               GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
                list.indices().data(), GL_STREAM_DRAW);
 }

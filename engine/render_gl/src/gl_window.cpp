@@ -42,7 +42,8 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const std::string& title, int w
   if (w->window_ == nullptr) return Error{std::string("cannot open a window: ") + SDL_GetError()};
   w->fullscreen_ = mode == Mode::fullscreen;
   w->context_ = SDL_GL_CreateContext(w->window_);
-  if (w->context_ == nullptr) return Error{std::string("cannot create an OpenGL context (") + gl::kContextNeeded + "): " + SDL_GetError()};
+  if (w->context_ == nullptr)
+    return Error{std::string("cannot create an OpenGL context (") + gl::kContextNeeded + "): " + SDL_GetError()};
   return w;
 }
 

@@ -375,9 +375,11 @@ StretchProgram StretchProgram::from(GlName program) {
 
 Result<Programs> Programs::create() {
   enum { kMesh, kDepth, kSky, kFlat, kStretch, kCount };
-  const ProgramSource sources[kCount] = {
-      {kMeshVertex, kMeshFragment, kGrade}, {kDepthVertex, kDepthFragment}, {kSkyVertex, kSkyFragment, kGrade},
-      {kFlatVertex, kFlatFragment},         {kStretchVertex, kStretchFragment}};
+  const ProgramSource sources[kCount] = {{kMeshVertex, kMeshFragment, kGrade},
+                                         {kDepthVertex, kDepthFragment},
+                                         {kSkyVertex, kSkyFragment, kGrade},
+                                         {kFlatVertex, kFlatFragment},
+                                         {kStretchVertex, kStretchFragment}};
   PendingProgram pending[kCount];
   for (int i = 0; i < kCount; ++i) {
     pending[i].vertex = start_compile(GL_VERTEX_SHADER, sources[i].vertex);

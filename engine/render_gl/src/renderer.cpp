@@ -48,8 +48,8 @@ struct Renderer::Parts {
 
   Font font;
   Resources resources;
-  ScenePass scene;         // holds a reference to resources
-  DrawListPass draw_lists; // likewise
+  ScenePass scene;          // holds a reference to resources
+  DrawListPass draw_lists;  // likewise
   UiDrawData ui;
   DrawList overlay;
 };
@@ -73,8 +73,7 @@ Result<std::unique_ptr<Renderer>> Renderer::create() {
 #else
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string renderer_name = name != nullptr ? name : "";
-  r->software_ = renderer_name.find("llvmpipe") != std::string::npos ||
-                 renderer_name.find("softpipe") != std::string::npos;
+  r->software_ = renderer_name.find("llvmpipe") != std::string::npos || renderer_name.find("softpipe") != std::string::npos;
 #endif
   r->quality_ = r->default_quality();
   return r;

@@ -58,8 +58,8 @@ glm::mat4 ScenePass::draw(const Camera& cam, float aspect, int pixels_high, Rend
 void ScenePass::upload_instances(const MeshBatch& batch, GpuMesh& gm) {
   glBindVertexArray(gm.vao.id());
   glBindBuffer(GL_ARRAY_BUFFER, gm.instances.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)),
-               batch.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.instances.size() * sizeof(Instance)), batch.instances.data(),
+               GL_STREAM_DRAW);
 }
 
 void ScenePass::draw_shadow_map(const ViewInfo& view, const Camera& cam, RenderStats& stats) {
@@ -221,8 +221,8 @@ void ScenePass::draw_particles(const Camera& cam, const glm::mat4& view_proj, Re
         const glm::vec4 c = ps->color + (ps->end_color - ps->color) * t;
         const glm::vec3 rx = right * s;
         const glm::vec3 uy = up * s;
-        particles_.add_quad(q.position - rx + uy, q.position + rx + uy, q.position + rx - uy, q.position - rx - uy,
-                            {0, 0}, {1, 1}, c);
+        particles_.add_quad(q.position - rx + uy, q.position + rx + uy, q.position + rx - uy, q.position - rx - uy, {0, 0},
+                            {1, 1}, c);
       }
     }
     if (particles_.empty()) continue;

@@ -55,7 +55,7 @@ class ScenePass {
   std::vector<const Light*> points_;
   MeshBatches view_batches_;    // what the camera being drawn sees
   MeshBatches shadow_batches_;  // what casts the sun's shadows
-  DrawList particles_;                 // scratch
+  DrawList particles_;          // scratch
   double time_ = 0.0;
   int shadow_size_ = 0;
   bool shadows_ready_ = false;  // the map holds this frame's view from the sun

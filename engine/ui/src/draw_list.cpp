@@ -52,12 +52,11 @@ void DrawList::extend_command(std::uint32_t index_count) {
 
 void DrawList::add_rect(const Rect& r, glm::vec4 color, glm::vec2 uv0, glm::vec2 uv1) {
   if (outside_clip(glm::min(r.min, r.max), glm::max(r.min, r.max))) return;
-  add_quad({r.min.x, r.min.y, 0.0f}, {r.max.x, r.min.y, 0.0f}, {r.max.x, r.max.y, 0.0f}, {r.min.x, r.max.y, 0.0f}, uv0,
-           uv1, color);
+  add_quad({r.min.x, r.min.y, 0.0f}, {r.max.x, r.min.y, 0.0f}, {r.max.x, r.max.y, 0.0f}, {r.min.x, r.max.y, 0.0f}, uv0, uv1,
+           color);
 }
 
-void DrawList::add_quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec2 uv0, glm::vec2 uv1,
-                        glm::vec4 color) {
+void DrawList::add_quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color) {
   const auto first = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), {DrawVertex{a, {uv0.x, uv0.y}, color}, DrawVertex{b, {uv1.x, uv0.y}, color},
                                      DrawVertex{c, {uv1.x, uv1.y}, color}, DrawVertex{d, {uv0.x, uv1.y}, color}});

@@ -91,10 +91,8 @@ Rect RectTransform::rect() const {
   return r;
 }
 
-
 void Canvas::set_safe_area(SafeAreaInsets insets) {
-  g_safe_area = {clamp_inset(insets.left), clamp_inset(insets.top), clamp_inset(insets.right),
-                 clamp_inset(insets.bottom)};
+  g_safe_area = {clamp_inset(insets.left), clamp_inset(insets.top), clamp_inset(insets.right), clamp_inset(insets.bottom)};
 }
 
 SafeAreaInsets Canvas::safe_area() { return g_safe_area; }

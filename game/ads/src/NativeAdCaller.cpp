@@ -95,10 +95,13 @@ void NativeAdCaller::DisplayAd() {
   if (engine::Text* w = adAdvertiser.get()) w->text = advertiser;
   if (engine::Text* w = adCallToAction.get()) w->text = call_to_action;
   if (engine::Image* w = adIcon.get()) ad.register_element(ads::NativeElement::icon, native_element_id(w->object()));
-  if (engine::Image* w = adChoices.get()) ad.register_element(ads::NativeElement::ad_choices_logo, native_element_id(w->object()));
+  if (engine::Image* w = adChoices.get())
+    ad.register_element(ads::NativeElement::ad_choices_logo, native_element_id(w->object()));
   if (engine::Text* w = adHeadline.get()) ad.register_element(ads::NativeElement::headline, native_element_id(w->object()));
-  if (engine::Text* w = adCallToAction.get()) ad.register_element(ads::NativeElement::call_to_action, native_element_id(w->object()));
-  if (engine::Text* w = adAdvertiser.get()) ad.register_element(ads::NativeElement::advertiser, native_element_id(w->object()));
+  if (engine::Text* w = adCallToAction.get())
+    ad.register_element(ads::NativeElement::call_to_action, native_element_id(w->object()));
+  if (engine::Text* w = adAdvertiser.get())
+    ad.register_element(ads::NativeElement::advertiser, native_element_id(w->object()));
   game::trace::event(engine(), "ad_loaded", {game::trace::text("format", "native")});
 }
 

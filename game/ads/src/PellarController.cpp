@@ -34,7 +34,8 @@ void trace_later(engine::Engine* engine, ads::MainThreadQueue* queue, const char
 
 void pay_reward_coins(engine::Engine& engine, std::int32_t amount) {
   game::add_coins(engine.prefs(), amount);
-  game::trace::event(engine, "ad_reward_paid", {game::trace::number("amount", amount), game::trace::text("key", game::keys::kGameScore)});
+  game::trace::event(engine, "ad_reward_paid",
+                     {game::trace::number("amount", amount), game::trace::text("key", game::keys::kGameScore)});
 }
 
 PellarController* PellarController::Instance(engine::Scene& scene) {
@@ -69,8 +70,8 @@ void PellarController::start() {
   if (removed_copy_ || removal_pending() || system == nullptr) return;
   ads::AdSdk& sdk = system->sdk();
   sdk.set_ios_app_pause_on_background(true);
-  sdk.set_request_configuration({.child_directed = ads::ChildDirectedTag::unspecified,
-                                 .test_device_ids = {"SIMULATOR", developerTestDevice}});
+  sdk.set_request_configuration(
+      {.child_directed = ads::ChildDirectedTag::unspecified, .test_device_ids = {"SIMULATOR", developerTestDevice}});
   ads::MainThreadQueue* queue = &sdk.main_thread_queue();
   engine::Handle<PellarController> self(*this);
   sdk.initialize([queue, self](const ads::InitializationStatus& status) { HandleInitCompleteAction(*queue, self, status); });
@@ -139,8 +140,9 @@ void PellarController::RequestBannerAd() {
   const std::string unit = choose_ad_unit(Test, platform(), ads::AdFormat::banner, Andriod_Banner_ID, IOS_Banner_ID);
   if (bannerView) bannerView->destroy();
   bannerView.reset();
-  bannerView = std::make_unique<ads::Banner>(
-      system->sdk(), ads::BannerDef{.ad_unit_id = unit, .size = banner_size_for(BannerType), .position = banner_position_for(BannerPosition)});
+  bannerView = std::make_unique<ads::Banner>(system->sdk(), ads::BannerDef{.ad_unit_id = unit,
+                                                                           .size = banner_size_for(BannerType),
+                                                                           .position = banner_position_for(BannerPosition)});
   bannerView->set_events(list_handlers("banner", false));
   trace_request(ads::AdFormat::banner, unit);
   bannerView->load(CreateAdRequest());
@@ -157,8 +159,8 @@ void PellarController::ShowBanner() {
 void PellarController::RequestAndLoadInterstitialAd() {
   game::AdSystem* system = game::ad_system(engine());
   if (system == nullptr || removed_copy_) return;
-  const std::string unit =
-      choose_ad_unit(Test, platform(), ads::AdFormat::interstitial, Andriod_Intertisial_ID, IOS_Intertisial_ID);
+  const std::string unit = choose_ad_unit(Test, platform(), ads::AdFormat::interstitial, Andriod_Intertisial_ID,
+                                          IOS_Intertisial_ID);
   if (interstitialAd) interstitialAd->destroy();
   interstitialAd.reset();
   interstitialAd = std::make_unique<ads::InterstitialAd>(system->sdk(), unit);
@@ -177,7 +179,8 @@ void PellarController::ShowInterstitialAd() {
   }
   if (system->video().placement_content().is_ready("video")) {
     if (VantuPersonlizedADVideo* video = scene().find_first<VantuPersonlizedADVideo>()) {
-      game::trace::event(engine(), "ad_fallback", {game::trace::text("format", "interstitial"), game::trace::text("placement", "video")});
+      game::trace::event(engine(), "ad_fallback",
+                         {game::trace::text("format", "interstitial"), game::trace::text("placement", "video")});
       video->ShowAdWhenReady();
     }
   }
@@ -208,7 +211,8 @@ bool PellarController::ShowRewardedAd() {
   }
   if (system->video().placement_content().is_ready("rewardedVideo")) {
     if (VantuPersonlizedRewarded* rewarded = scene().find_first<VantuPersonlizedRewarded>()) {
-      game::trace::event(engine(), "ad_fallback", {game::trace::text("format", "rewarded"), game::trace::text("placement", "rewardedVideo")});
+      game::trace::event(engine(), "ad_fallback",
+                         {game::trace::text("format", "rewarded"), game::trace::text("placement", "rewardedVideo")});
       rewarded->ShowAd();
       return true;
     }
@@ -219,16 +223,15 @@ bool PellarController::ShowRewardedAd() {
 void PellarController::RequestAndLoadRewardedInterstitialAd() {
   game::AdSystem* system = game::ad_system(engine());
   if (system == nullptr || removed_copy_) return;
-  const std::string unit =
-      choose_ad_unit(Test, platform(), ads::AdFormat::rewarded_interstitial, Andriod_Rewarded_ID, IOS_Rewarded_ID);
+  const std::string unit = choose_ad_unit(Test, platform(), ads::AdFormat::rewarded_interstitial, Andriod_Rewarded_ID,
+                                          IOS_Rewarded_ID);
   trace_request(ads::AdFormat::rewarded_interstitial, unit);
   // The completion and the handlers run on the SDK thread: they reach the stored reference
   // through a weak cell, so the loaded ad never keeps itself alive.
   using Weak = game::SharedRef<ads::RewardedInterstitialAd>::Weak;
   const Weak slot(rewardedInterstitialAd);
   ads::RewardedInterstitialAd::load(
-      system->sdk(), unit, CreateAdRequest(),
-      [slot](std::shared_ptr<ads::RewardedInterstitialAd> ad, const std::string&) {
+      system->sdk(), unit, CreateAdRequest(), [slot](std::shared_ptr<ads::RewardedInterstitialAd> ad, const std::string&) {
         if (!ad) return;
         ad->set_events({.presented = [] {},
                         .dismissed = [slot] { slot.store(nullptr); },
@@ -248,13 +251,16 @@ void PellarController::ShowRewardedInterstitialAd() {
     ad->show([queue, e, amount](const ads::Reward&) {
       queue->post([e, amount] {
         game::add_saturating(e->prefs(), game::keys::kReward, amount);
-        game::trace::event(*e, "ad_reward_paid", {game::trace::number("amount", amount), game::trace::text("key", game::keys::kReward)});
+        game::trace::event(*e, "ad_reward_paid",
+                           {game::trace::number("amount", amount), game::trace::text("key", game::keys::kReward)});
       });
     });
     return;
   }
   if (system->video().direct_show().is_ready()) {
-    game::trace::event(engine(), "ad_fallback", {game::trace::text("format", "rewarded interstitial"), game::trace::text("placement", "rewardedVideo")});
+    game::trace::event(
+        engine(), "ad_fallback",
+        {game::trace::text("format", "rewarded interstitial"), game::trace::text("placement", "rewardedVideo")});
     system->video().direct_show().show("rewardedVideo");
   }
 }

@@ -16,7 +16,9 @@ void VantuPersonlizedADVideo::ShowAdWhenReady() {
   ads::PlacementContentInterface& placements = system->video().placement_content();
   const std::shared_ptr<ads::PlacementContent> content = placements.content(placementId);
   if (!content || !content->is_showable_ad()) return;
-  game::trace::event(engine(), "ad_shown", {game::trace::text("format", "video"), game::trace::text("placement", placementId)});
+  game::trace::event(engine(), "ad_shown",
+                     {game::trace::text("format", "video"), game::trace::text("placement", placementId)});
   engine::Engine* e = &engine();
-  placements.show(*content, {.on_start = {}, .on_finish = [e](ads::ShowResult result) { game::trace_video_closed(*e, result); }});
+  placements.show(*content,
+                  {.on_start = {}, .on_finish = [e](ads::ShowResult result) { game::trace_video_closed(*e, result); }});
 }

@@ -24,7 +24,8 @@ void VantuPersonlizedRewarded::ShowAd() {
   ads::PlacementContentInterface& placements = system->video().placement_content();
   const std::shared_ptr<ads::PlacementContent> content = placements.content(placementId);
   if (!content || !content->is_showable_ad()) return;
-  game::trace::event(engine(), "ad_shown", {game::trace::text("format", "video"), game::trace::text("placement", placementId)});
+  game::trace::event(engine(), "ad_shown",
+                     {game::trace::text("format", "video"), game::trace::text("placement", placementId)});
   const engine::Handle<VantuPersonlizedRewarded> self(*this);
   placements.show(*content, {.on_start = {}, .on_finish = [self](ads::ShowResult result) {
                                if (VantuPersonlizedRewarded* c = self.get()) c->HandleShowResult(result);

@@ -44,7 +44,8 @@ void event(const engine::Engine& engine, std::string_view name, const std::vecto
   if (!sink()) return;
   char head[96];
   // Game time in milliseconds keeps the line free of float formatting differences.
-  std::snprintf(head, sizeof head, "{\"frame\":%lld,\"time_ms\":%lld,\"event\":", static_cast<long long>(engine.clock().frame_count()),
+  std::snprintf(head, sizeof head,
+                "{\"frame\":%lld,\"time_ms\":%lld,\"event\":", static_cast<long long>(engine.clock().frame_count()),
                 static_cast<long long>(engine.clock().time_ticks() / 1'000'000));
   std::string line = head + quoted(name);
   for (const Field& f : fields) line += "," + quoted(f.name) + ":" + f.json;

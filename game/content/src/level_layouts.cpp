@@ -23,7 +23,7 @@ using engine::MaterialPtr;
 using engine::Object;
 using engine::Surface;
 
-constexpr float kHalfMap = 32.0f;  // the ground runs from -32 to 32 on both axes [Units: wu]
+constexpr float kHalfMap = 32.0f;    // the ground runs from -32 to 32 on both axes [Units: wu]
 constexpr float kWallHeight = 3.0f;  // what the boundary stops, whatever it shows [Units: wu]
 
 glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
@@ -177,7 +177,8 @@ class Kit {
   }
   // A patch of the level's second surface, flush with the ground.
   void patch(glm::vec2 at, glm::vec2 size, float degrees = 0) {
-    Object& o = decor(m_.patch_tag, engine::meshes::box(), {at.x, 0.02f, at.y}, {size.x, 0.06f, size.y}, m_.patch, yaw(degrees));
+    Object& o = decor(m_.patch_tag, engine::meshes::box(), {at.x, 0.02f, at.y}, {size.x, 0.06f, size.y}, m_.patch,
+                      yaw(degrees));
     o.add<engine::Collider>(engine::BoxShape{});
     o.set_tag(m_.patch_tag);
   }
@@ -188,7 +189,8 @@ class Kit {
   void tree(glm::vec2 at, float height) {
     column("Tree", at, 0.5f, height * 0.55f, bark);
     decor("Crown", engine::meshes::low_sphere(), {at.x, height * 0.7f, at.y}, glm::vec3(height * 0.55f), leaves);
-    decor("Crown", engine::meshes::low_sphere(), {at.x + 0.5f, height * 0.9f, at.y - 0.3f}, glm::vec3(height * 0.38f), leaves);
+    decor("Crown", engine::meshes::low_sphere(), {at.x + 0.5f, height * 0.9f, at.y - 0.3f}, glm::vec3(height * 0.38f),
+          leaves);
   }
   void fir(glm::vec2 at, float height, bool snowy) {
     column("Tree", at, 0.45f, height * 0.3f, bark);
@@ -196,7 +198,9 @@ class Kit {
       const float f = static_cast<float>(i);
       const float w = height * (0.5f - 0.13f * f);
       decor("Boughs", engine::meshes::low_sphere(), {at.x, height * (0.35f + 0.2f * f), at.y}, {w, height * 0.3f, w}, pine);
-      if (snowy) decor("Snow", engine::meshes::low_sphere(), {at.x, height * (0.43f + 0.2f * f), at.y}, {w * 0.7f, height * 0.12f, w * 0.7f}, snow);
+      if (snowy)
+        decor("Snow", engine::meshes::low_sphere(), {at.x, height * (0.43f + 0.2f * f), at.y},
+              {w * 0.7f, height * 0.12f, w * 0.7f}, snow);
     }
   }
   // A lamp on a post, lighting the ground round it.
@@ -240,7 +244,8 @@ LevelLayout farm(Kit& k) {
   for (int i = 0; i < 4; ++i) k.patch({21.0f + 2.2f * static_cast<float>(i), -24}, {1.3f, 12});
   const MaterialPtr hay = engine::make_material({0.86f, 0.72f, 0.36f, 1});
   const glm::quat lying = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-  for (glm::vec3 at : {glm::vec3(-13, 0.8f, -5), glm::vec3(-11, 0.8f, -5.5f), glm::vec3(12, 0.8f, -15), glm::vec3(-6, 0.8f, 20)}) {
+  for (glm::vec3 at :
+       {glm::vec3(-13, 0.8f, -5), glm::vec3(-11, 0.8f, -5.5f), glm::vec3(12, 0.8f, -15), glm::vec3(-6, 0.8f, 20)}) {
     Object& bale = k.decor("HayBale", engine::meshes::cylinder(), at, {1.6f, 1.9f, 1.6f}, hay, lying);
     bale.add<engine::Collider>(engine::BoxShape{{0.9f, 1.0f, 0.9f}});
   }
@@ -315,7 +320,8 @@ LevelLayout quarry(Kit& k) {
   k.block("StoneBlock", {-8, -22}, {2.5f, 1.2f, 1.6f}, stone);
   k.block("StoneBlock", {-8, -22}, {1.6f, 1.2f, 1.2f}, stone).set_local_position({-8, 1.8f, -22});
   k.house({-27, -27}, {5, 3, 4}, 0, k.wood, k.rust, k.dark, false);
-  for (auto [at, size] : {std::pair{glm::vec2(-10, 2), glm::vec2(6, 5)}, {glm::vec2(6, 20), glm::vec2(7, 4)},
+  for (auto [at, size] : {std::pair{glm::vec2(-10, 2), glm::vec2(6, 5)},
+                          {glm::vec2(6, 20), glm::vec2(7, 4)},
                           {glm::vec2(14, -14), glm::vec2(5, 6)}}) {
     k.patch(at, size, 15);
   }
@@ -384,8 +390,8 @@ LevelLayout village(Kit& k) {
   k.block("Tower", {-23, -14.5f}, {4.5f, 14, 4.5f}, k.plaster);
   k.decor("Spire", engine::meshes::box(), {-23, 14, -14.5f}, {3.3f, 3.3f, 3.3f}, k.slate,
           glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
-  k.decor("Clock", engine::meshes::cylinder(), {-23, 11, -12.2f}, {1.6f, 0.1f, 1.6f}, engine::make_material({0.95f, 0.95f, 0.9f, 1}),
-          glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+  k.decor("Clock", engine::meshes::cylinder(), {-23, 11, -12.2f}, {1.6f, 0.1f, 1.6f},
+          engine::make_material({0.95f, 0.95f, 0.9f, 1}), glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
   // The houses round the square, their fronts to it.
   int house = 0;
   for (auto [at, size, turn] : {std::tuple{glm::vec2(-10, -25), glm::vec3(7, 5, 6), 180.0f},
@@ -406,13 +412,15 @@ LevelLayout village(Kit& k) {
   k.column("FountainColumn", {-4, -4}, 0.8f, 2.6f, k.plaster);
   k.decor("Bowl", engine::meshes::cylinder(), {-4, 2.6f, -4}, {2.2f, 0.3f, 2.2f}, k.plaster);
   // Market stalls: a counter under an awning on four posts.
-  const MaterialPtr awnings[] = {engine::make_material({0.8f, 0.25f, 0.2f, 1}), engine::make_material({0.2f, 0.45f, 0.7f, 1}),
+  const MaterialPtr awnings[] = {engine::make_material({0.8f, 0.25f, 0.2f, 1}),
+                                 engine::make_material({0.2f, 0.45f, 0.7f, 1}),
                                  engine::make_material({0.9f, 0.75f, 0.3f, 1})};
   int stall = 0;
   for (glm::vec2 at : {glm::vec2(8, -6), glm::vec2(-10, 6), glm::vec2(6, -14)}) {
     k.block("Stall", at, {2.6f, 1.0f, 1.1f}, k.wood);
     for (float sx : {-1.2f, 1.2f}) {
-      for (float sz : {-0.6f, 0.6f}) k.decor("Post", engine::meshes::box(), {at.x + sx, 1.1f, at.y + sz}, {0.1f, 2.2f, 0.1f}, k.wood);
+      for (float sz : {-0.6f, 0.6f})
+        k.decor("Post", engine::meshes::box(), {at.x + sx, 1.1f, at.y + sz}, {0.1f, 2.2f, 0.1f}, k.wood);
     }
     k.decor("Awning", engine::meshes::box(), {at.x, 2.25f, at.y}, {3.0f, 0.1f, 1.6f}, awnings[stall++ % 3]);
   }
@@ -451,8 +459,12 @@ LevelLayout factory(Kit& k) {
   for (float x : {4.0f, 10.0f, 16.0f}) k.block("PipeStand", {x, -16.5f}, {0.4f, 5, 0.4f}, k.steel);
   // Barriers and crates along the lane.
   const MaterialPtr barrier = Kit::recolored(k.m().structure, {0.85f, 0.82f, 0.76f, 1});
-  for (auto [at, turn] : {std::pair{glm::vec2(-12, 7), 0.0f}, {glm::vec2(-10, -3), 20.0f}, {glm::vec2(0, 5), 90.0f},
-                          {glm::vec2(6, -4), 0.0f}, {glm::vec2(15, 8), 90.0f}, {glm::vec2(20, -3), 30.0f}}) {
+  for (auto [at, turn] : {std::pair{glm::vec2(-12, 7), 0.0f},
+                          {glm::vec2(-10, -3), 20.0f},
+                          {glm::vec2(0, 5), 90.0f},
+                          {glm::vec2(6, -4), 0.0f},
+                          {glm::vec2(15, 8), 90.0f},
+                          {glm::vec2(20, -3), 30.0f}}) {
     k.block("Barrier", at, {3, 1.0f, 0.6f}, barrier, turn);
   }
   k.crates({-16, 8}, 3);
@@ -483,7 +495,9 @@ LevelLayout frozen_camp(Kit& k) {
   const MaterialPtr canvas_green = engine::make_material({0.35f, 0.42f, 0.30f, 1});
   const MaterialPtr canvas_red = engine::make_material({0.62f, 0.22f, 0.18f, 1});
   int t = 0;
-  for (auto [at, turn] : {std::pair{glm::vec2(-8, -2), 0.0f}, {glm::vec2(10, -4), 30.0f}, {glm::vec2(-16, -10), 80.0f},
+  for (auto [at, turn] : {std::pair{glm::vec2(-8, -2), 0.0f},
+                          {glm::vec2(10, -4), 30.0f},
+                          {glm::vec2(-16, -10), 80.0f},
                           {glm::vec2(16, -14), -20.0f}}) {
     Object& tent = k.solid("Tent", at, {3.2f, 2.4f, 2.4f}, t++ % 2 == 0 ? canvas_green : canvas_red, turn,
                            engine::meshes::box(), glm::vec3(1), -1.2f);
@@ -491,7 +505,8 @@ LevelLayout frozen_camp(Kit& k) {
   }
   // The campfire: a ring of stones, its embers and their light.
   k.column("FireRing", {0, 6}, 2.2f, 0.35f, k.slate);
-  Object& embers = k.decor("Embers", engine::meshes::low_sphere(), {0, 0.45f, 6}, {1.0f, 0.6f, 1.0f}, glowing({1, 0.45f, 0.15f, 1}, 4));
+  Object& embers = k.decor("Embers", engine::meshes::low_sphere(), {0, 0.45f, 6}, {1.0f, 0.6f, 1.0f},
+                           glowing({1, 0.45f, 0.15f, 1}, 4));
   auto& fire = embers.add<engine::Light>();
   fire.kind = engine::Light::Kind::point;
   fire.color = {1.0f, 0.55f, 0.25f};
@@ -509,8 +524,10 @@ LevelLayout frozen_camp(Kit& k) {
                        glm::vec2(28, 28), glm::vec2(-28, 28), glm::vec2(-4, -16), glm::vec2(20, 24)}) {
     k.fir(at, 7.5f, true);
   }
-  for (auto [at, size] : {std::pair{glm::vec2(-6, 13), glm::vec3(4, 1.4f, 2.5f)}, {glm::vec2(6, -12), glm::vec3(5, 1.6f, 3)},
-                          {glm::vec2(-18, 2), glm::vec3(3, 1.3f, 4)}, {glm::vec2(20, -2), glm::vec3(4, 1.5f, 3)}}) {
+  for (auto [at, size] : {std::pair{glm::vec2(-6, 13), glm::vec3(4, 1.4f, 2.5f)},
+                          {glm::vec2(6, -12), glm::vec3(5, 1.6f, 3)},
+                          {glm::vec2(-18, 2), glm::vec3(3, 1.3f, 4)},
+                          {glm::vec2(20, -2), glm::vec3(4, 1.5f, 3)}}) {
     k.rock(at, size, 0, k.snow);  // snowdrifts
   }
   k.crates({5, 18}, 3);
@@ -547,15 +564,23 @@ LevelLayout night_docks(Kit& k) {
   k.decor("Bridge", engine::meshes::box(), {28, 5, 12}, {4, 3, 5}, engine::make_material({0.8f, 0.8f, 0.78f, 1}));
   k.decor("BridgeWindows", engine::meshes::box(), {28, 5.6f, 9.45f}, {3.6f, 0.6f, 0.1f}, k.lit_window);
   // Containers: single and stacked, in four colours.
-  const glm::vec4 paints[] = {{0.62f, 0.22f, 0.16f, 1}, {0.18f, 0.32f, 0.55f, 1}, {0.22f, 0.45f, 0.30f, 1}, {0.6f, 0.6f, 0.58f, 1}};
+  const glm::vec4 paints[] = {
+      {0.62f, 0.22f, 0.16f, 1}, {0.18f, 0.32f, 0.55f, 1}, {0.22f, 0.45f, 0.30f, 1}, {0.6f, 0.6f, 0.58f, 1}};
   int paint = 0;
-  for (auto [at, turn, high] : {std::tuple{glm::vec2(-12, -21), 0.0f, 2}, {glm::vec2(-12, -18), 0.0f, 1},
-                                {glm::vec2(0, -10), 90.0f, 1}, {glm::vec2(-8, 4), 0.0f, 2}, {glm::vec2(-8, 7), 0.0f, 3},
-                                {glm::vec2(8, 12), 90.0f, 1}, {glm::vec2(-24, 20), 0.0f, 2}, {glm::vec2(8, -2), 0.0f, 1},
-                                {glm::vec2(-26, -26), 90.0f, 2}, {glm::vec2(-20, -2), 90.0f, 1}}) {
+  for (auto [at, turn, high] : {std::tuple{glm::vec2(-12, -21), 0.0f, 2},
+                                {glm::vec2(-12, -18), 0.0f, 1},
+                                {glm::vec2(0, -10), 90.0f, 1},
+                                {glm::vec2(-8, 4), 0.0f, 2},
+                                {glm::vec2(-8, 7), 0.0f, 3},
+                                {glm::vec2(8, 12), 90.0f, 1},
+                                {glm::vec2(-24, 20), 0.0f, 2},
+                                {glm::vec2(8, -2), 0.0f, 1},
+                                {glm::vec2(-26, -26), 90.0f, 2},
+                                {glm::vec2(-20, -2), 90.0f, 1}}) {
     for (int level = 0; level < high; ++level) {
       const MaterialPtr m = Kit::recolored(k.rust, paints[paint++ % 4]);
-      k.solid("Container", at, {6.1f, 2.6f, 2.45f}, m, turn, engine::meshes::box(), glm::vec3(1), 2.6f * static_cast<float>(level));
+      k.solid("Container", at, {6.1f, 2.6f, 2.45f}, m, turn, engine::meshes::box(), glm::vec3(1),
+              2.6f * static_cast<float>(level));
     }
   }
   // The gantry crane on the quay, its boom out over the water.
@@ -608,20 +633,27 @@ LevelLayout canyon(Kit& k) {
                                 {glm::vec2(16, 12), glm::vec3(4, 9, 4), 40.0f},
                                 {glm::vec2(-24, -10), glm::vec3(3, 12, 3.5f), -10.0f}}) {
     k.block("Pillar", at, size, cliff, turn);
-    k.decor("PillarCap", engine::meshes::box(), {at.x, size.y + 0.4f, at.y}, {size.x + 1.2f, 0.8f, size.z + 1.2f}, cliff, yaw(turn));
+    k.decor("PillarCap", engine::meshes::box(), {at.x, size.y + 0.4f, at.y}, {size.x + 1.2f, 0.8f, size.z + 1.2f}, cliff,
+            yaw(turn));
   }
   // The arch: two legs and the span over them.
   k.block("ArchLeg", {2, -18}, {2.5f, 8, 2.5f}, cliff);
   k.block("ArchLeg", {10, -22}, {2.5f, 8, 2.5f}, cliff);
   k.decor("ArchSpan", engine::meshes::box(), {6, 8.6f, -20}, {11, 1.6f, 3}, cliff, yaw(-26.6f));
-  for (auto [at, size] : {std::pair{glm::vec2(-10, 22), glm::vec3(3, 2, 2.5f)}, {glm::vec2(-7, 3), glm::vec3(2.4f, 1.8f, 2.4f)},
-                          {glm::vec2(8, 4), glm::vec3(3, 2.2f, 2.6f)}, {glm::vec2(18, -4), glm::vec3(2.6f, 2, 3)},
+  for (auto [at, size] : {std::pair{glm::vec2(-10, 22), glm::vec3(3, 2, 2.5f)},
+                          {glm::vec2(-7, 3), glm::vec3(2.4f, 1.8f, 2.4f)},
+                          {glm::vec2(8, 4), glm::vec3(3, 2.2f, 2.6f)},
+                          {glm::vec2(18, -4), glm::vec3(2.6f, 2, 3)},
                           {glm::vec2(-18, -4), glm::vec3(3, 2.4f, 3)}}) {
     k.rock(at, size, 20, cliff);
   }
   // The dry riverbed down the middle.
-  for (auto [at, turn] : {std::pair{glm::vec2(-20, 26), 60.0f}, {glm::vec2(-14, 16), 40.0f}, {glm::vec2(-4, 6), 45.0f},
-                          {glm::vec2(6, -4), 50.0f}, {glm::vec2(16, -14), 40.0f}, {glm::vec2(24, -24), 45.0f}}) {
+  for (auto [at, turn] : {std::pair{glm::vec2(-20, 26), 60.0f},
+                          {glm::vec2(-14, 16), 40.0f},
+                          {glm::vec2(-4, 6), 45.0f},
+                          {glm::vec2(6, -4), 50.0f},
+                          {glm::vec2(16, -14), 40.0f},
+                          {glm::vec2(24, -24), 45.0f}}) {
     k.patch(at, {4, 12}, turn);
   }
   k.house({-16, 28}, {6, 3.5f, 4}, 0, k.m().accent, k.rust, k.dark, false);

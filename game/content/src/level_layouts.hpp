@@ -20,11 +20,11 @@ namespace game {
 
 // Where things go on one map; the pieces themselves are built by `build_level_layout`.
 struct LevelLayout {
-  glm::vec3 start{0, 0, -22};    // the player's feet at the start
-  float start_yaw_degrees = 0;   // the first view, about Y: 0 looks along +Z, 90 along +X
-  std::vector<glm::vec3> spawns;          // where the waves appear, on the side the player first looks at
+  glm::vec3 start{0, 0, -22};     // the player's feet at the start
+  float start_yaw_degrees = 0;    // the first view, about Y: 0 looks along +Z, 90 along +X
+  std::vector<glm::vec3> spawns;  // where the waves appear, on the side the player first looks at
   std::vector<glm::vec3> healing_zones;
-  std::vector<glm::vec3> targets;         // shooting targets, each turned to the start
+  std::vector<glm::vec3> targets;  // shooting targets, each turned to the start
   std::vector<glm::vec3> barrels;
   std::vector<glm::vec3> gas_tanks;
 };
@@ -35,7 +35,7 @@ struct LayoutMaterials {
   engine::MaterialPtr accent;     // roofs and low walls
   engine::MaterialPtr patch;      // the second ground surface
   engine::MaterialPtr crate;
-  const char* patch_tag;          // "Dirt" or "Metal"
+  const char* patch_tag;  // "Dirt" or "Metal"
 };
 
 // Builds the boundary, buildings, cover and landmarks of map `level` under `root` and returns

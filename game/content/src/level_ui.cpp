@@ -128,7 +128,8 @@ Object& result_screen(Scene& s, Object& canvas, const std::string& name, const s
   const char* names[4] = {"KILLS", "HEADSHOTS", "ACCURACY", "TIME"};
   Handle<engine::Text>* values[4] = {&texts.kills, &texts.headshots, &texts.accuracy, &texts.time};
   for (int i = 0; i < 4; ++i) {
-    Object& column = ui::rect(s, panel, std::string("Stat") + names[i], {0, 0}, {20.0f + 150.0f * i, 108}, {150, 74}, {0, 0});
+    Object& column = ui::rect(s, panel, std::string("Stat") + names[i], {0, 0}, {20.0f + 150.0f * i, 108}, {150, 74},
+                              {0, 0});
     Object& label = ui::rect(s, column, "Name", {0.5f, 0}, {0, 0}, {146, 26}, {0.5f, 0});
     ui::label(s, label, names[i], 20, {0.7f, 0.74f, 0.8f, 1});
     Object& value = ui::rect(s, column, "Value", {0.5f, 0}, {0, 30}, {146, 42}, {0.5f, 0});
@@ -156,7 +157,8 @@ LevelUi build_level_ui(Scene& s, Handle<GamEPlaY> flow, Handle<gunHandler> handl
   ui::image(power_panel, ui::kPanel);
   Object& power_icon = ui::rect(s, power_panel, "PowerIcon", {0, 0}, {14, 11}, {44, 36}, {0, 0});
   ui::label(s, power_icon, "HP", 24, ui::kAccent);
-  out.power_bar = Handle<engine::Image>(ui::bar(s, power_panel, "PowerBar", {0, 0}, {70, 17}, {295, 24}, {0.2f, 0.85f, 0.35f, 1}));
+  out.power_bar = Handle<engine::Image>(
+      ui::bar(s, power_panel, "PowerBar", {0, 0}, {70, 17}, {295, 24}, {0.2f, 0.85f, 0.35f, 1}));
   // As wide as the minimap under it, so that the two step aside for a banner together.
   Object& coins = ui::rect(s, play, "Coins", {1, 0}, {-24, 20}, {160, 58}, {1, 0});
   ui::image(coins, ui::kPanel);

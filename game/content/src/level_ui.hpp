@@ -37,8 +37,8 @@ struct LevelUi {
   engine::Handle<engine::Object> main_remote;
   engine::Handle<engine::Object> hint_slot;
   engine::Handle<engine::Object> death_remote;
-  engine::Handle<engine::Text> kills_left;     // "12 KILLS LEFT", kept by the HUD readout
-  engine::Handle<engine::Object> speed_panel;  // shown while the game speed is not 1
+  engine::Handle<engine::Text> kills_left;                   // "12 KILLS LEFT", kept by the HUD readout
+  engine::Handle<engine::Object> speed_panel;                // shown while the game speed is not 1
   std::array<engine::Handle<engine::Object>, 3> markers;     // hit, headshot, kill
   std::array<engine::Handle<engine::Object>, 4> hurt_edges;  // front, back, left, right
   engine::Handle<engine::Object> hurt_vignette;

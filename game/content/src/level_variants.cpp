@@ -57,30 +57,102 @@ struct Theme {
 };
 
 const Theme kThemes[kLevelVariantCount] = {
-    {"Farm Outskirts", {0.58f, 0.70f, 0.86f}, {0.66f, 0.74f, 0.82f}, {0.36f, 0.38f, 0.42f}, {1.0f, 0.95f, 0.84f},
-     {-0.4f, -1.0f, 0.3f}, {0.36f, 0.50f, 0.27f, 1}, {0.33f, 0.46f, 0.25f, 1}, "Dirt", {0.55f, 0.30f, 0.22f, 1},
-     {0.85f, 0.80f, 0.62f, 1}, 140},
-    {"Old Quarry", {0.70f, 0.66f, 0.58f}, {0.74f, 0.68f, 0.58f}, {0.40f, 0.37f, 0.34f}, {1.0f, 0.9f, 0.75f},
-     {0.5f, -1.0f, 0.2f}, {0.56f, 0.44f, 0.30f, 1}, {0.52f, 0.40f, 0.27f, 1}, "Dirt", {0.52f, 0.50f, 0.48f, 1},
-     {0.35f, 0.33f, 0.31f, 1}, 110},
-    {"Rail Yard", {0.62f, 0.66f, 0.70f}, {0.64f, 0.67f, 0.70f}, {0.36f, 0.37f, 0.39f}, {0.95f, 0.95f, 0.95f},
-     {-0.2f, -1.0f, -0.4f}, {0.42f, 0.42f, 0.40f, 1}, {0.38f, 0.38f, 0.36f, 1}, "Metal", {0.20f, 0.36f, 0.55f, 1},
-     {0.70f, 0.25f, 0.18f, 1}, 120},
-    {"Village Square", {0.55f, 0.68f, 0.88f}, {0.68f, 0.75f, 0.85f}, {0.38f, 0.38f, 0.42f}, {1.0f, 0.96f, 0.88f},
-     {0.3f, -1.0f, 0.5f}, {0.58f, 0.56f, 0.52f, 1}, {0.52f, 0.50f, 0.47f, 1}, "Dirt", {0.86f, 0.80f, 0.68f, 1},
-     {0.55f, 0.22f, 0.18f, 1}, 130},
-    {"Dusk Factory", {0.78f, 0.48f, 0.32f}, {0.62f, 0.42f, 0.34f}, {0.34f, 0.28f, 0.28f}, {1.0f, 0.62f, 0.38f},
-     {-0.8f, -0.5f, 0.2f}, {0.30f, 0.29f, 0.28f, 1}, {0.27f, 0.26f, 0.25f, 1}, "Metal", {0.40f, 0.42f, 0.45f, 1},
-     {0.62f, 0.50f, 0.20f, 1}, 95},
-    {"Frozen Camp", {0.78f, 0.84f, 0.92f}, {0.86f, 0.90f, 0.95f}, {0.48f, 0.50f, 0.55f}, {0.95f, 0.97f, 1.0f},
-     {0.2f, -1.0f, 0.6f}, {0.90f, 0.92f, 0.95f, 1}, {0.84f, 0.87f, 0.91f, 1}, "Dirt", {0.30f, 0.40f, 0.32f, 1},
-     {0.60f, 0.20f, 0.16f, 1}, 80},
-    {"Night Docks", {0.10f, 0.13f, 0.22f}, {0.12f, 0.15f, 0.24f}, {0.34f, 0.36f, 0.46f}, {0.40f, 0.45f, 0.64f},
-     {0.4f, -1.0f, -0.3f}, {0.36f, 0.37f, 0.40f, 1}, {0.32f, 0.33f, 0.36f, 1}, "Metal", {0.45f, 0.40f, 0.36f, 1},
-     {0.18f, 0.50f, 0.56f, 1}, 75},
-    {"Red Canyon", {0.86f, 0.62f, 0.46f}, {0.80f, 0.58f, 0.44f}, {0.42f, 0.32f, 0.28f}, {1.0f, 0.82f, 0.62f},
-     {-0.3f, -1.0f, -0.5f}, {0.62f, 0.32f, 0.20f, 1}, {0.58f, 0.29f, 0.18f, 1}, "Dirt", {0.55f, 0.26f, 0.16f, 1},
-     {0.40f, 0.20f, 0.12f, 1}, 120},
+    {"Farm Outskirts",
+     {0.58f, 0.70f, 0.86f},
+     {0.66f, 0.74f, 0.82f},
+     {0.36f, 0.38f, 0.42f},
+     {1.0f, 0.95f, 0.84f},
+     {-0.4f, -1.0f, 0.3f},
+     {0.36f, 0.50f, 0.27f, 1},
+     {0.33f, 0.46f, 0.25f, 1},
+     "Dirt",
+     {0.55f, 0.30f, 0.22f, 1},
+     {0.85f, 0.80f, 0.62f, 1},
+     140},
+    {"Old Quarry",
+     {0.70f, 0.66f, 0.58f},
+     {0.74f, 0.68f, 0.58f},
+     {0.40f, 0.37f, 0.34f},
+     {1.0f, 0.9f, 0.75f},
+     {0.5f, -1.0f, 0.2f},
+     {0.56f, 0.44f, 0.30f, 1},
+     {0.52f, 0.40f, 0.27f, 1},
+     "Dirt",
+     {0.52f, 0.50f, 0.48f, 1},
+     {0.35f, 0.33f, 0.31f, 1},
+     110},
+    {"Rail Yard",
+     {0.62f, 0.66f, 0.70f},
+     {0.64f, 0.67f, 0.70f},
+     {0.36f, 0.37f, 0.39f},
+     {0.95f, 0.95f, 0.95f},
+     {-0.2f, -1.0f, -0.4f},
+     {0.42f, 0.42f, 0.40f, 1},
+     {0.38f, 0.38f, 0.36f, 1},
+     "Metal",
+     {0.20f, 0.36f, 0.55f, 1},
+     {0.70f, 0.25f, 0.18f, 1},
+     120},
+    {"Village Square",
+     {0.55f, 0.68f, 0.88f},
+     {0.68f, 0.75f, 0.85f},
+     {0.38f, 0.38f, 0.42f},
+     {1.0f, 0.96f, 0.88f},
+     {0.3f, -1.0f, 0.5f},
+     {0.58f, 0.56f, 0.52f, 1},
+     {0.52f, 0.50f, 0.47f, 1},
+     "Dirt",
+     {0.86f, 0.80f, 0.68f, 1},
+     {0.55f, 0.22f, 0.18f, 1},
+     130},
+    {"Dusk Factory",
+     {0.78f, 0.48f, 0.32f},
+     {0.62f, 0.42f, 0.34f},
+     {0.34f, 0.28f, 0.28f},
+     {1.0f, 0.62f, 0.38f},
+     {-0.8f, -0.5f, 0.2f},
+     {0.30f, 0.29f, 0.28f, 1},
+     {0.27f, 0.26f, 0.25f, 1},
+     "Metal",
+     {0.40f, 0.42f, 0.45f, 1},
+     {0.62f, 0.50f, 0.20f, 1},
+     95},
+    {"Frozen Camp",
+     {0.78f, 0.84f, 0.92f},
+     {0.86f, 0.90f, 0.95f},
+     {0.48f, 0.50f, 0.55f},
+     {0.95f, 0.97f, 1.0f},
+     {0.2f, -1.0f, 0.6f},
+     {0.90f, 0.92f, 0.95f, 1},
+     {0.84f, 0.87f, 0.91f, 1},
+     "Dirt",
+     {0.30f, 0.40f, 0.32f, 1},
+     {0.60f, 0.20f, 0.16f, 1},
+     80},
+    {"Night Docks",
+     {0.10f, 0.13f, 0.22f},
+     {0.12f, 0.15f, 0.24f},
+     {0.34f, 0.36f, 0.46f},
+     {0.40f, 0.45f, 0.64f},
+     {0.4f, -1.0f, -0.3f},
+     {0.36f, 0.37f, 0.40f, 1},
+     {0.32f, 0.33f, 0.36f, 1},
+     "Metal",
+     {0.45f, 0.40f, 0.36f, 1},
+     {0.18f, 0.50f, 0.56f, 1},
+     75},
+    {"Red Canyon",
+     {0.86f, 0.62f, 0.46f},
+     {0.80f, 0.58f, 0.44f},
+     {0.42f, 0.32f, 0.28f},
+     {1.0f, 0.82f, 0.62f},
+     {-0.3f, -1.0f, -0.5f},
+     {0.62f, 0.32f, 0.20f, 1},
+     {0.58f, 0.29f, 0.18f, 1},
+     "Dirt",
+     {0.55f, 0.26f, 0.16f, 1},
+     {0.40f, 0.20f, 0.12f, 1},
+     120},
 };
 
 using engine::Surface;
@@ -92,7 +164,7 @@ struct Look {
   Surface structure;  // buildings and the boundary
   Surface accent;     // roofs and low walls
   Surface crate;
-  glm::vec3 zenith;   // the sky overhead; the theme's sky colour is its horizon
+  glm::vec3 zenith;  // the sky overhead; the theme's sky colour is its horizon
   float cloud_cover;
   glm::vec3 cloud;
   float exposure;
@@ -101,22 +173,94 @@ struct Look {
 };
 
 const Look kLooks[kLevelVariantCount] = {
-    {Surface::grass, Surface::dirt, Surface::brick, Surface::wood, Surface::wood, {0.26f, 0.46f, 0.78f}, 0.45f,
-     {1.0f, 1.0f, 1.0f}, 1.05f, 1.0f, {1.02f, 1.0f, 0.96f}},
-    {Surface::dirt, Surface::sand, Surface::concrete, Surface::rust, Surface::wood, {0.42f, 0.52f, 0.66f}, 0.55f,
-     {0.98f, 0.94f, 0.88f}, 1.05f, 1.0f, {1.04f, 1.0f, 0.92f}},
-    {Surface::concrete, Surface::metal, Surface::brick, Surface::rust, Surface::metal, {0.34f, 0.42f, 0.55f}, 0.7f,
-     {0.9f, 0.92f, 0.95f}, 0.95f, 0.92f, {0.97f, 1.0f, 1.03f}},
-    {Surface::concrete, Surface::dirt, Surface::brick, Surface::wood, Surface::wood, {0.22f, 0.44f, 0.80f}, 0.35f,
-     {1.0f, 1.0f, 1.0f}, 1.08f, 1.1f, {1.02f, 1.0f, 0.97f}},
-    {Surface::concrete, Surface::metal, Surface::concrete, Surface::rust, Surface::rust, {0.30f, 0.26f, 0.40f}, 0.5f,
-     {0.95f, 0.62f, 0.45f}, 1.1f, 1.05f, {1.08f, 0.96f, 0.86f}},
-    {Surface::snow, Surface::dirt, Surface::wood, Surface::brick, Surface::wood, {0.48f, 0.60f, 0.80f}, 0.65f,
-     {0.96f, 0.97f, 1.0f}, 0.92f, 0.95f, {0.95f, 0.99f, 1.06f}},
-    {Surface::concrete, Surface::metal, Surface::wood, Surface::rust, Surface::metal, {0.02f, 0.03f, 0.08f}, 0.35f,
-     {0.16f, 0.18f, 0.26f}, 0.75f, 0.9f, {0.9f, 0.97f, 1.1f}},
-    {Surface::sand, Surface::dirt, Surface::sand, Surface::wood, Surface::wood, {0.36f, 0.50f, 0.72f}, 0.3f,
-     {1.0f, 0.92f, 0.84f}, 1.05f, 1.1f, {1.06f, 0.98f, 0.9f}},
+    {Surface::grass,
+     Surface::dirt,
+     Surface::brick,
+     Surface::wood,
+     Surface::wood,
+     {0.26f, 0.46f, 0.78f},
+     0.45f,
+     {1.0f, 1.0f, 1.0f},
+     1.05f,
+     1.0f,
+     {1.02f, 1.0f, 0.96f}},
+    {Surface::dirt,
+     Surface::sand,
+     Surface::concrete,
+     Surface::rust,
+     Surface::wood,
+     {0.42f, 0.52f, 0.66f},
+     0.55f,
+     {0.98f, 0.94f, 0.88f},
+     1.05f,
+     1.0f,
+     {1.04f, 1.0f, 0.92f}},
+    {Surface::concrete,
+     Surface::metal,
+     Surface::brick,
+     Surface::rust,
+     Surface::metal,
+     {0.34f, 0.42f, 0.55f},
+     0.7f,
+     {0.9f, 0.92f, 0.95f},
+     0.95f,
+     0.92f,
+     {0.97f, 1.0f, 1.03f}},
+    {Surface::concrete,
+     Surface::dirt,
+     Surface::brick,
+     Surface::wood,
+     Surface::wood,
+     {0.22f, 0.44f, 0.80f},
+     0.35f,
+     {1.0f, 1.0f, 1.0f},
+     1.08f,
+     1.1f,
+     {1.02f, 1.0f, 0.97f}},
+    {Surface::concrete,
+     Surface::metal,
+     Surface::concrete,
+     Surface::rust,
+     Surface::rust,
+     {0.30f, 0.26f, 0.40f},
+     0.5f,
+     {0.95f, 0.62f, 0.45f},
+     1.1f,
+     1.05f,
+     {1.08f, 0.96f, 0.86f}},
+    {Surface::snow,
+     Surface::dirt,
+     Surface::wood,
+     Surface::brick,
+     Surface::wood,
+     {0.48f, 0.60f, 0.80f},
+     0.65f,
+     {0.96f, 0.97f, 1.0f},
+     0.92f,
+     0.95f,
+     {0.95f, 0.99f, 1.06f}},
+    {Surface::concrete,
+     Surface::metal,
+     Surface::wood,
+     Surface::rust,
+     Surface::metal,
+     {0.02f, 0.03f, 0.08f},
+     0.35f,
+     {0.16f, 0.18f, 0.26f},
+     0.75f,
+     0.9f,
+     {0.9f, 0.97f, 1.1f}},
+    {Surface::sand,
+     Surface::dirt,
+     Surface::sand,
+     Surface::wood,
+     Surface::wood,
+     {0.36f, 0.50f, 0.72f},
+     0.3f,
+     {1.0f, 0.92f, 0.84f},
+     1.05f,
+     1.1f,
+     {1.06f, 0.98f, 0.9f}},
 };
 
 // A texture's tint from a theme colour: mostly white, leaning a little towards the colour.
@@ -132,8 +276,8 @@ engine::MaterialPtr surface(Surface kind, glm::vec4 tint, float repeats_per_unit
   return m;
 }
 
-Object& solid(Scene& s, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 size,
-              const engine::MaterialPtr& m, const std::string& tag = "", engine::MeshPtr mesh = engine::meshes::box()) {
+Object& solid(Scene& s, Object& parent, const std::string& name, glm::vec3 at, glm::vec3 size, const engine::MaterialPtr& m,
+              const std::string& tag = "", engine::MeshPtr mesh = engine::meshes::box()) {
   Object& o = s.create_object(name, &parent);
   o.set_local_position(at);
   o.set_local_scale(size);
@@ -258,8 +402,7 @@ void props_for(Scene& s, Object& parent, const LevelLayout& layout) {
     paint->texture = engine::surface_texture(engine::Surface::rust);
     look(barrel, "Drum", engine::meshes::cylinder(), paint, {0, 0, 0}, {0.76f, 1.16f, 0.76f});
     for (float y : {-0.57f, -0.2f, 0.2f, 0.57f}) {
-      look(barrel, "Rim", engine::meshes::cylinder(), std::abs(y) > 0.5f ? steel : paint, {0, y, 0},
-           {0.8f, 0.05f, 0.8f});
+      look(barrel, "Rim", engine::meshes::cylinder(), std::abs(y) > 0.5f ? steel : paint, {0, y, 0}, {0.8f, 0.05f, 0.8f});
     }
     look(barrel, "Band", engine::meshes::cylinder(), engine::make_material({0.95f, 0.8f, 0.15f, 1}), {0, 0.0f, 0},
          {0.77f, 0.16f, 0.77f});
@@ -293,7 +436,8 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   Object& root = s.create_object("Level " + std::to_string(level) + " - " + theme.name);
   root.set_active(false);  // the level flow manager activates the chosen one
   root.add<LevelAtmosphere>(LevelAtmosphere::Settings{look.zenith, theme.sky, look.cloud_cover, look.cloud, theme.fog,
-                                                      theme.ambient, theme.fog_end, look.exposure, look.saturation, look.tint});
+                                                      theme.ambient, theme.fog_end, look.exposure, look.saturation,
+                                                      look.tint});
   root.add<LevelNavigation>();
   root.add<Cleared>().finalcount = kill_target(level);
 
@@ -336,7 +480,9 @@ Object& build_level_variant(Scene& s, int level, const VariantWiring& wiring) {
   spawner.wave = wiring.wave_text;
   const CreatureTemplates& kinds = creature_templates();
   for (int i = 0; i < creatures_per_wave(level); ++i) {
-    spawner.enemy.push_back(level >= kFirstBruteLevel && i % 3 == 2 ? kinds.brute : i % 2 == 1 ? kinds.runner : kinds.walker);
+    spawner.enemy.push_back(level >= kFirstBruteLevel && i % 3 == 2 ? kinds.brute
+                            : i % 2 == 1                            ? kinds.runner
+                                                                    : kinds.walker);
   }
   for (const glm::vec3& at : layout.spawns) {
     Object& point = s.create_object("SpawnPoint", &root);

@@ -18,8 +18,8 @@ class Text;
 namespace game {
 
 struct VariantWiring {
-  std::vector<engine::Template> rigs;     // the player's start spawns one of these
-  engine::Handle<engine::Text> wave_text; // the wave spawner's counter
+  std::vector<engine::Template> rigs;      // the player's start spawns one of these
+  engine::Handle<engine::Text> wave_text;  // the wave spawner's counter
 };
 
 // Waves of each level, and creatures in each wave.

@@ -171,8 +171,7 @@ void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
 
   on_click(menu_button(s, column, "Play", "PLAY", {0, 0}, {0, 134}, {440, 100}, kOrange, 52, {0, 0}), menu,
            [](menucode& x) { x.goTOLevels(); });
-  engine::Button& shop = menu_button(s, column, "Shop", "WEAPON SHOP", {0, 0}, {0, 246}, {440, 96}, ui::kButton, 34,
-                                     {0, 0});
+  engine::Button& shop = menu_button(s, column, "Shop", "WEAPON SHOP", {0, 0}, {0, 246}, {440, 96}, ui::kButton, 34, {0, 0});
   on_click(shop, menu, [](menucode& x) { x.ScreenChange(kShopScreen); });
   // The button's label moves up to make room for the weapon the player carries.
   shop.object().find_child("Label")->get<engine::RectTransform>()->place({0.5f, 0}, {0, 10}, {420, 48}, {0.5f, 0});
@@ -186,14 +185,14 @@ void build_home(Scene& s, Object& screen, Handle<menucode> menu, menucode& m) {
   // The notice of a FREE COINS tap with no video to play, shown as the shop's refusal is.
   Object& no_video = ui::rect(s, screen, "NoVideo", {0.5f, 0.5f}, {0, 40}, {640, 90});  // clear of the native ad
   ui::image(no_video, {0.55f, 0.07f, 0.06f, 0.94f});
-  text_at(s, no_video, "NoVideoText", "No video available right now", {0.5f, 0.5f}, {0, 0}, {620, 50}, 36,
-          ui::kTextColor, engine::Text::Align::center, {0.5f, 0.5f});
+  text_at(s, no_video, "NoVideoText", "No video available right now", {0.5f, 0.5f}, {0, 0}, {620, 50}, 36, ui::kTextColor,
+          engine::Text::Align::center, {0.5f, 0.5f});
   no_video.set_active(false);
   m.noVideoNotice = no_video.handle();
 
   // The maker's other games and the developer page, bottom right.
-  text_at(s, screen, "MoreGamesTitle", "MORE GAMES", {1, 1}, {-64, -128}, {560, 34}, 24, kMuted,
-          engine::Text::Align::right, {1, 1});
+  text_at(s, screen, "MoreGamesTitle", "MORE GAMES", {1, 1}, {-64, -128}, {560, 34}, 24, kMuted, engine::Text::Align::right,
+          {1, 1});
   struct Game {
     const char* name;
     const char* text;
@@ -263,14 +262,15 @@ void build_level_list(Scene& s, Object& screen, Handle<menucode> menu, menucode&
     Object& o = ui::rect(s, cards, "Level" + std::to_string(i), {0, 0}, at, card, {0, 0});
     ui::image(o, {0.09f, 0.11f, 0.15f, 0.94f}, true);
     auto& b = o.add<engine::Button>();
-    b.interactable = false;  // the refresh enables the unlocked ones
+    b.interactable = false;          // the refresh enables the unlocked ones
     b.disabled_tint = {1, 1, 1, 1};  // the lock shows it instead
     // A little picture of the map: sky, ground, buildings.
     Object& pic = ui::rect(s, o, "Picture", {0.5f, 0}, {0, 8}, {card.x - 16, 86}, {0.5f, 0});
     ui::image(pic, glm::vec4(look.sky, 1));
     ui::image(ui::rect(s, pic, "Ground", {0.5f, 1}, {0, 0}, {card.x - 16, 40}, {0.5f, 1}), look.ground);
     ui::image(ui::rect(s, pic, "HouseA", {0, 1}, {30, -30}, {70, 46}, {0, 1}), look.structure);
-    ui::image(ui::rect(s, pic, "HouseB", {0, 1}, {150, -30}, {48, 62}, {0, 1}), look.structure * glm::vec4(0.8f, 0.8f, 0.8f, 1));
+    ui::image(ui::rect(s, pic, "HouseB", {0, 1}, {150, -30}, {48, 62}, {0, 1}),
+              look.structure * glm::vec4(0.8f, 0.8f, 0.8f, 1));
     ui::image(ui::rect(s, pic, "Roof", {0, 1}, {24, -76}, {82, 10}, {0, 1}), look.accent);
     ui::image(ui::rect(s, pic, "Tower", {1, 1}, {-26, -30}, {14, 52}, {1, 1}), look.accent);
     text_at(s, o, "Number", "LEVEL " + std::to_string(i + 1), {0.5f, 1}, {0, -30}, {card.x - 20, 34}, 30, ui::kTextColor,
@@ -354,13 +354,13 @@ void build_shop(Scene& s, Object& screen, Handle<menucode> menu, menucode& m, co
   auto& view = screen.parent()->add<ShopView>();  // on the canvas: it hides the stage with the shop
   for (int i = 0; i < kShopStatCount; ++i) {
     const float x = 20.0f + 265.0f * static_cast<float>(i);
-    view.labels[i] = Handle<engine::Text>(text_at(s, stats, std::string("StatName") + std::to_string(i), "", {0, 0},
-                                                  {x, 12}, {150, 30}, 20, kMuted, engine::Text::Align::left, {0, 0}));
+    view.labels[i] = Handle<engine::Text>(text_at(s, stats, std::string("StatName") + std::to_string(i), "", {0, 0}, {x, 12},
+                                                  {150, 30}, 20, kMuted, engine::Text::Align::left, {0, 0}));
     view.values[i] = Handle<engine::Text>(text_at(s, stats, std::string("StatValue") + std::to_string(i), "", {0, 0},
                                                   {x + 240, 12}, {90, 30}, 22, ui::kTextColor, engine::Text::Align::right,
                                                   {1, 0}));
-    view.bars[i] = Handle<engine::Image>(ui::bar(s, stats, std::string("StatBar") + std::to_string(i), {0, 0}, {x, 54},
-                                                 {240, 22}, ui::kAccent));
+    view.bars[i] = Handle<engine::Image>(
+        ui::bar(s, stats, std::string("StatBar") + std::to_string(i), {0, 0}, {x, 54}, {240, 22}, ui::kAccent));
   }
 
   // Price and buy, or select for a weapon the player owns.
@@ -432,8 +432,8 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
   // The coin balance, over every screen but the loading screen.
   Object& coins = panel(s, canvas, "CoinPanel", {1, 0}, {-40, 40}, {270, 84}, kDeep, {1, 0});
   coin_icon(s, coins, {0, 0.5f}, {46, 0}, 54);
-  m.coinbar1 = Handle<engine::Text>(text_at(s, coins, "Coins", "0", {0, 0.5f}, {84, 0}, {170, 60}, 42, ui::kAccent,
-                                            engine::Text::Align::left, {0, 0.5f}));
+  m.coinbar1 = Handle<engine::Text>(
+      text_at(s, coins, "Coins", "0", {0, 0.5f}, {84, 0}, {170, 60}, 42, ui::kAccent, engine::Text::Align::left, {0, 0.5f}));
   auto& coin_view = canvas.add<CoinPanelView>();
   coin_view.menu = menu;
   coin_view.panel = coins.handle();
@@ -476,7 +476,7 @@ void build_menu_ui(Scene& s, menucode& m, const MenuSettings& settings, const We
       c->set_active(false);
     } else if (x->screenno == menucode::kHomeScreen) {
       if (!x->engine().platform().can_quit()) return;  // nowhere to go back to
-      if (c != nullptr) c->set_active(true);  // back from home asks whether to quit
+      if (c != nullptr) c->set_active(true);           // back from home asks whether to quit
     } else if (x->screenno == kShopScreen) {
       x->WeaponBacck();
     } else if (x->screenno == menucode::kLevelListScreen || x->screenno == kSettingsScreen) {

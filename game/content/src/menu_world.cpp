@@ -111,8 +111,8 @@ void build_menu_background(Scene& s) {
   }
   block(s, map, "TowerDeck", {0, 6.2f, 0}, {3.6f, 0.3f, 3.6f}, crate);
   block(s, map, "TowerRoof", {0, 8.2f, 0}, {4.0f, 0.25f, 4.0f}, metal);
-  const glm::vec3 crates[] = {{5, 0.6f, 4}, {6.3f, 0.6f, 4.4f}, {5.6f, 1.8f, 4.2f}, {-6, 0.6f, -4}, {-8, 0.6f, 6},
-                              {9, 0.6f, -6}, {-3, 0.6f, 10}};
+  const glm::vec3 crates[] = {{5, 0.6f, 4},  {6.3f, 0.6f, 4.4f}, {5.6f, 1.8f, 4.2f}, {-6, 0.6f, -4},
+                              {-8, 0.6f, 6}, {9, 0.6f, -6},      {-3, 0.6f, 10}};
   for (const glm::vec3& c : crates) block(s, map, "Crate", c, glm::vec3(1.2f), crate);
   const glm::vec3 barrels[] = {{3, 0.6f, -6}, {3.9f, 0.6f, -6.4f}, {-10, 0.6f, 2}, {11, 0.6f, 8}};
   for (const glm::vec3& b : barrels) block(s, map, "Barrel", b, {0.8f, 1.2f, 0.8f}, red, engine::meshes::cylinder());
@@ -179,7 +179,6 @@ ShopStageFit::Reach turning_reach(const Object& display) {
   return reach;
 }
 
-
 // A studio wall behind the turning model, lit from the front and glowing behind the weapon, so
 // that a dark or a bright weapon reads against it whichever way it faces; a plinth under it.
 void build_backdrop(Scene& s, Object& root) {
@@ -194,7 +193,8 @@ void build_backdrop(Scene& s, Object& root) {
   glow.intensity = 3.0f;
   glow.range = 4.0f;
   const auto plinth_material = engine::make_material({0.16f, 0.17f, 0.20f, 1});
-  Object& plinth = block(s, root, "Plinth", {0, -0.42f, 0}, {1.5f, 0.06f, 1.5f}, plinth_material, engine::meshes::cylinder());
+  Object& plinth = block(s, root, "Plinth", {0, -0.42f, 0}, {1.5f, 0.06f, 1.5f}, plinth_material,
+                         engine::meshes::cylinder());
   plinth.get<engine::MeshRenderer>()->layer = engine::kLayerWeapon;
 }
 

@@ -55,7 +55,7 @@ engine::TexturePtr make_scope_texture(bool duplex) {
         float alpha = std::clamp((r - 0.86f) / 0.04f, 0.0f, 1.0f);  // black outside the lens
         const float line = duplex && r > 0.3f ? 0.02f : 0.006f;
         if ((std::abs(dx) < line || std::abs(dy) < line) && r < 0.86f) alpha = 1.0f;  // reticle
-        if (duplex && r < 0.018f) alpha = 1.0f;  // centre dot
+        if (duplex && r < 0.018f) alpha = 1.0f;                                       // centre dot
         auto* px = &t->rgba[static_cast<std::size_t>((y * kW + x) * 4)];
         px[0] = px[1] = px[2] = 8;
         px[3] = static_cast<std::uint8_t>(alpha * 255.0f);
@@ -103,16 +103,16 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
   knife.set_local_position({-0.2f, -0.05f, 0.1f});
   knife.set_local_scale(glm::vec3(0.6f));
   // A flat blade with a diamond section, to its point; the handle with a guard.
-  static const engine::MeshPtr blade_mesh =
-      engine::meshes::tube({{0, 0, 0}, {0, 0.004f, 0.17f}, {0, -0.012f, 0.24f}}, {0.02f, 0.018f, 0.001f}, 4,
-                           {.round_start = false, .round_end = false}, "knife blade");
+  static const engine::MeshPtr blade_mesh = engine::meshes::tube({{0, 0, 0}, {0, 0.004f, 0.17f}, {0, -0.012f, 0.24f}},
+                                                                 {0.02f, 0.018f, 0.001f}, 4,
+                                                                 {.round_start = false, .round_end = false}, "knife blade");
   engine::MeshRenderer& blade = part(knife, "Blade", blade_mesh, engine::make_material({0.78f, 0.8f, 0.84f, 1}),
                                      {0, 0, 0.02f}, {0.3f, 1.0f, 1.0f});
   engine::MeshRenderer& knife_handle = part(knife, "Handle", engine::meshes::box(),
                                             engine::make_material({0.12f, 0.1f, 0.08f, 1}), {0, 0, -0.03f},
                                             {0.025f, 0.05f, 0.1f});
-  part(knife_handle.object(), "Guard", engine::meshes::box(), engine::make_material({0.2f, 0.2f, 0.22f, 1}),
-       {0, 0, 0.5f}, {1.4f, 1.6f, 0.12f});
+  part(knife_handle.object(), "Guard", engine::meshes::box(), engine::make_material({0.2f, 0.2f, 0.22f, 1}), {0, 0, 0.5f},
+       {1.4f, 1.6f, 0.12f});
   build_rig_hands({.holder = holder, .pivot = pivot, .knife = knife, .knife_handle = knife_handle.object()}, weapon);
 
   Object& muzzle = s.create_object("Muzzle", &pivot);
@@ -186,7 +186,8 @@ void weapon_rig(Object& eye, engine::Camera& gun_camera, int weapon, const RigWi
       common(sniper);
       sniper.aimFOV = entry.aim_fov;
       sniper.silencer = entry.silencer;
-      if (silencer != nullptr) sniper.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
+      if (silencer != nullptr)
+        sniper.WeaponAttachmentRenderers.silencerRenderer = engine::Handle<engine::MeshRenderer>(*silencer);
       sniper.fireRate = entry.fire_rate;
       sniper.bulletForce = entry.bullet_force;
       sniper.autoReload = false;

@@ -10,7 +10,7 @@
 namespace engine {
 class Object;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -46,26 +46,57 @@ HandGrip grip_of(Hand hand, int weapon) {
   // the wrist, the knuckles where the fingers start round the bar.
   switch (hand) {
     case Hand::trigger:
-      return {.side = 1.0f, .centre = l.grip, .axis = l.grip_axis, .palm = {1.0f, 0.0f, 0.1f}, .bar_radius = 0.027f,
-              .size = kHandSize, .trigger_finger = 0.85f, .elbow = {0.35f, -0.7f, -0.6f}, .forearm_length = 0.6f};
+      return {.side = 1.0f,
+              .centre = l.grip,
+              .axis = l.grip_axis,
+              .palm = {1.0f, 0.0f, 0.1f},
+              .bar_radius = 0.027f,
+              .size = kHandSize,
+              .trigger_finger = 0.85f,
+              .elbow = {0.35f, -0.7f, -0.6f},
+              .forearm_length = 0.6f};
     case Hand::support:
       if (launcher) {
-        return {.side = -1.0f, .centre = l.support, .axis = l.support_axis, .palm = {-1.0f, 0.0f, 0.1f},
-                .bar_radius = 0.025f, .size = kHandSize, .elbow = {-0.35f, -0.75f, -0.55f}, .forearm_length = 0.7f};
+        return {.side = -1.0f,
+                .centre = l.support,
+                .axis = l.support_axis,
+                .palm = {-1.0f, 0.0f, 0.1f},
+                .bar_radius = 0.025f,
+                .size = kHandSize,
+                .elbow = {-0.35f, -0.75f, -0.55f},
+                .forearm_length = 0.7f};
       }
-      return {.side = -1.0f, .centre = l.support, .axis = l.support_axis, .palm = {0.3f, -1.0f, 0.0f},
-              .bar_radius = 0.036f, .size = kHandSize, .closed = 0.72f, .elbow = {-0.3f, -0.8f, -0.5f},
+      return {.side = -1.0f,
+              .centre = l.support,
+              .axis = l.support_axis,
+              .palm = {0.3f, -1.0f, 0.0f},
+              .bar_radius = 0.036f,
+              .size = kHandSize,
+              .closed = 0.72f,
+              .elbow = {-0.3f, -0.8f, -0.5f},
               .forearm_length = 0.7f};
     case Hand::knife:
-      return {.side = -1.0f, .centre = {0.0f, 0.0f, -0.03f}, .axis = {0.0f, 0.0f, 1.0f}, .palm = {-1.0f, -0.3f, 0.0f},
-              .bar_radius = 0.02f, .size = kHandSize, .elbow = {-0.75f, -0.55f, -0.35f}, .forearm_length = 0.6f};
+      return {.side = -1.0f,
+              .centre = {0.0f, 0.0f, -0.03f},
+              .axis = {0.0f, 0.0f, 1.0f},
+              .palm = {-1.0f, -0.3f, 0.0f},
+              .bar_radius = 0.02f,
+              .size = kHandSize,
+              .elbow = {-0.75f, -0.55f, -0.35f},
+              .forearm_length = 0.6f};
     case Hand::thrower:
-    case Hand::count:
-      break;
+    case Hand::count: break;
   }
   // The grenade sits on the upturned palm, the fingers round its front: it shows over the hand.
-  return {.side = -1.0f, .centre = {0.0f, 0.0f, 0.0f}, .axis = {-1.0f, 0.0f, 0.0f}, .palm = {0.0f, -1.0f, 0.0f},
-          .bar_radius = kGrenadeInHand * 0.5f / 0.6f, .size = kHandSize, .closed = 0.8f, .elbow = {0.0f, -0.6f, -1.0f}, .forearm_length = 0.6f};
+  return {.side = -1.0f,
+          .centre = {0.0f, 0.0f, 0.0f},
+          .axis = {-1.0f, 0.0f, 0.0f},
+          .palm = {0.0f, -1.0f, 0.0f},
+          .bar_radius = kGrenadeInHand * 0.5f / 0.6f,
+          .size = kHandSize,
+          .closed = 0.8f,
+          .elbow = {0.0f, -0.6f, -1.0f},
+          .forearm_length = 0.6f};
 }
 
 // Every hand's meshes, made once for the process.
@@ -83,7 +114,8 @@ Object& make_hand(Object& parent, const char* name, Hand hand, int weapon,
   Object& o = s.create_object(name, &parent);
   o.set_local_position(grip_of(hand, weapon).centre);
   const HandMeshes& m = meshes_of(hand, weapon);
-  for (auto [part, mesh, material] : {std::tuple{"Glove", m.glove, look().glove}, std::tuple{"Sleeve", m.sleeve, look().sleeve}}) {
+  for (auto [part, mesh, material] :
+       {std::tuple{"Glove", m.glove, look().glove}, std::tuple{"Sleeve", m.sleeve, look().sleeve}}) {
     Object& piece = s.create_object(part, &o);
     auto& r = piece.add<engine::MeshRenderer>(mesh, material);
     r.layer = engine::kLayerWeapon;
@@ -133,9 +165,8 @@ void build_rig_hands(const RigHandsAt& at, int weapon) {
   shown.groups.push_back({.renderers = knife_parts, .states = {"Knife Attack 1"}});
   shown.groups.push_back({.renderers = thrower_parts, .states = {"GrenadeThrow"}});
   // The grenade leaves the hand when the controller throws it (its spawn delay over the state).
-  shown.groups.push_back({.renderers = {engine::Handle<engine::MeshRenderer>(grenade)},
-                          .states = {"GrenadeThrow"},
-                          .until = kGrenadeRelease});
+  shown.groups.push_back(
+      {.renderers = {engine::Handle<engine::MeshRenderer>(grenade)}, .states = {"GrenadeThrow"}, .until = kGrenadeRelease});
   if (kind == WeaponClass::rocket_launcher) {
     // A new rocket, brought up from below and pushed into the tube; the loaded one shows half way.
     Object& carried = at.holder.scene().create_object("CarriedRocket", &support);
@@ -148,8 +179,8 @@ void build_rig_hands(const RigHandsAt& at, int weapon) {
     shown.groups.push_back({.renderers = rocket, .states = {"Reload"}, .from = kRocketCarriedFrom, .until = 0.5f});
   } else if (kind == WeaponClass::bolt_action) {
     // The shell the trigger hand feeds into the open bolt.
-    engine::MeshRenderer& shell = item(trigger, "HeldShell", engine::meshes::low_sphere(), look().brass,
-                                       kShellInHand, {0.016f, 0.016f, 0.05f});
+    engine::MeshRenderer& shell = item(trigger, "HeldShell", engine::meshes::low_sphere(), look().brass, kShellInHand,
+                                       {0.016f, 0.016f, 0.05f});
     shown.groups.push_back({.renderers = {engine::Handle<engine::MeshRenderer>(shell)},
                             .states = {"Inser Shell"},
                             .from = 0.15f,

@@ -57,28 +57,28 @@ engine::Template impact(const ImpactLook& look) {
 
 engine::Template projectile(const char* name, float radius, glm::vec3 tracer_size, glm::vec4 color) {
   static const std::vector<engine::Template> blood = {impact({.name = "Blood",
-                                                               .color = {0.6f, 0.02f, 0.02f, 1},
-                                                               .end_color = {0.35f, 0.0f, 0.0f, 0},
-                                                               .gravity = 6.0f,
-                                                               .speed = 2.5f,
-                                                               .size = 0.2f})};
+                                                              .color = {0.6f, 0.02f, 0.02f, 1},
+                                                              .end_color = {0.35f, 0.0f, 0.0f, 0},
+                                                              .gravity = 6.0f,
+                                                              .speed = 2.5f,
+                                                              .size = 0.2f})};
   static const std::vector<engine::Template> metal = {impact({.name = "MetalSparks",
-                                                               .color = {1.0f, 0.9f, 0.5f, 1},
-                                                               .end_color = {1.0f, 0.4f, 0.1f, 0},
-                                                               .additive = true,
-                                                               .gravity = 4.0f,
-                                                               .speed = 4.0f,
-                                                               .sound = engine::synth::click()})};
+                                                              .color = {1.0f, 0.9f, 0.5f, 1},
+                                                              .end_color = {1.0f, 0.4f, 0.1f, 0},
+                                                              .additive = true,
+                                                              .gravity = 4.0f,
+                                                              .speed = 4.0f,
+                                                              .sound = engine::synth::click()})};
   static const std::vector<engine::Template> dirt = {impact({.name = "DirtPuff",
-                                                              .color = {0.42f, 0.32f, 0.2f, 0.9f},
-                                                              .end_color = {0.35f, 0.28f, 0.2f, 0},
-                                                              .gravity = 3.0f,
-                                                              .speed = 1.6f})};
+                                                             .color = {0.42f, 0.32f, 0.2f, 0.9f},
+                                                             .end_color = {0.35f, 0.28f, 0.2f, 0},
+                                                             .gravity = 3.0f,
+                                                             .speed = 1.6f})};
   static const std::vector<engine::Template> concrete = {impact({.name = "ConcreteDust",
-                                                                  .color = {0.7f, 0.7f, 0.68f, 0.9f},
-                                                                  .end_color = {0.6f, 0.6f, 0.6f, 0},
-                                                                  .gravity = 1.5f,
-                                                                  .speed = 1.4f})};
+                                                                 .color = {0.7f, 0.7f, 0.68f, 0.9f},
+                                                                 .end_color = {0.6f, 0.6f, 0.6f, 0},
+                                                                 .gravity = 1.5f,
+                                                                 .speed = 1.4f})};
   return {name, [=](Object& root) {
             root.add<engine::Collider>(engine::SphereShape{radius});
             auto& body = root.add<engine::RigidBody>();
@@ -221,15 +221,16 @@ const WeaponTemplates& weapon_templates() {
     w.bullet = projectile("Bullet", 0.03f, {0.015f, 0.015f, 0.5f}, {1.0f, 0.9f, 0.55f, 1});
     w.rocket = make_rocket(28.0f, 4.0f);
     w.explosion = explosion_template();
-    w.casing = {"Casing", [](Object& root) {
-                  Object& shell = root.scene().create_object("Shell", &root);
-                  shell.set_local_scale({0.012f, 0.035f, 0.012f});
-                  shell.set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
-                  shell.add<engine::MeshRenderer>(engine::meshes::cylinder(), engine::make_material({0.85f, 0.65f, 0.25f, 1}));
-                  root.add<engine::Collider>(engine::SphereShape{0.015f});
-                  root.add<engine::RigidBody>().mass = 0.01f;
-                  root.add<Casing>();
-                }};
+    w.casing = {
+        "Casing", [](Object& root) {
+          Object& shell = root.scene().create_object("Shell", &root);
+          shell.set_local_scale({0.012f, 0.035f, 0.012f});
+          shell.set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+          shell.add<engine::MeshRenderer>(engine::meshes::cylinder(), engine::make_material({0.85f, 0.65f, 0.25f, 1}));
+          root.add<engine::Collider>(engine::SphereShape{0.015f});
+          root.add<engine::RigidBody>().mass = 0.01f;
+          root.add<Casing>();
+        }};
     w.grenade = {"Grenade", [](Object& root) {
                    Object& ball = root.scene().create_object("Shell", &root);
                    ball.set_local_scale(glm::vec3(0.14f));
@@ -282,14 +283,20 @@ class HandTracks {
   }
   // After an empty magazine: a quick pull of the bolt to chamber the first cartridge.
   engine::PartTrack chamber_bolt() const {
-    return {.part = "Bolt",
-            .keys = {{0.0f, {}, {}}, {0.8f, {}, {}}, {0.85f, {}, kLift}, {0.9f, kPull, kLift}, {0.94f, {}, kLift},
-                     {0.97f, {}, {}}}};
+    return {
+        .part = "Bolt",
+        .keys = {
+            {0.0f, {}, {}}, {0.8f, {}, {}}, {0.85f, {}, kLift}, {0.9f, kPull, kLift}, {0.94f, {}, kLift}, {0.97f, {}, {}}}};
   }
   engine::PartTrack chamber_hand() const {
     return {.part = "TriggerHand",
-            .keys = {{0.0f, {}, {}}, {0.74f, {}, {}}, {0.8f, knob(false), kOnKnob}, {0.85f, knob(true), kOnKnob},
-                     {0.9f, knob(true) + kPull, kOnKnob}, {0.94f, knob(true), kOnKnob}, {0.97f, knob(false), kOnKnob},
+            .keys = {{0.0f, {}, {}},
+                     {0.74f, {}, {}},
+                     {0.8f, knob(false), kOnKnob},
+                     {0.85f, knob(true), kOnKnob},
+                     {0.9f, knob(true) + kPull, kOnKnob},
+                     {0.94f, knob(true), kOnKnob},
+                     {0.97f, knob(false), kOnKnob},
                      {1.0f, {}, {}}}};
   }
   // The bolt-action's reload, in its three states.
@@ -298,7 +305,10 @@ class HandTracks {
   }
   engine::PartTrack bolt_opening_hand() const {
     return {.part = "TriggerHand",
-            .keys = {{0.0f, {}, {}}, {0.45f, knob(false), kOnKnob}, {0.7f, knob(true), kOnKnob}, {1.0f, knob(true) + kPull, kOnKnob}}};
+            .keys = {{0.0f, {}, {}},
+                     {0.45f, knob(false), kOnKnob},
+                     {0.7f, knob(true), kOnKnob},
+                     {1.0f, knob(true) + kPull, kOnKnob}}};
   }
   engine::PartTrack bolt_held_open() const { return {.part = "Bolt", .keys = {{0.0f, kPull, kLift}, {1.0f, kPull, kLift}}}; }
   engine::PartTrack shell_feeding_hand() const {
@@ -318,7 +328,10 @@ class HandTracks {
   }
   engine::PartTrack bolt_closing_hand() const {
     return {.part = "TriggerHand",
-            .keys = {{0.0f, knob(true) + kPull, kOnKnob}, {0.35f, knob(true), kOnKnob}, {0.6f, knob(false), kOnKnob}, {1.0f, {}, {}}}};
+            .keys = {{0.0f, knob(true) + kPull, kOnKnob},
+                     {0.35f, knob(true), kOnKnob},
+                     {0.6f, knob(false), kOnKnob},
+                     {1.0f, {}, {}}}};
   }
   // The launcher: from the front grip down out of view, up with a rocket ahead of the mouth,
   // the rocket pushed in (the loaded one shows there half way), back to the grip.
@@ -352,7 +365,7 @@ class HandTracks {
   static constexpr float kSwap = 0.6f;
   static constexpr float kIn = 0.76f;
   static constexpr glm::vec3 kDrop{0.0f, -0.11f, -0.02f};
-  static constexpr glm::vec3 kLift{0.0f, 0.0f, 60.0f};  // the bolt handle turned up [Units: degrees]
+  static constexpr glm::vec3 kLift{0.0f, 0.0f, 60.0f};   // the bolt handle turned up [Units: degrees]
   static constexpr glm::vec3 kPull{0.0f, 0.0f, -0.09f};  // the bolt drawn back
   // The trigger hand turns to take the knob from the right, its forearm away from the eye.
   static constexpr glm::vec3 kOnKnob{0.0f, 0.0f, -60.0f};
@@ -367,8 +380,7 @@ class HandTracks {
 };
 
 engine::AnimState& state_named(engine::AnimatorController& c, std::string_view name) {
-  auto it = std::find_if(c.states.begin(), c.states.end(),
-                         [name](const engine::AnimState& s) { return s.name == name; });
+  auto it = std::find_if(c.states.begin(), c.states.end(), [name](const engine::AnimState& s) { return s.name == name; });
   assert(it != c.states.end() && "the rig controller has no state of this name");
   return *it;
 }
@@ -386,7 +398,10 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(int weapo
   const HandTracks hands(weapon_layout(weapon));
   auto c = std::make_shared<engine::AnimatorController>();
   c->name = std::string("rig ") + entry.name;
-  c->parameters = {{.name = "Aim"}, {.name = "Holster"}, {.name = "Walk"}, {.name = "Run"},
+  c->parameters = {{.name = "Aim"},
+                   {.name = "Holster"},
+                   {.name = "Walk"},
+                   {.name = "Run"},
                    {.name = "Inspect", .kind = engine::ParameterKind::trigger}};
   auto hold = [](glm::vec3 offset, glm::vec3 angles) {
     return PartTrack{.part = "Pivot", .keys = {{0.0f, offset, angles}, {1.0f, offset, angles}}};
@@ -395,59 +410,84 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(int weapo
   // The launcher's optic comes to the middle, just under the line of sight, the tube below it.
   const glm::vec3 aim_offset = entry.weapon_class == WeaponClass::rocket_launcher ? glm::vec3(-0.113f, -0.024f, -0.05f)
                                                                                   : glm::vec3(-0.16f, 0.02f, -0.05f);
-  const PartTrack idle_bob{.part = "Pivot",
-                           .keys = {{0.0f, {}, {}}, {0.5f, {0, -0.004f, 0}, {0.6f, 0, 0}}, {1.0f, {}, {}}}};
-  const PartTrack knife_swing{.part = "Knife",
-                              .keys = {{0.0f, {0, 0, 0}, {0, 0, 0}},
-                                       {0.35f, {-0.1f, 0.05f, 0.25f}, {-10, -60, -30}},
-                                       {1.0f, {0, 0, 0}, {0, 0, 0}}}};
+  const PartTrack idle_bob{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.5f, {0, -0.004f, 0}, {0.6f, 0, 0}}, {1.0f, {}, {}}}};
+  const PartTrack knife_swing{
+      .part = "Knife",
+      .keys = {{0.0f, {0, 0, 0}, {0, 0, 0}}, {0.35f, {-0.1f, 0.05f, 0.25f}, {-10, -60, -30}}, {1.0f, {0, 0, 0}, {0, 0, 0}}}};
   // Settles long enough for every inspect request of a walk to have come in.
   constexpr float kSettleSeconds = 2.5f;
   c->states = {
       {.name = "Idle", .length_seconds = 3.0f, .loop = true, .pose = {idle_bob}},
       {.name = "Settle", .length_seconds = kSettleSeconds, .pose = {idle_bob}},
-      {.name = "Walk", .length_seconds = 0.8f, .loop = true,
-       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {0.008f, -0.012f, 0}, {0, 0, 2}},
-                                                    {0.5f, {}, {}}, {0.75f, {-0.008f, -0.012f, 0}, {0, 0, -2}},
-                                                    {1.0f, {}, {}}}}}},
-      {.name = "Run", .length_seconds = 0.5f, .loop = true,
-       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {0.05f, -0.07f, -0.05f}, {12, 28, 6}},
-                                                    {0.5f, {0.05f, -0.09f, -0.05f}, {14, 30, 10}},
-                                                    {1.0f, {0.05f, -0.07f, -0.05f}, {12, 28, 6}}}}}},
+      {.name = "Walk",
+       .length_seconds = 0.8f,
+       .loop = true,
+       .pose = {PartTrack{.part = "Pivot",
+                          .keys = {{0.0f, {}, {}},
+                                   {0.25f, {0.008f, -0.012f, 0}, {0, 0, 2}},
+                                   {0.5f, {}, {}},
+                                   {0.75f, {-0.008f, -0.012f, 0}, {0, 0, -2}},
+                                   {1.0f, {}, {}}}}}},
+      {.name = "Run",
+       .length_seconds = 0.5f,
+       .loop = true,
+       .pose = {PartTrack{.part = "Pivot",
+                          .keys = {{0.0f, {0.05f, -0.07f, -0.05f}, {12, 28, 6}},
+                                   {0.5f, {0.05f, -0.09f, -0.05f}, {14, 30, 10}},
+                                   {1.0f, {0.05f, -0.07f, -0.05f}, {12, 28, 6}}}}}},
       {.name = "Aim", .length_seconds = 1.0f, .loop = true, .pose = {hold(aim_offset, {0, 0, 0})}},
       {.name = "Holster", .length_seconds = 1.0f, .loop = true, .pose = {hold({0.02f, -0.35f, -0.1f}, {45, 10, 0})}},
-      {.name = "Fire", .length_seconds = 0.25f,
+      {.name = "Fire",
+       .length_seconds = 0.25f,
        .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {0, 0.01f, -0.07f}, {-9, 0, 0}}, {1.0f, {}, {}}}}}},
-      {.name = "Aim Fire", .length_seconds = 0.25f,
-       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, aim_offset + glm::vec3(0, 0.005f, -0.05f), {-5, 0, 0}},
-                                                    {1.0f, aim_offset, {0, 0, 0}}}}}},
-      {.name = "Inspect", .length_seconds = 2.0f,
-       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.3f, {-0.05f, 0.02f, 0}, {-5, -40, -25}},
-                                                    {0.7f, {-0.05f, 0.02f, 0}, {-5, -40, -25}}, {1.0f, {}, {}}}}}},
-      {.name = "Knife Attack 1", .length_seconds = 0.6f,
+      {.name = "Aim Fire",
+       .length_seconds = 0.25f,
+       .pose = {PartTrack{
+           .part = "Pivot",
+           .keys = {{0.0f, aim_offset + glm::vec3(0, 0.005f, -0.05f), {-5, 0, 0}}, {1.0f, aim_offset, {0, 0, 0}}}}}},
+      {.name = "Inspect",
+       .length_seconds = 2.0f,
+       .pose = {PartTrack{.part = "Pivot",
+                          .keys = {{0.0f, {}, {}},
+                                   {0.3f, {-0.05f, 0.02f, 0}, {-5, -40, -25}},
+                                   {0.7f, {-0.05f, 0.02f, 0}, {-5, -40, -25}},
+                                   {1.0f, {}, {}}}}}},
+      {.name = "Knife Attack 1",
+       .length_seconds = 0.6f,
        .pose = {PartTrack{.part = "Pivot",
                           .keys = {{0.0f, {}, {}}, {0.3f, {0.05f, -0.2f, -0.05f}, {30, 0, 0}}, {1.0f, {}, {}}}},
                 knife_swing}},
-      {.name = "GrenadeThrow", .length_seconds = kGrenadeThrowSeconds,
-       .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.3f, {0, -0.3f, -0.05f}, {40, 0, 0}},
-                                                    {0.7f, {0, -0.3f, 0}, {40, 0, 0}}, {1.0f, {}, {}}}},
+      {.name = "GrenadeThrow",
+       .length_seconds = kGrenadeThrowSeconds,
+       .pose = {PartTrack{.part = "Pivot",
+                          .keys = {{0.0f, {}, {}},
+                                   {0.3f, {0, -0.3f, -0.05f}, {40, 0, 0}},
+                                   {0.7f, {0, -0.3f, 0}, {40, 0, 0}},
+                                   {1.0f, {}, {}}}},
                 hands.throw_grenade()}},
   };
   // The reload states of the rig's controller: an empty reload and one with cartridges left,
   // a bolt reload of three states chained by exit time, or a launcher's reload.
   // The rifle turns its underside to the eye for the magazine change.
-  const PartTrack tilt_down{.part = "Pivot", .keys = {{0.0f, {}, {}}, {0.25f, {-0.07f, 0.06f, 0.02f}, {-15, -8, -33}},
-                                                      {0.7f, {-0.07f, 0.055f, 0.02f}, {-13, -8, -35}}, {1.0f, {}, {}}}};
+  const PartTrack tilt_down{.part = "Pivot",
+                            .keys = {{0.0f, {}, {}},
+                                     {0.25f, {-0.07f, 0.06f, 0.02f}, {-15, -8, -33}},
+                                     {0.7f, {-0.07f, 0.055f, 0.02f}, {-13, -8, -35}},
+                                     {1.0f, {}, {}}}};
   std::vector<const char*> reloads;
   switch (entry.weapon_class) {
     case WeaponClass::sniper:
       // The other hand takes the magazine out and puts one in; from empty the bolt is worked at the end.
-      c->states.push_back({.name = "Reload Out Of Ammo", .length_seconds = entry.empty_reload_seconds,
+      c->states.push_back({.name = "Reload Out Of Ammo",
+                           .length_seconds = entry.empty_reload_seconds,
                            .pose = {PartTrack{.part = "Pivot",
-                                              .keys = {{0.0f, {}, {}}, {0.2f, {-0.07f, 0.06f, 0.02f}, {-15, -8, -35}},
-                                                       {0.7f, {-0.07f, 0.055f, 0.02f}, {-13, -8, -38}}, {1.0f, {}, {}}}},
+                                              .keys = {{0.0f, {}, {}},
+                                                       {0.2f, {-0.07f, 0.06f, 0.02f}, {-15, -8, -35}},
+                                                       {0.7f, {-0.07f, 0.055f, 0.02f}, {-13, -8, -38}},
+                                                       {1.0f, {}, {}}}},
                                     hands.magazine(), hands.magazine_hand(), hands.chamber_bolt(), hands.chamber_hand()}});
-      c->states.push_back({.name = "Reload Ammo Left", .length_seconds = entry.reload_seconds,
+      c->states.push_back({.name = "Reload Ammo Left",
+                           .length_seconds = entry.reload_seconds,
                            .pose = {tilt_down, hands.magazine(), hands.magazine_hand()}});
       reloads = {"Reload Out Of Ammo", "Reload Ammo Left"};
       break;
@@ -457,15 +497,19 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(int weapo
       const glm::vec3 canted{-0.02f, -0.05f, 0.22f};
       const glm::vec3 cant{-5, -8, 25};
       // The trigger hand lifts the bolt and draws it back, feeds a shell, and closes it.
-      c->states.push_back({.name = "Reload Open", .length_seconds = open,
+      c->states.push_back({.name = "Reload Open",
+                           .length_seconds = open,
                            .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, {}, {}}, {1.0f, canted, cant}}},
                                     hands.bolt_opens(), hands.bolt_opening_hand()}});
-      c->states.push_back({.name = "Inser Shell", .length_seconds = entry.reload_seconds - 2.0f * open,
-                           .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, canted, cant},
-                                                                        {0.5f, canted + glm::vec3(0, -0.01f, 0), cant},
-                                                                        {1.0f, canted, cant}}},
+      c->states.push_back({.name = "Inser Shell",
+                           .length_seconds = entry.reload_seconds - 2.0f * open,
+                           .pose = {PartTrack{.part = "Pivot",
+                                              .keys = {{0.0f, canted, cant},
+                                                       {0.5f, canted + glm::vec3(0, -0.01f, 0), cant},
+                                                       {1.0f, canted, cant}}},
                                     hands.bolt_held_open(), hands.shell_feeding_hand()}});
-      c->states.push_back({.name = "Reload Close", .length_seconds = open,
+      c->states.push_back({.name = "Reload Close",
+                           .length_seconds = open,
                            .pose = {PartTrack{.part = "Pivot", .keys = {{0.0f, canted, cant}, {1.0f, {}, {}}}},
                                     hands.bolt_closes(), hands.bolt_closing_hand()}});
       c->transitions.push_back({.from = "Reload Open", .to = "Inser Shell", .exit_time = 1.0f});
@@ -475,10 +519,13 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(int weapo
     }
     case WeaponClass::rocket_launcher:
       // The other hand brings a rocket up from below and pushes it into the tube.
-      c->states.push_back({.name = "Reload", .length_seconds = entry.reload_seconds,
+      c->states.push_back({.name = "Reload",
+                           .length_seconds = entry.reload_seconds,
                            .pose = {PartTrack{.part = "Pivot",
-                                              .keys = {{0.0f, {}, {}}, {0.3f, {-0.04f, -0.04f, 0}, {10, 0, -12}},
-                                                       {0.75f, {-0.04f, -0.04f, 0}, {10, 0, -12}}, {1.0f, {}, {}}}},
+                                              .keys = {{0.0f, {}, {}},
+                                                       {0.3f, {-0.04f, -0.04f, 0}, {10, 0, -12}},
+                                                       {0.75f, {-0.04f, -0.04f, 0}, {10, 0, -12}},
+                                                       {1.0f, {}, {}}}},
                                     hands.rocket_loading_hand()}});
       reloads = {"Reload"};
       break;
@@ -504,8 +551,11 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(int weapo
       {"Holster", {{"Holster", ConditionMode::is_true}}},
       {"Aim", {{"Aim", ConditionMode::is_true}, {"Holster", ConditionMode::is_false}}},
       {"Run", {{"Run", ConditionMode::is_true}, {"Aim", ConditionMode::is_false}, {"Holster", ConditionMode::is_false}}},
-      {"Walk", {{"Walk", ConditionMode::is_true}, {"Run", ConditionMode::is_false}, {"Aim", ConditionMode::is_false},
-                {"Holster", ConditionMode::is_false}}},
+      {"Walk",
+       {{"Walk", ConditionMode::is_true},
+        {"Run", ConditionMode::is_false},
+        {"Aim", ConditionMode::is_false},
+        {"Holster", ConditionMode::is_false}}},
   };
   const std::vector<engine::Condition> at_rest = {{"Walk", ConditionMode::is_false},
                                                   {"Run", ConditionMode::is_false},
@@ -521,8 +571,11 @@ std::shared_ptr<const engine::AnimatorController> build_rig_controller(int weapo
     c->transitions.push_back({.from = from.name, .to = "Settle", .conditions = at_rest, .blend_seconds = 0.15f});
   }
   // The end of "Settle" consumes a pending inspect request, if there is one.
-  c->transitions.push_back({.from = "Settle", .to = "Idle", .conditions = {{"Inspect", ConditionMode::trigger}},
-                            .exit_time = 1.0f, .blend_seconds = 0.1f});
+  c->transitions.push_back({.from = "Settle",
+                            .to = "Idle",
+                            .conditions = {{"Inspect", ConditionMode::trigger}},
+                            .exit_time = 1.0f,
+                            .blend_seconds = 0.1f});
   c->transitions.push_back({.from = "Settle", .to = "Idle", .exit_time = 1.0f, .blend_seconds = 0.1f});
   std::vector<engine::Condition> inspect_at_rest = at_rest;
   inspect_at_rest.push_back({"Inspect", ConditionMode::trigger});

@@ -39,7 +39,8 @@ engine::Sequence WaveEnemyss::SpawnWave() {
 void WaveEnemyss::SpawnEnemy() {
   for (const engine::Template& t : enemy) {
     const int a = engine().random().range_int(0, static_cast<int>(spawnPoint.size()));
-    const engine::Object* point = a < static_cast<int>(spawnPoint.size()) ? spawnPoint[static_cast<std::size_t>(a)].get() : nullptr;
+    const engine::Object* point = a < static_cast<int>(spawnPoint.size()) ? spawnPoint[static_cast<std::size_t>(a)].get()
+                                                                          : nullptr;
     if (point == nullptr || !t) continue;  // a spawner needs spawn points for its templates
     engine::Object& copy = scene().instantiate(t, point->position(), point->rotation());
     enemies.push_back(copy.handle());

@@ -25,8 +25,8 @@ void show(const engine::Handle<engine::Object>& o, bool shown) {
 }
 }  // namespace
 
-CombatFeedback::Edge CombatFeedback::edge_toward(float from_x, float from_z, float forward_x, float forward_z,
-                                                 float to_x, float to_z) {
+CombatFeedback::Edge CombatFeedback::edge_toward(float from_x, float from_z, float forward_x, float forward_z, float to_x,
+                                                 float to_z) {
   const float dx = to_x - from_x;
   const float dz = to_z - from_z;
   const float ahead = dx * forward_x + dz * forward_z;

@@ -29,7 +29,8 @@ void GamEPlaY::awake() {
   // A level number without a variant would start a level with no map and no player: play
   // level 0 instead, and let the power, the boss notice and the unlock follow it.
   if (!levels.empty()) {
-    menucode::level_no = game::index_or_first(menucode::level_no, static_cast<int>(levels.size()), "the chosen level number");
+    menucode::level_no = game::index_or_first(menucode::level_no, static_cast<int>(levels.size()),
+                                              "the chosen level number");
   }
   for (std::size_t i = 0; i < levels.size(); ++i) show(levels[i], static_cast<int>(i) == menucode::level_no);
   show(Zom_bossTextshow, menucode::level_no >= 4);

@@ -19,7 +19,8 @@ void HudReadout::late_update() {
     }
   }
   if (const engine::Object* count = wave_count.get()) {
-    const engine::Text* t = count->find_child("Label") != nullptr ? count->find_child("Label")->get<engine::Text>() : nullptr;
+    const engine::Text* t = count->find_child("Label") != nullptr ? count->find_child("Label")->get<engine::Text>()
+                                                                  : nullptr;
     const bool waiting = t != nullptr && t->text.rfind("0/", 0) == 0;  // no wave has come yet
     for (const auto& part : {wave_name, wave_count}) {
       if (engine::Object* o = part.get(); o != nullptr && o->active_self() == waiting) o->set_active(!waiting);

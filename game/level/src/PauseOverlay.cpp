@@ -145,7 +145,7 @@ void PauseOverlay::menu() {
 }
 
 PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& play_screen, engine::Object& manager,
-                         engine::Handle<GamEPlaY> flow) {
+                                  engine::Handle<GamEPlaY> flow) {
   auto& pause = manager.add<PauseOverlay>();
   const engine::Handle<PauseOverlay> h(pause);
   auto click = [&](engine::Button& b, void (PauseOverlay::*method)()) {
@@ -157,7 +157,8 @@ PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& play_screen,
   engine::Button& pause_button = ui::button(s, play_screen, "Pause", "II", {0.5f, 0}, {-180, 58}, {96, 96});
   click(pause_button, &PauseOverlay::open);
   // Upright, under the power bar and the speed.
-  if (auto* tall = play_screen.get_in_parent<TallScreenLayout>()) tall->add(pause_button.object(), {{0, 0}, {72, 198}, {96, 96}});
+  if (auto* tall = play_screen.get_in_parent<TallScreenLayout>())
+    tall->add(pause_button.object(), {{0, 0}, {72, 198}, {96, 96}});
 
   // A canvas of its own over the HUD's, laid out as the menu's on every screen shape.
   engine::Object& canvas = s.create_object("PauseCanvas");
@@ -189,8 +190,8 @@ PauseOverlay& build_pause_overlay(engine::Scene& s, engine::Object& play_screen,
           e.method);
   }
   engine::Object& settings_screen = ui::screen(s, overlay, "PauseSettingsScreen", false);
-  pause.settings_pages =
-      engine::Handle<SettingsPages>(build_settings_screen(s, settings_screen, call(h, &PauseOverlay::back_from_settings)));
+  pause.settings_pages = engine::Handle<SettingsPages>(
+      build_settings_screen(s, settings_screen, call(h, &PauseOverlay::back_from_settings)));
 
   KeyboardFocus& focus = add_keyboard_focus(s, canvas);
   focus.root = [h]() -> engine::Object* {

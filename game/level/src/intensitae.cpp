@@ -14,8 +14,9 @@ void intensitae::awake() {
   for (std::size_t i = 0; i < player.size(); ++i) {
     if (static_cast<int>(i) == selected && player[i]) {
       scene().instantiate(player[i], object().position(), object().rotation());
-      game::trace::event(engine(), "player_spawned",
-                         {game::trace::number("level", game::signals::menucode::level_no), game::trace::number("weapon", selected)});
+      game::trace::event(
+          engine(), "player_spawned",
+          {game::trace::number("level", game::signals::menucode::level_no), game::trace::number("weapon", selected)});
     }
   }
 }

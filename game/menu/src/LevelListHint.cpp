@@ -16,7 +16,8 @@ void LevelListHint::late_update() {
   if (t == nullptr || m == nullptr) return;
   const Object* start = m->levelNextbtn.get();
   if (start != nullptr && start->active_self()) {
-    t->text = "LEVEL " + std::to_string(menucode::level_no + 1) + "  -  " + (level_name ? level_name(menucode::level_no) : std::string());
+    t->text = "LEVEL " + std::to_string(menucode::level_no + 1) + "  -  " +
+              (level_name ? level_name(menucode::level_no) : std::string());
   } else {
     t->text = "CHOOSE A LEVEL";
   }

@@ -23,7 +23,8 @@ void LoadingView::late_update() {
   if (shown_at_ < 0.0) shown_at_ = now;
   b->set_fill_amount(static_cast<float>((now - shown_at_) / 3.0));
   if (engine::Text* t = title.get()) {
-    t->text = "LEVEL " + std::to_string(menucode::level_no + 1) + "  -  " + (level_name ? level_name(menucode::level_no) : std::string());
+    t->text = "LEVEL " + std::to_string(menucode::level_no + 1) + "  -  " +
+              (level_name ? level_name(menucode::level_no) : std::string());
   }
 }
 

@@ -32,8 +32,7 @@ void ShopView::late_update() {
   if (engine::Text* t = name.get()) t->text = v.name;
   if (engine::Text* t = kind.get()) {
     const char* kinds[] = {"SCOPED RIFLE", "BOLT-ACTION RIFLE", "ROCKET LAUNCHER"};
-    t->text = std::string(kinds[static_cast<int>(v.weapon_class)]) +
-              (v.silencer ? "  -  SILENCED" : "");
+    t->text = std::string(kinds[static_cast<int>(v.weapon_class)]) + (v.silencer ? "  -  SILENCED" : "");
   }
   if (engine::Text* t = counter.get()) t->text = std::to_string(w + 1) + " / 11";
   const bool owned = w == 0 || engine().prefs().read_int(keys::weapon(w)) == 1;

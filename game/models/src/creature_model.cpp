@@ -13,21 +13,24 @@ namespace {
 // them all, so a creature stays around 1,500 triangles. Each is 1 unit tall, centred.
 engine::MeshPtr torso_mesh() {  // a chest broad at the shoulders over a narrower waist
   static const engine::MeshPtr shared = engine::meshes::revolve(
-      "creature_torso", {{0, -0.5f}, {0.34f, -0.46f}, {0.4f, -0.26f}, {0.46f, 0.04f}, {0.5f, 0.27f}, {0.43f, 0.43f}, {0.2f, 0.5f}, {0, 0.5f}},
+      "creature_torso",
+      {{0, -0.5f}, {0.34f, -0.46f}, {0.4f, -0.26f}, {0.46f, 0.04f}, {0.5f, 0.27f}, {0.43f, 0.43f}, {0.2f, 0.5f}, {0, 0.5f}},
       8);
   return shared;
 }
 
 engine::MeshPtr skull_mesh() {  // a high cranium over hollow cheeks and a narrow chin
   static const engine::MeshPtr shared = engine::meshes::revolve(
-      "creature_skull", {{0, -0.5f}, {0.22f, -0.46f}, {0.33f, -0.3f}, {0.4f, -0.06f}, {0.5f, 0.15f}, {0.46f, 0.34f}, {0.3f, 0.46f}, {0, 0.5f}},
+      "creature_skull",
+      {{0, -0.5f}, {0.22f, -0.46f}, {0.33f, -0.3f}, {0.4f, -0.06f}, {0.5f, 0.15f}, {0.46f, 0.34f}, {0.3f, 0.46f}, {0, 0.5f}},
       8);
   return shared;
 }
 
 engine::MeshPtr limb_mesh() {  // a muscle: full near its top, tapering to the joint below
   static const engine::MeshPtr shared = engine::meshes::revolve(
-      "creature_limb", {{0, -0.5f}, {0.3f, -0.46f}, {0.38f, -0.3f}, {0.5f, 0.08f}, {0.48f, 0.34f}, {0.32f, 0.47f}, {0, 0.5f}}, 7);
+      "creature_limb",
+      {{0, -0.5f}, {0.3f, -0.46f}, {0.38f, -0.3f}, {0.5f, 0.08f}, {0.48f, 0.34f}, {0.32f, 0.47f}, {0, 0.5f}}, 7);
   return shared;
 }
 
@@ -60,8 +63,8 @@ void build_creature_model(engine::Object& root, const CreatureLook& look) {
     o.set_local_position(at * k);
     return o;
   };
-  auto shape = [&](engine::Object& joint, const std::string& name, engine::MeshPtr mesh,
-                   const engine::MaterialPtr& material, glm::vec3 at, glm::vec3 size, float pitch = 0.0f) {
+  auto shape = [&](engine::Object& joint, const std::string& name, engine::MeshPtr mesh, const engine::MaterialPtr& material,
+                   glm::vec3 at, glm::vec3 size, float pitch = 0.0f) {
     engine::Object& o = s.create_object(name, &joint);
     o.set_local_position(at * k);
     o.set_local_scale(size * k);

@@ -34,8 +34,8 @@ float chord_degrees(float length, float radius) {
 }
 
 struct Finger {
-  float height;     // along the bar, from the middle of the hand
-  float radius;     // thickness
+  float height;      // along the bar, from the middle of the hand
+  float radius;      // thickness
   float lengths[3];  // the three bones, knuckle outward
 };
 
@@ -82,8 +82,7 @@ HandMeshes hand_meshes(const HandGrip& grip) {
     }
     std::vector<float> radii(points.size(), finger.radius);
     radii.back() = finger.radius * 0.92f;
-    glove.emplace_back(engine::meshes::tube(points, radii, 6, {.round_start = false, .round_end = true}, "finger"),
-                       same);
+    glove.emplace_back(engine::meshes::tube(points, radii, 6, {.round_start = false, .round_end = true}, "finger"), same);
   }
 
   // The thumb closes the other way round, above the index.
@@ -97,10 +96,9 @@ HandMeshes hand_meshes(const HandGrip& grip) {
       angle -= chord_degrees(bone, round) * grip.closed;
       points.push_back(f.at(angle, round, height));
     }
-    glove.emplace_back(
-        engine::meshes::tube(points, {radius * 1.2f, radius, radius * 0.95f}, 6, {.round_start = true, .round_end = true},
-                             "thumb"),
-        same);
+    glove.emplace_back(engine::meshes::tube(points, {radius * 1.2f, radius, radius * 0.95f}, 6,
+                                            {.round_start = true, .round_end = true}, "thumb"),
+                       same);
   }
 
   // The palm: a flattened round body from the knuckles back to the wrist, lying on the bar.

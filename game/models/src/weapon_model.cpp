@@ -30,19 +30,31 @@ constexpr glm::vec3 kLauncherLift{0.0f, 0.07f, 0.0f};
 
 // A barrel of unit length and diameter, a little thinner toward the muzzle, with a crown.
 engine::MeshPtr barrel_mesh() {
-  static const engine::MeshPtr m = engine::meshes::lathe(
-      {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.38f, 0.44f}, {0.44f, 0.45f}, {0.44f, 0.5f}, {0.44f, 0.5f},
-       {0.0f, 0.5f}},
-      12, "barrel");
+  static const engine::MeshPtr m = engine::meshes::lathe({{0.0f, -0.5f},
+                                                          {0.5f, -0.5f},
+                                                          {0.5f, -0.5f},
+                                                          {0.38f, 0.44f},
+                                                          {0.44f, 0.45f},
+                                                          {0.44f, 0.5f},
+                                                          {0.44f, 0.5f},
+                                                          {0.0f, 0.5f}},
+                                                         12, "barrel");
   return m;
 }
 
 // A rifle scope, eyepiece at -Y, objective at +Y [Units: model].
 engine::MeshPtr scope_mesh() {
-  static const engine::MeshPtr m = engine::meshes::lathe(
-      {{0.0f, -0.17f}, {0.03f, -0.17f}, {0.03f, -0.17f}, {0.031f, -0.12f}, {0.021f, -0.085f}, {0.021f, 0.05f},
-       {0.037f, 0.12f}, {0.037f, 0.17f}, {0.037f, 0.17f}, {0.0f, 0.17f}},
-      14, "scope");
+  static const engine::MeshPtr m = engine::meshes::lathe({{0.0f, -0.17f},
+                                                          {0.03f, -0.17f},
+                                                          {0.03f, -0.17f},
+                                                          {0.031f, -0.12f},
+                                                          {0.021f, -0.085f},
+                                                          {0.021f, 0.05f},
+                                                          {0.037f, 0.12f},
+                                                          {0.037f, 0.17f},
+                                                          {0.037f, 0.17f},
+                                                          {0.0f, 0.17f}},
+                                                         14, "scope");
   return m;
 }
 
@@ -55,20 +67,34 @@ engine::MeshPtr small_cylinder() {
 
 // The launcher's tube, length 1 along Y, flared at the back, lipped at the front [Units: model].
 engine::MeshPtr launcher_tube_mesh() {
-  static const engine::MeshPtr m = engine::meshes::lathe(
-      {{0.0f, -0.5f}, {0.088f, -0.5f}, {0.088f, -0.5f}, {0.07f, -0.4f}, {0.066f, -0.36f}, {0.066f, 0.43f},
-       {0.066f, 0.43f}, {0.075f, 0.44f}, {0.075f, 0.5f}, {0.075f, 0.5f}, {0.0f, 0.5f}},
-      16, "launcher tube");
+  static const engine::MeshPtr m = engine::meshes::lathe({{0.0f, -0.5f},
+                                                          {0.088f, -0.5f},
+                                                          {0.088f, -0.5f},
+                                                          {0.07f, -0.4f},
+                                                          {0.066f, -0.36f},
+                                                          {0.066f, 0.43f},
+                                                          {0.066f, 0.43f},
+                                                          {0.075f, 0.44f},
+                                                          {0.075f, 0.5f},
+                                                          {0.075f, 0.5f},
+                                                          {0.0f, 0.5f}},
+                                                         16, "launcher tube");
   return m;
 }
 
 // The part of a rocket that stands out of the tube: a neck, the cone, the body, the nose
 // [Units: model, from the mouth forward along Y].
 engine::MeshPtr warhead_mesh() {
-  static const engine::MeshPtr m = engine::meshes::lathe(
-      {{0.0f, 0.0f}, {0.03f, 0.0f}, {0.03f, 0.0f}, {0.03f, 0.04f}, {0.074f, 0.1f}, {0.076f, 0.17f}, {0.05f, 0.25f},
-       {0.012f, 0.3f}, {0.0f, 0.305f}},
-      14, "warhead");
+  static const engine::MeshPtr m = engine::meshes::lathe({{0.0f, 0.0f},
+                                                          {0.03f, 0.0f},
+                                                          {0.03f, 0.0f},
+                                                          {0.03f, 0.04f},
+                                                          {0.074f, 0.1f},
+                                                          {0.076f, 0.17f},
+                                                          {0.05f, 0.25f},
+                                                          {0.012f, 0.3f},
+                                                          {0.0f, 0.305f}},
+                                                         14, "warhead");
   return m;
 }
 
@@ -204,8 +230,8 @@ WeaponModelParts build_rifle(const Builder& b, Object& root, const WeaponSpec& e
     b.part(root, "ScopeLens", small_cylinder(), m.glass, {0, 0.1f, 0.145f}, {0.058f, 0.004f, 0.058f}, kAlongZ);
     for (float z : {-0.05f, 0.07f}) b.part(root, "ScopeRing", box, m.black, {0, 0.07f, z}, {0.03f, 0.045f, 0.02f});
   }
-  parts.silencer = &b.part(root, "Silencer", small_cylinder(), m.black,
-                           {0, 0.012f, 0.2f + entry.barrel_length + 0.1f}, {0.046f, 0.18f, 0.046f}, kAlongZ);
+  parts.silencer = &b.part(root, "Silencer", small_cylinder(), m.black, {0, 0.012f, 0.2f + entry.barrel_length + 0.1f},
+                           {0.046f, 0.18f, 0.046f}, kAlongZ);
   return parts;
 }
 
@@ -216,7 +242,8 @@ WeaponModelParts build_launcher(const Builder& b, Object& root, const WeaponLayo
   b.part(root, "Tube", launcher_tube_mesh(), m.body, kLauncherLift + glm::vec3(0, 0.02f, 0.1f), glm::vec3(1.0f), kAlongZ);
   b.part(root, "Bore", small_cylinder(), m.black, l.mouth + glm::vec3(0, 0, 0.001f), {0.132f, 0.002f, 0.132f}, kAlongZ);
   for (float z : {-0.22f, 0.42f}) {
-    b.part(root, "Band", small_cylinder(), m.steel, kLauncherLift + glm::vec3(0, 0.02f, z), {0.142f, 0.03f, 0.142f}, kAlongZ);
+    b.part(root, "Band", small_cylinder(), m.steel, kLauncherLift + glm::vec3(0, 0.02f, z), {0.142f, 0.03f, 0.142f},
+           kAlongZ);
   }
   parts.loaded_rocket = &b.part(root, "Warhead", warhead_mesh(), m.trim, l.mouth, glm::vec3(1.0f), kAlongZ);
   // The grips: the trigger hand's under the middle, the other hand's ahead of it.
@@ -229,9 +256,10 @@ WeaponModelParts build_launcher(const Builder& b, Object& root, const WeaponLayo
   b.part(root, "ShoulderRest", box, m.black, kLauncherLift + glm::vec3(0, -0.05f, -0.3f), {0.05f, 0.05f, 0.14f});
   // The sight on the left: a mount, a short optic, its lens; a folding front post.
   b.part(root, "Sight", box, m.black, kLauncherLift + glm::vec3(-0.07f, 0.085f, 0.12f), {0.028f, 0.04f, 0.1f});
-  b.part(root, "SightOptic", scope_mesh(), m.black, kLauncherLift + glm::vec3(-0.078f, 0.12f, 0.12f), glm::vec3(0.55f), kAlongZ);
-  b.part(root, "SightLens", small_cylinder(), m.glass, kLauncherLift + glm::vec3(-0.078f, 0.12f, 0.12f + 0.094f), {0.04f, 0.003f, 0.04f},
+  b.part(root, "SightOptic", scope_mesh(), m.black, kLauncherLift + glm::vec3(-0.078f, 0.12f, 0.12f), glm::vec3(0.55f),
          kAlongZ);
+  b.part(root, "SightLens", small_cylinder(), m.glass, kLauncherLift + glm::vec3(-0.078f, 0.12f, 0.12f + 0.094f),
+         {0.04f, 0.003f, 0.04f}, kAlongZ);
   b.part(root, "FrontPost", box, m.black, kLauncherLift + glm::vec3(-0.07f, 0.11f, 0.5f), {0.008f, 0.06f, 0.008f});
   return parts;
 }

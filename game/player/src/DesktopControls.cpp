@@ -64,7 +64,8 @@ bool pressed_input(const engine::Input& in, game::Binding b, bool mouse_looks) {
 // A click that lands on a button or slider belongs to it, not to the play area.
 bool on_control(engine::Scene& scene, glm::vec2 px) {
   const engine::Object* hit = engine::UiSystem::in(scene).hit_test(px);
-  return hit != nullptr && (hit->get_in_parent<engine::Button>() != nullptr || hit->get_in_parent<engine::Slider>() != nullptr);
+  return hit != nullptr &&
+         (hit->get_in_parent<engine::Button>() != nullptr || hit->get_in_parent<engine::Slider>() != nullptr);
 }
 
 }  // namespace
@@ -198,10 +199,12 @@ void DesktopControls::update_pad(touch::LookPad* pad, bool shown) {
   in.claim_pad();  // A and B are the play's, not the menus' Return and Escape
   const double dt = engine().clock().unscaled_delta_seconds();
   if (touch::Joystick* stick = stick_.get()) {
-    const glm::vec2 move = engine::apply_dead_zone({in.pad_axis(PadAxis::LeftX), in.pad_axis(PadAxis::LeftY)}, stick_dead_zone);
+    const glm::vec2 move = engine::apply_dead_zone({in.pad_axis(PadAxis::LeftX), in.pad_axis(PadAxis::LeftY)},
+                                                   stick_dead_zone);
     if (move != glm::vec2(0.0f)) stick->steer({move.x, -move.y});
   }
-  const glm::vec2 look = engine::apply_dead_zone({in.pad_axis(PadAxis::RightX), in.pad_axis(PadAxis::RightY)}, look_dead_zone);
+  const glm::vec2 look = engine::apply_dead_zone({in.pad_axis(PadAxis::RightX), in.pad_axis(PadAxis::RightY)},
+                                                 look_dead_zone);
   const float amount = std::sqrt(look.x * look.x + look.y * look.y);
   boost_held_ = amount > 0.9f ? boost_held_ + dt : 0.0;
   if (pad != nullptr && amount > 0.0f) {

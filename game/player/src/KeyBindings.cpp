@@ -70,7 +70,11 @@ KeyBindings::KeyBindings() {
 bool KeyBindings::bindable(Binding b) {
   if (!b.bound()) return false;
   switch (b.key) {
-    case Key::Escape: case Key::Tab: case Key::F3: case Key::F11: case Key::F12: return false;
+    case Key::Escape:
+    case Key::Tab:
+    case Key::F3:
+    case Key::F11:
+    case Key::F12: return false;
     default: return true;
   }
 }

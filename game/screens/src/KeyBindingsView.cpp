@@ -184,8 +184,7 @@ KeyBindingsView& build_key_bindings_page(engine::Scene& s, Object& page, std::fu
     const ActionInfo& a = all[i];
     const int column = static_cast<int>(i % 4);
     const int row = static_cast<int>(i / 4);
-    Object& cell = ui::rect(s, page, a.store_key, {0.5f, 0}, cell_at(column, row), kCell,
-                            {0.5f, 0});
+    Object& cell = ui::rect(s, page, a.store_key, {0.5f, 0}, cell_at(column, row), kCell, {0.5f, 0});
     engine::Image& face = ui::image(cell, ui::kButton, true);
     Object& rim = ui::rect(s, cell, "Rim", {0.5f, 0}, {0, 0}, {kCell.x - 8, 3}, {0.5f, 0});
     ui::image(rim, {1, 1, 1, 0.18f});
@@ -220,8 +219,8 @@ KeyBindingsView& build_key_bindings_page(engine::Scene& s, Object& page, std::fu
     const int rows = static_cast<int>((all.size() + 2) / 2);  // the cells and CANCEL
     tall->add(title, {{0.5f, 0}, {110, 44}, {440, 80}, {0.5f, 0}});
     tall->add(message, {{0.5f, 0}, {0, 146}, {656, 52}, {0.5f, 0}});
-    tall->add(panel, {{0.5f, 0}, {0, 138}, {680, kGridTop - 138 + kRowPitch * static_cast<float>(rows) + kCell.y + 16},
-                      {0.5f, 0}});
+    tall->add(panel,
+              {{0.5f, 0}, {0, 138}, {680, kGridTop - 138 + kRowPitch * static_cast<float>(rows) + kCell.y + 16}, {0.5f, 0}});
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (Object* cell = page.find_child(all[i].store_key)) {
         tall->add(*cell, {{0.5f, 0}, tall_cell(static_cast<int>(i % 2), static_cast<int>(i / 2)), kCell, {0.5f, 0}});
@@ -229,8 +228,9 @@ KeyBindingsView& build_key_bindings_page(engine::Scene& s, Object& page, std::fu
     }
     const int cancel_at = static_cast<int>(all.size());
     tall->add(cancel.object(), {{0.5f, 0}, tall_cell(cancel_at % 2, cancel_at / 2) + glm::vec2(0, kCell.y * 0.5f), kCell});
-    tall->add(reset.object(),
-              {{0.5f, 0}, glm::vec2(0, kGridTop + kRowPitch * static_cast<float>(rows) + kCell.y * 0.5f), {kCell.x + kColumnPitch, kCell.y}});
+    tall->add(reset.object(), {{0.5f, 0},
+                               glm::vec2(0, kGridTop + kRowPitch * static_cast<float>(rows) + kCell.y * 0.5f),
+                               {kCell.x + kColumnPitch, kCell.y}});
   }
   return view;
 }

@@ -145,7 +145,8 @@ void KeyboardFocus::late_update() {
   if (!show) return;
   const engine::Rect rect = f->get<engine::RectTransform>()->rect();
   constexpr float kMargin = 6.0f;
-  r->get<engine::RectTransform>()->place({0, 0}, rect.min - glm::vec2(kMargin), rect.size() + glm::vec2(2 * kMargin), {0, 0});
+  r->get<engine::RectTransform>()->place({0, 0}, rect.min - glm::vec2(kMargin), rect.size() + glm::vec2(2 * kMargin),
+                                         {0, 0});
 }
 
 KeyboardFocus& add_keyboard_focus(engine::Scene& s, Object& canvas) {

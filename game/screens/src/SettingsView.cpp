@@ -66,7 +66,8 @@ class SettingsView : public engine::Component {
   void cycle_quality() {
     const int stored = engine().prefs().read_int(engine::kGraphicsQualityKey);
     const int high = engine::stored_value_of(engine::GraphicsQuality::high);
-    store(engine::kGraphicsQualityKey, stored >= 1 && stored < high ? stored + 1 : engine::stored_value_of(engine::GraphicsQuality::low));
+    store(engine::kGraphicsQualityKey,
+          stored >= 1 && stored < high ? stored + 1 : engine::stored_value_of(engine::GraphicsQuality::low));
   }
 
  protected:
@@ -136,8 +137,10 @@ class SettingsView : public engine::Component {
     const Place note_wide{{0, 0}, {640, kFirstRow + 3 * kRowPitch}, {510, 100}, {0, 0}};
     const Place note_tall{{0, 0}, {kTallColumn, kFirstRow + 7 * kRowPitch}, {510, 100}, {0, 0}};
     auto* panel_rect = p->get<engine::RectTransform>();
-    const Place panel_wide{panel_rect->anchor_min, panel_rect->anchored_position,
-                           {panel_rect->size.x, kFirstRow + 4 * kRowPitch + 16.0f}, panel_rect->pivot};
+    const Place panel_wide{panel_rect->anchor_min,
+                           panel_rect->anchored_position,
+                           {panel_rect->size.x, kFirstRow + 4 * kRowPitch + 16.0f},
+                           panel_rect->pivot};
     Place panel_tall = panel_wide;
     panel_tall.size = {kTallPanelWidth, kFirstRow + 8 * kRowPitch + 16.0f};
     if (auto* tall = p->get_in_parent<TallScreenLayout>()) {
@@ -193,11 +196,13 @@ SettingsPages& build_settings_screen(engine::Scene& s, Object& screen, std::func
     void (SettingsView::*changed)(float);
   };
   const SliderSpec sliders[] = {
-      {&view.look, "LookSlider", "LOOK SENSITIVITY", LookSettings::kLookSensitivity, 20, 300, "%", &SettingsView::changed_look},
+      {&view.look, "LookSlider", "LOOK SENSITIVITY", LookSettings::kLookSensitivity, 20, 300, "%",
+       &SettingsView::changed_look},
       {&view.aim, "AimSlider", "AIMING SENSITIVITY", LookSettings::kScopedLookSensitivity, 10, 150, "%",
        &SettingsView::changed_aim},
       {&view.fov, "FovSlider", "FIELD OF VIEW", settings::kFieldOfView, 50, 90, " DEG", &SettingsView::changed_fov},
-      {&view.volume, "VolumeSlider", "MASTER VOLUME", settings::kMasterVolumeCut, 0, 100, "%", &SettingsView::changed_volume},
+      {&view.volume, "VolumeSlider", "MASTER VOLUME", settings::kMasterVolumeCut, 0, 100, "%",
+       &SettingsView::changed_volume},
   };
   for (std::size_t i = 0; i < std::size(sliders); ++i) {
     const SliderSpec& entry = sliders[i];
@@ -214,7 +219,7 @@ SettingsPages& build_settings_screen(engine::Scene& s, Object& screen, std::func
       if (SettingsView* sv = h.get()) (sv->*changed)(v);
     });
     *entry.row = {entry.key, Handle<engine::Slider>(slider),
-                 Handle<engine::Text>(ui::label(s, value, "", 26, ui::kTextColor, engine::Text::Align::right)), entry.unit};
+                  Handle<engine::Text>(ui::label(s, value, "", 26, ui::kTextColor, engine::Text::Align::right)), entry.unit};
   }
   struct ToggleSpec {
     const char* name;
@@ -223,14 +228,15 @@ SettingsPages& build_settings_screen(engine::Scene& s, Object& screen, std::func
     void (SettingsView::*toggle)();
   };
   // Fullscreen last: on a phone its row is hidden and leaves no hole between the others.
-  const ToggleSpec toggles[] = {{"InvertToggle", "INVERT VERTICAL LOOK", &view.invert_text, &SettingsView::toggle_invert},
-                                {"FrameCapToggle", "FRAME RATE CAP", &view.cap_text, &SettingsView::toggle_cap},
-                                {"QualityToggle", "GRAPHICS QUALITY", &view.quality_text, &SettingsView::cycle_quality},
-                                {"FullscreenToggle", "FULLSCREEN (DESKTOP)", &view.fullscreen_text, &SettingsView::toggle_fullscreen}};
+  const ToggleSpec toggles[] = {
+      {"InvertToggle", "INVERT VERTICAL LOOK", &view.invert_text, &SettingsView::toggle_invert},
+      {"FrameCapToggle", "FRAME RATE CAP", &view.cap_text, &SettingsView::toggle_cap},
+      {"QualityToggle", "GRAPHICS QUALITY", &view.quality_text, &SettingsView::cycle_quality},
+      {"FullscreenToggle", "FULLSCREEN (DESKTOP)", &view.fullscreen_text, &SettingsView::toggle_fullscreen}};
   for (std::size_t i = 0; i < std::size(toggles); ++i) {
     const ToggleSpec& entry = toggles[i];
-    Object& row = ui::rect(s, panel, std::string(entry.name) + "Row", {0, 0}, {640, kFirstRow + kRowPitch * static_cast<float>(i)},
-                           {510, 100}, {0, 0});
+    Object& row = ui::rect(s, panel, std::string(entry.name) + "Row", {0, 0},
+                           {640, kFirstRow + kRowPitch * static_cast<float>(i)}, {510, 100}, {0, 0});
     Object& label = ui::rect(s, row, "Label", {0, 0.5f}, {0, 0}, {300, 36}, {0, 0.5f});
     ui::label(s, label, entry.label, 24, kMuted, engine::Text::Align::left);
     engine::Button& toggle = ui::button(s, row, entry.name, "", {1, 0.5f}, {-100, 0}, {200, 94});

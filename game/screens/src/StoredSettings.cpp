@@ -32,7 +32,8 @@ void StoredSettings::start() { apply(); }
 
 void StoredSettings::apply() {
   const Values v = read(engine().prefs());
-  if (engine::Mixer* mixer = engine().audio_or_null()) mixer->set_master_volume(static_cast<float>(v.volume_percent) / 100.0f);
+  if (engine::Mixer* mixer = engine().audio_or_null())
+    mixer->set_master_volume(static_cast<float>(v.volume_percent) / 100.0f);
   if (set_weapon_view) set_weapon_view(scene(), static_cast<float>(v.field_of_view) / kMainOverGunView);
 }
 

@@ -49,7 +49,8 @@ void TallScreenLayout::follow_the_screen() {
   const int shape = engine().screen_height() > engine().screen_width() ? 1 : 0;
   if (shape == shape_) return;
   shape_ = shape;
-  if (auto* canvas = object().get<engine::Canvas>()) canvas->reference_resolution = shape == 1 ? tall_reference : wide_reference;
+  if (auto* canvas = object().get<engine::Canvas>())
+    canvas->reference_resolution = shape == 1 ? tall_reference : wide_reference;
   for (const Entry& e : entries_) {
     engine::Object* o = e.part.get();
     auto* rt = o != nullptr ? o->get<engine::RectTransform>() : nullptr;

@@ -67,8 +67,8 @@ engine::Button& round_button(engine::Scene& scene, engine::Object& parent, const
   return o.add<engine::Button>();
 }
 
-engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor,
-                   glm::vec2 offset, glm::vec2 size, glm::vec4 fill_color) {
+engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
+                   glm::vec2 size, glm::vec4 fill_color) {
   engine::Object& back = rect(scene, parent, name, anchor, offset, size, {0, 0});
   image(back, {0.02f, 0.02f, 0.03f, 0.8f});
   engine::Object& front = scene.create_object(name + "Fill", &back);

@@ -119,8 +119,8 @@ void WeaponCommon::magazine_state_step(const std::string& weapon_name) {
 
 void WeaponCommon::check_animation(std::initializer_list<std::string_view> reload_states) {
   const engine::Animator* a = anim.get();
-  isReloading = a != nullptr && std::any_of(reload_states.begin(), reload_states.end(),
-                                            [a](std::string_view s) { return a->is_state(s); });
+  isReloading = a != nullptr &&
+                std::any_of(reload_states.begin(), reload_states.end(), [a](std::string_view s) { return a->is_state(s); });
   isInspecting = a != nullptr && a->is_state("Inspect");
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::array<const char*, 6> kHeadlines{
     "Test Ad: Harbour Cafe Story", "Test Ad: Puzzle Lanterns", "Test Ad: Orbit Gardener",
-    "Test Ad: Tiny Train Tycoon", "Test Ad: Paper Boat Race", "Test Ad: Moonlight Bakery",
+    "Test Ad: Tiny Train Tycoon",  "Test Ad: Paper Boat Race", "Test Ad: Moonlight Bakery",
 };
 
 }  // namespace
@@ -35,8 +35,7 @@ LoadAnswer Core::decide_load_locked(AdFormat format, const std::string& unit_id,
   loads.push_back(LoadRecord{format, unit_id, request});
   const std::string kind(format_name(format));
   if (unit_id.empty())
-    return {false, "Empty ad unit identifier for a " + kind + " ad: the app has no " + kind +
-                       " unit on this platform."};
+    return {false, "Empty ad unit identifier for a " + kind + " ad: the app has no " + kind + " unit on this platform."};
   std::optional<AdFormat> unit_format = test_ad_unit_format(unit_id);
   if (!unit_format) {
     for (const AppAdUnit& unit : def.app_ad_units)
@@ -44,15 +43,13 @@ LoadAnswer Core::decide_load_locked(AdFormat format, const std::string& unit_id,
   }
   if (!unit_format) return {false, "Unknown ad unit identifier '" + unit_id + "' for a " + kind + " ad."};
   if (*unit_format != format)
-    return {false, "Ad unit '" + unit_id + "' is a " + std::string(format_name(*unit_format)) + " unit, not a " +
-                       kind + " unit."};
+    return {false,
+            "Ad unit '" + unit_id + "' is a " + std::string(format_name(*unit_format)) + " unit, not a " + kind + " unit."};
   if (!roll_locked(def.profile.fill_rate)) return {false, def.profile.failure_message};
   return {true, {}};
 }
 
-double Core::seconds_left_locked(const Presentation& p) const {
-  return std::max(0.0, p.start + p.seconds - now());
-}
+double Core::seconds_left_locked(const Presentation& p) const { return std::max(0.0, p.start + p.seconds - now()); }
 
 void Core::post_event_locked(const std::shared_ptr<AdState>& state, double delay,
                              std::function<void(AdState&, std::unique_lock<std::mutex>&)> call) {

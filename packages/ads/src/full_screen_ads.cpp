@@ -54,8 +54,7 @@ void FullScreenAd::destroy() {
 InterstitialAd::InterstitialAd(AdSdk& sdk, std::string ad_unit_id)
     : FullScreenAd(sdk, std::move(ad_unit_id), AdFormat::interstitial) {}
 
-RewardedAd::RewardedAd(AdSdk& sdk, std::string ad_unit_id)
-    : FullScreenAd(sdk, std::move(ad_unit_id), AdFormat::rewarded) {}
+RewardedAd::RewardedAd(AdSdk& sdk, std::string ad_unit_id) : FullScreenAd(sdk, std::move(ad_unit_id), AdFormat::rewarded) {}
 
 void RewardedInterstitialAd::load(AdSdk& sdk, const std::string& ad_unit_id, const AdRequest& request,
                                   LoadCompletion completion) {
@@ -69,19 +68,19 @@ void RewardedInterstitialAd::load(AdSdk& sdk, const std::string& ad_unit_id, con
   state->headline = core.next_headline_locked();
   state->status = detail::Status::loading;
   // The ad object is made on the SDK thread, when it loads, and handed to the completion.
-  core.post_event_locked(state, core.def.profile.load_latency_seconds,
-                         [weak, answer, state, completion = std::move(completion)](detail::AdState& ad,
-                                                                                     std::unique_lock<std::mutex>& inner) {
-                           std::shared_ptr<RewardedInterstitialAd> loaded;
-                           if (answer.fills) {
-                             ad.status = detail::Status::loaded;
-                             loaded = std::make_shared<RewardedInterstitialAd>(weak, state);
-                           } else {
-                             ad.status = detail::Status::failed;
-                           }
-                           inner.unlock();
-                           if (completion) completion(std::move(loaded), answer.fills ? std::string() : answer.message);
-                         });
+  core.post_event_locked(
+      state, core.def.profile.load_latency_seconds,
+      [weak, answer, state, completion = std::move(completion)](detail::AdState& ad, std::unique_lock<std::mutex>& inner) {
+        std::shared_ptr<RewardedInterstitialAd> loaded;
+        if (answer.fills) {
+          ad.status = detail::Status::loaded;
+          loaded = std::make_shared<RewardedInterstitialAd>(weak, state);
+        } else {
+          ad.status = detail::Status::failed;
+        }
+        inner.unlock();
+        if (completion) completion(std::move(loaded), answer.fills ? std::string() : answer.message);
+      });
 }
 
 RewardedInterstitialAd::RewardedInterstitialAd(std::weak_ptr<detail::Core> core, std::shared_ptr<detail::AdState> state)

@@ -31,9 +31,7 @@ void SdkThread::post_at(double due_seconds, Event event) {
   wake_.notify_all();
 }
 
-void SdkThread::post_after(double delay_seconds, Event event) {
-  post_at(now() + delay_seconds, std::move(event));
-}
+void SdkThread::post_after(double delay_seconds, Event event) { post_at(now() + delay_seconds, std::move(event)); }
 
 void SdkThread::clock_moved() {
   // Taking the lock orders this wake-up after the SDK thread's last look at the clock.

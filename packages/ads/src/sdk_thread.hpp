@@ -55,9 +55,7 @@ class SdkThread final : public ClockWaiter {
     Event event;
   };
   struct Later {
-    bool operator()(const Entry& a, const Entry& b) const {
-      return a.due != b.due ? a.due > b.due : a.order > b.order;
-    }
+    bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.order > b.order; }
   };
 
   void run();
@@ -72,7 +70,7 @@ class SdkThread final : public ClockWaiter {
   bool running_event_ = false;
   bool stopping_ = false;
   std::thread::id pumping_;  // the thread inside pump(), without a thread of our own
-  std::thread thread_;  // last: starts once everything above exists
+  std::thread thread_;       // last: starts once everything above exists
 };
 
 }  // namespace ads::detail

@@ -83,9 +83,7 @@ Texture make_image_texture(std::uint32_t seed, int index) {
     for (int x = 0; x < kWidth; ++x) {
       const bool stripe = ((x + y) / 24) % 2 == 0;
       const float shade = stripe ? 1.0f : 0.85f;
-      auto mix = [&](std::uint8_t a, std::uint8_t b) {
-        return static_cast<std::uint8_t>((a + (b - a) * f) * shade);
-      };
+      auto mix = [&](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a + (b - a) * f) * shade); };
       put(t, x, y, {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)});
     }
   }

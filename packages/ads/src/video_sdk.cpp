@@ -55,8 +55,8 @@ class VideoCore {
   bool supported() const { return def.platform == Platform::android || def.platform == Platform::ios; }
 
   engine::Status initialize_locked(Interface& which, const std::string& game_id, bool test_mode) {
-    const bool digits = game_id.size() >= 7 && std::all_of(game_id.begin(), game_id.end(),
-                                                            [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits = game_id.size() >= 7 &&
+                        std::all_of(game_id.begin(), game_id.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) return engine::Error{"'" + game_id + "' is not a game identifier (seven or more decimal digits)"};
     which = Interface{true, game_id, test_mode};
     for (auto& [name, placement] : placements) load_locked(name, placement);
@@ -197,7 +197,8 @@ engine::Status DirectShowInterface::initialize(const std::string& game_id, bool 
   engine::Status status = core_.initialize_locked(core_.direct, game_id, test_mode);
   if (!status) {
     for (const DirectShowListener& listener : core_.listeners_copy_locked())
-      if (listener.on_error) core_.queue.post([call = listener.on_error, message = status.error().message] { call(message); });
+      if (listener.on_error)
+        core_.queue.post([call = listener.on_error, message = status.error().message] { call(message); });
   }
   return status;
 }
@@ -219,8 +220,7 @@ void DirectShowInterface::show(const std::string& placement) {
   const std::vector<DirectShowListener> listeners = core_.listeners_copy_locked();
   if (!core_.direct.initialized) {
     for (const DirectShowListener& listener : listeners)
-      if (listener.on_error)
-        core_.queue.post([call = listener.on_error] { call("The video SDK is not initialised."); });
+      if (listener.on_error) core_.queue.post([call = listener.on_error] { call("The video SDK is not initialised."); });
     return;
   }
   auto start = [listeners, placement] {

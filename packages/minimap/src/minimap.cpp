@@ -49,8 +49,7 @@ void Wall::on_scene_handover(engine::Scene& previous) {
   MarkerList::in(scene()).walls.push_back(this);
 }
 
-void Minimap::show_dot(std::vector<Dot>& pool, std::size_t index, glm::vec2 at, glm::vec2 size,
-                       const glm::vec4& color) {
+void Minimap::show_dot(std::vector<Dot>& pool, std::size_t index, glm::vec2 at, glm::vec2 size, const glm::vec4& color) {
   if (pool.size() <= index) pool.resize(index + 1);
   Dot& dot = pool[index];
   if (dot.object.get() == nullptr || dot.rect.get() == nullptr || dot.image.get() == nullptr) {
@@ -142,7 +141,6 @@ void Minimap::late_update() {
   for (std::size_t i = walls_shown_; i < wall_dots_.size(); ++i) {
     if (engine::Object* o = wall_dots_[i].object.get()) o->set_active(false);
   }
-
 }
 
 }  // namespace minimap

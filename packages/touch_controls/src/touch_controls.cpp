@@ -22,7 +22,8 @@ namespace {
 // A finger that lands on a button belongs to the button, not to a control's zone.
 bool on_button(engine::Scene& scene, glm::vec2 px) {
   const engine::Object* hit = engine::UiSystem::in(scene).hit_test(px);
-  return hit != nullptr && (hit->get_in_parent<engine::Button>() != nullptr || hit->get_in_parent<engine::Slider>() != nullptr);
+  return hit != nullptr &&
+         (hit->get_in_parent<engine::Button>() != nullptr || hit->get_in_parent<engine::Slider>() != nullptr);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 namespace {
 
-using engine::AnimatorController;
 using engine::Animator;
+using engine::AnimatorController;
 using engine::ConditionMode;
 using engine::Object;
 using engine::ParameterKind;
@@ -38,17 +38,18 @@ std::shared_ptr<AnimatorController> rig(std::vector<std::string>* entries) {
     s.behaviours.push_back([entries] { return std::make_unique<CountEntries>(entries); });
     return s;
   };
-  c->states = {counted("Idle", 1.0f, true), counted("Walk", 0.8f, true), counted("Inspect", 0.5f),
-               counted("Fire", 0.4f), counted("Reload Open", 0.5f), counted("Inser Shell", 0.3f),
+  c->states = {counted("Idle", 1.0f, true),  counted("Walk", 0.8f, true),  counted("Inspect", 0.5f),
+               counted("Fire", 0.4f),        counted("Reload Open", 0.5f), counted("Inser Shell", 0.3f),
                counted("Reload Close", 0.4f)};
   c->states[3].pose = {{"Barrel", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, -0.1f}, {-10, 0, 0}}, {1.0f, {0, 0, 0}}}}};
   c->states[1].pose = {{"Barrel", {{0.0f, {0.2f, 0, 0}}, {1.0f, {0.2f, 0, 0}}}}};  // Walk holds the barrel aside
   // A kick of the barrel up and back, 0.4 s long, peaking half way.
-  c->overlays = {{.name = "Kick", .length_seconds = 0.4f,
+  c->overlays = {{.name = "Kick",
+                  .length_seconds = 0.4f,
                   .pose = {{"Barrel", {{0.0f, {}, {}}, {0.5f, {0, 0.1f, 0}, {-20, 0, 0}}, {1.0f, {}, {}}}}}}};
   auto when = [](std::string from, std::string to, engine::Condition condition, float blend) {
-    return engine::AnimTransition{.from = std::move(from), .to = std::move(to), .conditions = {std::move(condition)},
-                                  .blend_seconds = blend};
+    return engine::AnimTransition{
+        .from = std::move(from), .to = std::move(to), .conditions = {std::move(condition)}, .blend_seconds = blend};
   };
   auto after = [](std::string from, std::string to) {
     return engine::AnimTransition{.from = std::move(from), .to = std::move(to), .exit_time = 1.0f, .blend_seconds = 0.0f};
@@ -138,9 +139,10 @@ TEST(Animator, ExitTimeTransitionsRunAThreeStateReloadChainBackToIdle) {
     seen.push_back(f.anim->current_state());
   }
   // 0.5 s open, 0.3 s shell, 0.4 s close (each left in the frame its time reaches 1).
-  const std::vector<std::string> expected = {
-      "Reload Open", "Reload Open", "Reload Open", "Reload Open", "Reload Open", "Inser Shell", "Inser Shell",
-      "Inser Shell", "Reload Close", "Reload Close", "Reload Close", "Reload Close", "Idle", "Idle", "Idle", "Idle"};
+  const std::vector<std::string> expected = {"Reload Open",  "Reload Open",  "Reload Open",  "Reload Open",
+                                             "Reload Open",  "Inser Shell",  "Inser Shell",  "Inser Shell",
+                                             "Reload Close", "Reload Close", "Reload Close", "Reload Close",
+                                             "Idle",         "Idle",         "Idle",         "Idle"};
   EXPECT_EQ(seen, expected);
 }
 
@@ -230,8 +232,8 @@ TEST(Animator, UnknownNamesAreReportedOnceAndChangeNothing) {
   f.t.frame(0.1);
   EXPECT_TRUE(f.anim->is_state("Idle"));
   const auto lines = capture.lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.find("'Aim'") != std::string::npos; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.find("'Aim'") != std::string::npos; }), 1);
   EXPECT_TRUE(capture.contains(engine::LogLevel::error, "controller 'rig' has no state 'Jump'"));
   EXPECT_TRUE(capture.contains(engine::LogLevel::error, "no state 'Holster'"));
   EXPECT_TRUE(capture.contains(engine::LogLevel::error, "no trigger parameter 'Walk'"));

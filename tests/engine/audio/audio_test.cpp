@@ -184,11 +184,11 @@ TEST(Audio, TheMasterVolumeScalesTheWholeMixAndStaysInRange) {
 }
 
 TEST(Audio, TheGamesSoundsAreDistinct) {
-  const ClipPtr clips[] = {engine::synth::shot(),    engine::synth::click(),  engine::synth::footstep(),
-                           engine::synth::reload(),  engine::synth::growl(),  engine::synth::cleared_jingle(),
-                           engine::synth::failed_sting(), engine::synth::explosion(), engine::synth::shot_heavy(),
-                           engine::synth::shot_light(), engine::synth::rocket_launch(), engine::synth::strike(),
-                           engine::synth::hurt(),    engine::synth::kill()};
+  const ClipPtr clips[] = {engine::synth::shot(),         engine::synth::click(),         engine::synth::footstep(),
+                           engine::synth::reload(),       engine::synth::growl(),         engine::synth::cleared_jingle(),
+                           engine::synth::failed_sting(), engine::synth::explosion(),     engine::synth::shot_heavy(),
+                           engine::synth::shot_light(),   engine::synth::rocket_launch(), engine::synth::strike(),
+                           engine::synth::hurt(),         engine::synth::kill()};
   for (const ClipPtr& c : clips) {
     SCOPED_TRACE(c->name);
     ASSERT_FALSE(c->samples.empty());
@@ -227,7 +227,7 @@ TEST(Audio, EachMusicLoopRunsIntoItsStartWithoutAGap) {
     f.source->loop = true;
     f.source->play();
     const int length = static_cast<int>(m.size());
-    f.mix(length - 2205);  // up to 50 ms before the end
+    f.mix(length - 2205);             // up to 50 ms before the end
     const auto across = f.mix(4410);  // the 100 ms around the wrap
     double before = 0.0;
     double after = 0.0;

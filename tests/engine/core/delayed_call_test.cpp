@@ -12,7 +12,7 @@ using test::Journal;
 
 class Caller : public engine::Component {
  public:
-  std::vector<double> fired_at;   // game time of each call
+  std::vector<double> fired_at;  // game time of each call
   std::vector<std::int64_t> fired_in_frame;
   void fire() {
     fired_at.push_back(engine().clock().time_seconds());
@@ -43,11 +43,11 @@ TEST(DelayedCalls, RunInTheFirstFrameAtOrAfterTheirDueTime) {
     double expected_time;
   };
   const Case cases[] = {
-      {1.5, 0.1, 1.5},     // due exactly on a frame
-      {1.5, 0.4, 1.6},     // due between frames: the frame after
+      {1.5, 0.1, 1.5},       // due exactly on a frame
+      {1.5, 0.4, 1.6},       // due between frames: the frame after
       {1.5, 1.0 / 60, 1.5},  // 90 frames of 1/60 s reach 1.5 s exactly
-      {0.0, 0.1, 0.1},     // no delay: the next frame
-      {-3.0, 0.1, 0.1},    // a negative delay acts as none
+      {0.0, 0.1, 0.1},       // no delay: the next frame
+      {-3.0, 0.1, 0.1},      // a negative delay acts as none
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("delay " + std::to_string(c.delay) + " frames of " + std::to_string(c.frame_seconds));

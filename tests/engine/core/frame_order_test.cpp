@@ -48,8 +48,8 @@ TEST(FrameOrder, FirstFramesCallEveryPhaseInOrder) {
 
   j.clear();
   t.frame(0.02);  // exactly one fixed step
-  EXPECT_EQ(j, (Journal{"A:start", "B:start", "B:sequence-begin", "A:fixed", "B:fixed", "A:update", "B:update",
-                        "B:delayed", "A:late", "B:late", "render"}));
+  EXPECT_EQ(j, (Journal{"A:start", "B:start", "B:sequence-begin", "A:fixed", "B:fixed", "A:update", "B:update", "B:delayed",
+                        "A:late", "B:late", "render"}));
 
   j.clear();
   t.frame(0.01);  // no fixed step is due yet
@@ -71,8 +71,8 @@ class Spawner : public Recorder {
   }
   void spawn(const std::string& child_name) {
     Journal* journal = &this->journal();
-    scene().instantiate({child_name, [journal, child_name](Object& root) { root.add<Recorder>(*journal, child_name); }},
-                        {}, glm::quat(1, 0, 0, 0));
+    scene().instantiate({child_name, [journal, child_name](Object& root) { root.add<Recorder>(*journal, child_name); }}, {},
+                        glm::quat(1, 0, 0, 0));
   }
 
  private:
@@ -97,9 +97,7 @@ TEST(FrameOrder, StartComesBeforeTheFirstUpdateAlsoForSpawnedComponents) {
     Journal j;  // outlives the engine: components write to it until they go
     test::TestEngine t;
     Journal filtered;
-    t.load([&](Scene& s) {
-      s.create_object("p").add<Spawner>(j, "P", c.spawn_in_awake);
-    });
+    t.load([&](Scene& s) { s.create_object("p").add<Spawner>(j, "P", c.spawn_in_awake); });
     auto only_start_update_awake = [&] {
       filtered.clear();
       for (const auto& line : j) {
@@ -185,11 +183,11 @@ TEST(FrameOrder, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
     int expected_fixed_steps;
   };
   const Case cases[] = {
-      {1.0, 10, 0.1, 50},   // 1 s of game time
-      {0.5, 10, 0.1, 25},   // half speed
-      {0.0, 10, 0.1, 0},    // time stands still
-      {1.0, 3, 0.01, 1},    // 0.03 s: one step, 0.01 s carried over
-      {2.0, 1, 0.25, 25},   // a long frame at double speed catches up in one frame
+      {1.0, 10, 0.1, 50},  // 1 s of game time
+      {0.5, 10, 0.1, 25},  // half speed
+      {0.0, 10, 0.1, 0},   // time stands still
+      {1.0, 3, 0.01, 1},   // 0.03 s: one step, 0.01 s carried over
+      {2.0, 1, 0.25, 25},  // a long frame at double speed catches up in one frame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("time scale " + std::to_string(c.time_scale));

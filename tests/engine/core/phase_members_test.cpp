@@ -71,7 +71,12 @@ TEST(PhaseMembers, ChangesByAnEarlierComponentInTheSamePhaseCountAtOnce) {
       {"nothing changes", [](Fixture&) {}, 1, 1},
       {"a disabled", [](Fixture& f) { f.a->set_enabled(false); }, 0, 1},
       {"b's object deactivated", [](Fixture& f) { f.b_object->set_active(false); }, 1, 0},
-      {"both disabled", [](Fixture& f) { f.a->set_enabled(false); f.b->set_enabled(false); }, 0, 0},
+      {"both disabled",
+       [](Fixture& f) {
+         f.a->set_enabled(false);
+         f.b->set_enabled(false);
+       },
+       0, 0},
   };
   for (const Case& c : cases) {
     Fixture f;

@@ -372,16 +372,27 @@ TEST(Transforms, AKeptWorldTransformFollowsEveryMoveOfTheObjectOrItsParents) {
   };
   const glm::quat turn = glm::angleAxis(glm::radians(35.0f), glm::normalize(glm::vec3(1, 2, 0.5f)));
   const Case cases[] = {
-      {"the root moves", [](Object& r, Object&, Object&, Object&) { r.set_local_position({4, -1, 2}); }},
+      {"the root moves",
+       [](Object& r, Object&, Object&, Object&) {
+         r.set_local_position({4, -1, 2});
+       }},
       {"the root turns", [&](Object& r, Object&, Object&, Object&) { r.set_local_rotation(turn); }},
-      {"the root grows", [](Object& r, Object&, Object&, Object&) { r.set_local_scale({2, 1, 0.5f}); }},
-      {"the arm is placed in the world", [](Object&, Object& a, Object&, Object&) { a.set_position({7, 7, 7}); }},
+      {"the root grows",
+       [](Object& r, Object&, Object&, Object&) {
+         r.set_local_scale({2, 1, 0.5f});
+       }},
+      {"the arm is placed in the world",
+       [](Object&, Object& a, Object&, Object&) {
+         a.set_position({7, 7, 7});
+       }},
       {"the arm is turned in the world", [&](Object&, Object& a, Object&, Object&) { a.set_rotation(turn); }},
       {"the hand moves to another parent", [](Object&, Object&, Object& h, Object& o) { h.set_parent(&o); }},
-      {"the hand moves to another parent in place",
-       [](Object&, Object&, Object& h, Object& o) { h.set_parent(&o, false); }},
+      {"the hand moves to another parent in place", [](Object&, Object&, Object& h, Object& o) { h.set_parent(&o, false); }},
       {"the hand becomes a root", [](Object&, Object&, Object& h, Object&) { h.set_parent(nullptr); }},
-      {"another tree moves", [](Object&, Object&, Object&, Object& o) { o.set_local_position({-3, 0, 9}); }},
+      {"another tree moves",
+       [](Object&, Object&, Object&, Object& o) {
+         o.set_local_position({-3, 0, 9});
+       }},
       {"the arm moves, then the root",
        [&](Object& r, Object& a, Object&, Object&) {
          a.set_local_position({0, 3, 0});

@@ -15,9 +15,7 @@ class Sequencer : public engine::Component {
   bool hold = true;
   int while_tests = 0;
 
-  void note(const std::string& what) {
-    journal.push_back(what + "@" + std::to_string(engine().clock().frame_count()));
-  }
+  void note(const std::string& what) { journal.push_back(what + "@" + std::to_string(engine().clock().frame_count())); }
   Sequence wait_zero() {
     note("before");
     co_await engine::wait_seconds(0.0);
@@ -137,8 +135,7 @@ TEST(Sequences, WaitingForAnotherSequenceResumesTheMomentItFinishes) {
   Fixture f;
   f.s->start_sequence(f.s->parent());
   f.t.frames(10);
-  EXPECT_EQ(f.s->journal,
-            (std::vector<std::string>{"parent-begin@1", "child-begin@1", "child-end@6", "parent-end@6"}));
+  EXPECT_EQ(f.s->journal, (std::vector<std::string>{"parent-begin@1", "child-begin@1", "child-end@6", "parent-end@6"}));
 
   Fixture g;
   g.s->start_sequence(g.s->parent_of_instant());

@@ -18,10 +18,8 @@ TEST(Input, KeysArePressedHeldAndReleasedPerFrame) {
     bool pressed, held, released;
   };
   const Case cases[] = {
-      {"a press", {true}, false, true, true, false},
-      {"a tap inside one frame", {true, false}, false, true, false, true},
-      {"a release", {false}, true, false, false, true},
-      {"a repeat of a held key", {true}, true, false, true, false},
+      {"a press", {true}, false, true, true, false},    {"a tap inside one frame", {true, false}, false, true, false, true},
+      {"a release", {false}, true, false, false, true}, {"a repeat of a held key", {true}, true, false, true, false},
       {"nothing", {}, true, false, true, false},
   };
   for (const Case& c : cases) {
@@ -53,8 +51,8 @@ TEST(Input, PointerAxesAreThisFramesMovement) {
   Input input;
   input.pointer_move({100, 100});
   input.begin_frame();
-  input.pointer_move({130, 80});   // right 30, up 20
-  input.pointer_delta({10, 0});    // relative mode adds without moving
+  input.pointer_move({130, 80});  // right 30, up 20
+  input.pointer_delta({10, 0});   // relative mode adds without moving
   input.begin_frame();
   EXPECT_FLOAT_EQ(input.axis("Mouse X"), 4.0f);
   EXPECT_FLOAT_EQ(input.axis("Mouse Y"), 2.0f);

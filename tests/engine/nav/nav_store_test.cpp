@@ -58,7 +58,8 @@ struct MapRun {
 class KeptMeshes : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = test::scratch_path(std::string("navstore-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+    folder_ = test::scratch_path(std::string("navstore-") + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                  .string();
     fs::remove_all(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -37,9 +37,9 @@ Object& box(Scene& s, const std::string& name, glm::vec3 at, std::uint32_t layer
 TEST(Overlap, ASphereFindsWhatItTouchesOrOverlapsAndWhatTheMaskLetsThrough) {
   test::TestEngine t;
   t.load([](Scene& s) {
-    box(s, "inside", {0, 0, 0});          // the centre is in it
-    box(s, "touching", {2.49f, 0, 0});    // its face 0.01 inside the radius of 2
-    box(s, "outside", {0, 0, 3.0f});      // its face 0.5 beyond
+    box(s, "inside", {0, 0, 0});        // the centre is in it
+    box(s, "touching", {2.49f, 0, 0});  // its face 0.01 inside the radius of 2
+    box(s, "outside", {0, 0, 3.0f});    // its face 0.5 beyond
     box(s, "other layer", {0, 1.5f, 0}, 2);
     Object& trigger = s.create_object("trigger");
     trigger.set_local_position({-1.5f, 0, 0});

@@ -38,7 +38,10 @@ class Probe : public engine::Component, public engine::ContactListener {
   void on_trigger_stay(Collider& other) override { events.push_back("tstay:" + other.object().name()); }
   void on_trigger_exit(Collider& other) override { events.push_back("exit:" + other.object().name()); }
   int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
-  void clear() { events.clear(); begins.clear(); }
+  void clear() {
+    events.clear();
+    begins.clear();
+  }
 };
 
 Object& floor_box(Scene& s, const std::string& name, glm::vec3 center, glm::vec3 size) {

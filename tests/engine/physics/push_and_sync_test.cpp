@@ -289,7 +289,11 @@ TEST(PhysicsPush, OnlyTheBodiesAndPartsThatMovedArePushed) {
       {"nothing moved", [] {}, 0, 1},
       {"one arm swung", [&] { root->find_child("ArmL")->set_local_rotation(swing(20)); }, 0, 2},
       {"the same arm left where it is", [&] { root->find_child("ArmL")->set_local_rotation(swing(20)); }, 0, 1},
-      {"the body walked", [&] { root->set_local_position({0, 0, 0.1f}); }, 1, 1},
+      {"the body walked",
+       [&] {
+         root->set_local_position({0, 0, 0.1f});
+       },
+       1, 1},
       {"the body turned and two legs swung",
        [&] {
          root->set_local_rotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
@@ -297,10 +301,12 @@ TEST(PhysicsPush, OnlyTheBodiesAndPartsThatMovedArePushed) {
          root->find_child("LegR")->set_local_rotation(swing(-10));
        },
        1, 3},
-      {"both bodies walked", [&] {
+      {"both bodies walked",
+       [&] {
          root->set_local_position({0, 0, 0.2f});
          still->set_local_position({5, 0, 0.1f});
-       }, 2, 1},
+       },
+       2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -349,18 +355,18 @@ TEST(PhysicsSync, NewBodiesAmongManyStaticCollidersTakeTheirOwnCollidersAndNoOth
   for (int wave = 0; wave < 5; ++wave) {
     for (int k = 0; k < 10; ++k) {
       const float x = static_cast<float>(wave * 10 + k) * 2.0f;
-      spawned.push_back(&t.scene().instantiate(
-          engine::Template{"walker", [](Object& root) {
-                             Scene& s = root.scene();
-                             root.add<RigidBody>().kinematic = true;
-                             Object& head = s.create_object("Head", &root);
-                             head.set_local_position({0, 1.68f, 0});
-                             head.add<Collider>(SphereShape{0.19f});
-                             Object& body = s.create_object("Body", &root);
-                             body.set_local_position({0, 1.15f, 0});
-                             body.add<Collider>(BoxShape{{0.5f, 0.75f, 0.34f}});
-                           }},
-          {x, 0, 0}, glm::quat(1, 0, 0, 0)));
+      spawned.push_back(&t.scene().instantiate(engine::Template{"walker",
+                                                                [](Object& root) {
+                                                                  Scene& s = root.scene();
+                                                                  root.add<RigidBody>().kinematic = true;
+                                                                  Object& head = s.create_object("Head", &root);
+                                                                  head.set_local_position({0, 1.68f, 0});
+                                                                  head.add<Collider>(SphereShape{0.19f});
+                                                                  Object& body = s.create_object("Body", &root);
+                                                                  body.set_local_position({0, 1.15f, 0});
+                                                                  body.add<Collider>(BoxShape{{0.5f, 0.75f, 0.34f}});
+                                                                }},
+                                               {x, 0, 0}, glm::quat(1, 0, 0, 0)));
     }
     t.frame(kStep);
   }

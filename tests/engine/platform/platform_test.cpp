@@ -18,9 +18,9 @@ TEST(Platform, OnlyPlainAddressesWithASchemeAreOpened) {
       {"itms-apps://apps.example.com/app/id1", true},
       {"", false},
       {"no-scheme-here", false},
-      {"--help", false},                            // would read as an option of the opener
+      {"--help", false},  // would read as an option of the opener
       {"-https://x", false},
-      {"https://example.org/a b", false},           // a space splits nothing here, but is not an address
+      {"https://example.org/a b", false},  // a space splits nothing here, but is not an address
       {"https://example.org/\nrm -rf /", false},
       {"https:", false},
       {"1http://x", false},

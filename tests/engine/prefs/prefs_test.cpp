@@ -38,8 +38,12 @@ TEST_F(PrefsFile, AFreshStoreReadsZeroForEveryKeyAndCreatesItsFolder) {
 TEST_F(PrefsFile, ValuesWrittenInOneProcessAreReadInTheNext) {
   SKIP_WITHOUT_PROCESSES();
   const std::pair<const char*, std::int32_t> values[] = {
-      {"GameScore", 5100}, {"lock12", 1}, {"weapon3", 1}, {"Lock12", -7},  // keys are case-sensitive
-      {"max", std::numeric_limits<std::int32_t>::max()}, {"min", std::numeric_limits<std::int32_t>::min()},
+      {"GameScore", 5100},
+      {"lock12", 1},
+      {"weapon3", 1},
+      {"Lock12", -7},  // keys are case-sensitive
+      {"max", std::numeric_limits<std::int32_t>::max()},
+      {"min", std::numeric_limits<std::int32_t>::min()},
       {"key with 'quotes'; DROP TABLE prefs; --", 3},
   };
   const pid_t child = fork();
@@ -177,8 +181,9 @@ TEST_F(PrefsFile, AStoreWithTheWrongTableIsRefusedWithItsReasonAndLeftByteForByt
        "does not have exactly the columns 'key' and 'value'"},
       {"swapped types", id + "CREATE TABLE prefs (key INTEGER PRIMARY KEY, value TEXT);",
        "wrong kinds of data (key INTEGER, value TEXT"},
-      {"a trigger", id + "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); CREATE TABLE seen (k TEXT);"
-                         "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN INSERT INTO seen VALUES (new.key); END;",
+      {"a trigger",
+       id + "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); CREATE TABLE seen (k TEXT);"
+            "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN INSERT INTO seen VALUES (new.key); END;",
        "has triggers"},
       {"a table without a key, in WAL mode", id + "PRAGMA journal_mode = WAL; CREATE TABLE prefs (key TEXT, value INTEGER);",
        "has no unique key on 'key'"},
@@ -261,8 +266,8 @@ TEST_F(PrefsFile, AFolderInPlaceOfTheStoreIsRefused) {
 TEST(DataDir, ComesFromTheFlagThenXdgDataHomeThenHome) {
   struct Case {
     const char* flag;
-    const char* xdg;   // nullptr: unset
-    const char* home;  // nullptr: unset
+    const char* xdg;       // nullptr: unset
+    const char* home;      // nullptr: unset
     const char* expected;  // nullptr: an error
   };
   const Case cases[] = {

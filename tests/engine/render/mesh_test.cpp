@@ -91,8 +91,8 @@ TEST(Meshes, ATubeWithRoundedEndsIsClosedAndEnclosesAboutItsCapsule) {
 TEST(Meshes, ATubeLeftOpenAtAnEndIsOpenThere) {
   const auto open = engine::meshes::tube({{0, 0, 0}, {0, 1, 0}}, {0.1f, 0.1f}, 8, {}, "open start");
   EXPECT_FALSE(watertight(*open));
-  const auto closed = engine::meshes::tube({{0, 0, 0}, {0, 1, 0}}, {0.1f, 0.1f}, 8,
-                                           {.round_start = true, .round_end = true}, "closed");
+  const auto closed = engine::meshes::tube({{0, 0, 0}, {0, 1, 0}}, {0.1f, 0.1f}, 8, {.round_start = true, .round_end = true},
+                                           "closed");
   EXPECT_GT(engine::meshes::triangle_count(*closed), engine::meshes::triangle_count(*open));
 }
 

@@ -206,10 +206,13 @@ TEST(RenderSmoke, AMaskCutsTheUiAtItsRectOnScreen) {
     bool green;
     const char* where;
   };
-  const Probe probes[] = {{150, 90, true, "inside"},   {101, 51, true, "just inside the top left"},
+  const Probe probes[] = {{150, 90, true, "inside"},
+                          {101, 51, true, "just inside the top left"},
                           {198, 128, true, "just inside the bottom right"},
-                          {50, 90, false, "left"},     {250, 90, false, "right"},
-                          {150, 20, false, "above"},   {150, 160, false, "below"}};
+                          {50, 90, false, "left"},
+                          {250, 90, false, "right"},
+                          {150, 20, false, "above"},
+                          {150, 160, false, "below"}};
   for (const Probe& p : probes) {
     EXPECT_EQ(pixel(rgba, p.x, p.y).g > 0.8f, p.green) << p.where;
   }

@@ -29,8 +29,7 @@ constexpr engine::Surface kSurface = engine::Surface::brick;
 
 struct Folder {
   fs::path path;
-  explicit Folder(const std::string& name)
-      : path(test::fresh_folder("texture-store-" + name)) {}
+  explicit Folder(const std::string& name) : path(test::fresh_folder("texture-store-" + name)) {}
   ~Folder() {
     std::error_code ec;
     fs::remove_all(path, ec);

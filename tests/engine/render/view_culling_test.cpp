@@ -161,9 +161,8 @@ TEST(ViewCulling, TheSunsShadowBoxKeepsCastersOutOfViewAndLeavesOutWhatCastsNone
 }
 
 TEST(LevelOfDetail, EachRoundMeshHasCoarserCopiesOfTheSameSize) {
-  for (const engine::MeshPtr& mesh : {engine::meshes::sphere(), engine::meshes::low_sphere(),
-                                      engine::meshes::capsule(), engine::meshes::low_capsule(),
-                                      engine::meshes::cylinder()}) {
+  for (const engine::MeshPtr& mesh : {engine::meshes::sphere(), engine::meshes::low_sphere(), engine::meshes::capsule(),
+                                      engine::meshes::low_capsule(), engine::meshes::cylinder()}) {
     ASSERT_EQ(mesh->coarser.size(), 2u) << mesh->name;
     const engine::BoundingSphere full = engine::bounds_of(*mesh);
     std::size_t triangles = mesh->indices.size();
@@ -195,16 +194,16 @@ TEST(LevelOfDetail, ALevelChangesAtItsBoundaryGoingOutAndOnlyPastTheMarginComing
   } walk[] = {
       {t0 * 2.0f, 0},
       {t0 * 1.01f, 0},
-      {t0 * 0.99f, 1},                           // just below the first boundary: coarser
-      {t0 * 1.05f, 1},                           // back just above it: held, within the margin
-      {t0 * (margin + 0.01f), 0},                // clear of the margin: finer again
-      {t1 * 0.99f, 2},                           // straight down two levels
+      {t0 * 0.99f, 1},             // just below the first boundary: coarser
+      {t0 * 1.05f, 1},             // back just above it: held, within the margin
+      {t0 * (margin + 0.01f), 0},  // clear of the margin: finer again
+      {t1 * 0.99f, 2},             // straight down two levels
       {t1 * 1.05f, 2},
       {t1 * (margin + 0.01f), 1},
       {t0 * (margin + 0.01f), 0},
       {t0 * 0.5f, 1},
       {t1 * 0.1f, 2},
-      {t0 * 3.0f, 0},                            // straight up two levels
+      {t0 * 3.0f, 0},  // straight up two levels
   };
   int level = 0;
   for (const auto& step : walk) {

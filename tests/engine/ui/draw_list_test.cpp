@@ -205,7 +205,8 @@ TEST(DrawList, TextMakesOneQuadPerVisibleGlyphAlignedInItsRect) {
     float first_left;  // where the first glyph's quad starts
   };
   // "AB C" at 36 (half the baked size): 20 + 20 + 10 + 20 = 70 wide; each glyph starts 1 after the pen.
-  const Case cases[] = {{engine::Text::Align::left, 101.0f}, {engine::Text::Align::center, 300.0f - 35.0f + 1.0f},
+  const Case cases[] = {{engine::Text::Align::left, 101.0f},
+                        {engine::Text::Align::center, 300.0f - 35.0f + 1.0f},
                         {engine::Text::Align::right, 500.0f - 70.0f + 1.0f}};
   for (const Case& c : cases) {
     CanvasFixture f;
@@ -287,7 +288,7 @@ TEST(DrawList, CommandsFollowTheTreeAndChangeOnlyWithTheTexture) {
   picture->rgba.assign(16, 200);
   Object& panel = f.widget("panel", {{0, 0}, {600, 400}});
   panel.add<Image>().color = {0, 0, 0, 0.5f};
-  f.widget("frame", {{10, 10}, {590, 390}}, &panel).add<Image>();       // white again: same command
+  f.widget("frame", {{10, 10}, {590, 390}}, &panel).add<Image>();  // white again: same command
   f.widget("icon", {{20, 20}, {84, 84}}, &panel).add<Image>().texture = picture;
   f.widget("title", {{100, 20}, {500, 60}}, &panel).add<engine::Text>().text = "Shop";
   Object& buy = f.widget("buy", {{100, 300}, {300, 360}}, &panel);
@@ -300,8 +301,8 @@ TEST(DrawList, CommandsFollowTheTreeAndChangeOnlyWithTheTexture) {
   hidden.set_active(false);
 
   const DrawList list = f.draw();
-  const std::vector<DrawTexture> want = {DrawTexture::white(), DrawTexture::of(picture), DrawTexture::font_atlas(),
-                                         DrawTexture::white(),  DrawTexture::font_atlas(), DrawTexture::of(picture)};
+  const std::vector<DrawTexture> want = {DrawTexture::white(), DrawTexture::of(picture),  DrawTexture::font_atlas(),
+                                         DrawTexture::white(), DrawTexture::font_atlas(), DrawTexture::of(picture)};
   ASSERT_EQ(list.commands().size(), want.size());
   std::uint32_t next = 0;
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -357,8 +358,8 @@ TEST(DrawList, AMaskClipsItsChildrenAndDropsWhatLiesWhollyOutside) {
   Object& list_view = f.widget("list", mask_rect);
   list_view.add<Image>();  // its own image is not clipped by its mask
   list_view.add<engine::RectMask>();
-  Object& content = f.widget("content", {{0, -50}, {200, 450}}, &list_view);  // scrolled up by 50
-  f.widget("row0", {{0, 30}, {200, 70}}, &content).add<Image>().color = {1, 0, 0, 1};     // cut at the top
+  Object& content = f.widget("content", {{0, -50}, {200, 450}}, &list_view);             // scrolled up by 50
+  f.widget("row0", {{0, 30}, {200, 70}}, &content).add<Image>().color = {1, 0, 0, 1};    // cut at the top
   f.widget("row1", {{0, 100}, {200, 140}}, &content).add<Image>().color = {0, 1, 0, 1};  // inside
   f.widget("row2", {{0, 300}, {200, 340}}, &content).add<Image>().color = {0, 0, 1, 1};  // wholly below
   Object& inner = f.widget("inner", {{50, 150}, {250, 400}}, &content);

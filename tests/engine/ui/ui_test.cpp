@@ -387,7 +387,8 @@ TEST(Minimap, WallsShowAsDotsTurnedWithThePlayerAndTheHeadingPointsUp) {
   EXPECT_GT(r.size().y, 30.0f);
   const Object* nose = map->object().find_child("MinimapHeading");
   ASSERT_NE(nose, nullptr);
-  EXPECT_LT(nose->get<engine::RectTransform>()->rect().center().y, map->object().get<engine::RectTransform>()->rect().center().y)
+  EXPECT_LT(nose->get<engine::RectTransform>()->rect().center().y,
+            map->object().get<engine::RectTransform>()->rect().center().y)
       << "the heading points up, where the player looks";
 }
 

@@ -183,8 +183,8 @@ TEST(AdSdk, AFlakyNetworkFillsAboutHalfTheLoadsTheSameWayForTheSameSeed) {
 
 TEST(AdUnits, EachFormatAndPhonePlatformHasItsOwnTestIdentifierAndOtherPlatformsNone) {
   std::vector<std::string> seen;
-  for (AdFormat format : {AdFormat::banner, AdFormat::interstitial, AdFormat::rewarded, AdFormat::rewarded_interstitial,
-                          AdFormat::native}) {
+  for (AdFormat format :
+       {AdFormat::banner, AdFormat::interstitial, AdFormat::rewarded, AdFormat::rewarded_interstitial, AdFormat::native}) {
     for (Platform platform : {Platform::android, Platform::ios}) {
       const std::string id = test_ad_unit_id(format, platform);
       EXPECT_FALSE(id.empty());
@@ -252,9 +252,8 @@ TEST(AdSdk, AnAppsOwnAdUnitLoadsOnceRegistered) {
 
 constexpr BannerSize kSizes[] = {BannerSize::banner, BannerSize::smart_banner, BannerSize::leaderboard,
                                  BannerSize::iab_banner, BannerSize::medium_rectangle};
-constexpr BannerPosition kPositions[] = {BannerPosition::top,         BannerPosition::bottom,
-                                         BannerPosition::center,      BannerPosition::top_right,
-                                         BannerPosition::top_left,    BannerPosition::bottom_right,
+constexpr BannerPosition kPositions[] = {BannerPosition::top,         BannerPosition::bottom,   BannerPosition::center,
+                                         BannerPosition::top_right,   BannerPosition::top_left, BannerPosition::bottom_right,
                                          BannerPosition::bottom_left, BannerPosition::custom};
 
 TEST(Banner, NamedSizesAreTheirDpScaledToTheScreen) {
@@ -280,8 +279,9 @@ TEST(Banner, EveryNamedSizeAtEveryNamedPositionIsDrawnWhereItsNameSays) {
     for (BannerPosition position : kPositions) {
       SCOPED_TRACE(std::string(banner_size_name(size)) + " at " + banner_position_name(position));
       SdkFixture f;
-      Banner banner(f.sdk, {.ad_unit_id = f.id(AdFormat::banner), .size = size, .position = position,
-                            .custom_x_dp = 40, .custom_y_dp = 70});
+      Banner banner(
+          f.sdk,
+          {.ad_unit_id = f.id(AdFormat::banner), .size = size, .position = position, .custom_x_dp = 40, .custom_y_dp = 70});
       banner.load({});
       EXPECT_TRUE(f.sdk.banners_on_screen(screen).empty()) << "nothing shows before the banner loads";
       f.advance(kProfile.load_latency_seconds);
@@ -511,10 +511,11 @@ TEST(RewardedAd, HandlersMayCallBackIntoTheSdkFromItsThread) {
   std::vector<bool> loaded_inside;
   auto ad = std::make_unique<RewardedAd>(f.sdk, f.id(AdFormat::rewarded));
   RewardedAd* raw = ad.get();
-  ad->set_events({.loaded = [&, raw] {
-                    std::lock_guard lock(mutex);
-                    loaded_inside.push_back(raw->is_loaded());
-                  },
+  ad->set_events({.loaded =
+                      [&, raw] {
+                        std::lock_guard lock(mutex);
+                        loaded_inside.push_back(raw->is_loaded());
+                      },
                   .failed_to_load = [&, raw](const std::string&) { raw->load({}); }});  // a retry from the SDK thread
   f.sdk.set_profile(parse_network_profile("never").value());
   ad->load({});

@@ -61,10 +61,10 @@ inline ads::AdEvents recording_events(Recorder& recorder, ads::AdSdk& sdk) {
 struct SdkFixture {
   explicit SdkFixture(ads::NetworkProfile profile = ads::default_profile(), std::uint64_t seed = 1)
       : clock(std::make_shared<ads::ManualClock>()),
-        sdk(ads::AdSdkDef{.profile = std::move(profile),
-                          .seed = seed,
-                          .clock = clock,
-                          .open_address = [this](const std::string& address) { opened.push_back(address); }}) {}
+        sdk(ads::AdSdkDef{
+            .profile = std::move(profile), .seed = seed, .clock = clock, .open_address = [this](const std::string& address) {
+              opened.push_back(address);
+            }}) {}
 
   // Moves the SDK's time on and waits until everything due has been delivered.
   void advance(double seconds) {

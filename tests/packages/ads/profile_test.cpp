@@ -72,18 +72,18 @@ TEST_P(BadProfiles, AreRefusedNamingTheItemAtFault) {
   EXPECT_NE(parsed.error().message.find(GetParam().error), std::string::npos) << parsed.error().message;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NetworkProfile, BadProfiles,
-    testing::Values(BadCase{"", "empty ads profile"}, BadCase{"sometimes", "unknown ads profile 'sometimes'"},
-                    BadCase{"fill=2", "'fill=2': a rate is from 0 to 1"},
-                    BadCase{"fill=half", "'fill=half': 'half' is not a number"},
-                    BadCase{"latency=-1", "'latency=-1': a latency is from 0 to 3600 seconds"},
-                    BadCase{"fill=", "'fill=': '' is not a number"},
-                    BadCase{"seconds=0", "'seconds=0': an ad lasts more than 0"},
-                    BadCase{"images=1.5", "images is a whole number"},
-                    BadCase{"stays_loaded=maybe", "stays_loaded is true, false, 1 or 0"},
-                    BadCase{"colour=red", "unknown key 'colour'"},
-                    BadCase{"latency=2,never", "a profile name comes first"},
-                    BadCase{"fill=nan", "'nan' is not a number"}));
+INSTANTIATE_TEST_SUITE_P(NetworkProfile, BadProfiles,
+                         testing::Values(BadCase{"", "empty ads profile"},
+                                         BadCase{"sometimes", "unknown ads profile 'sometimes'"},
+                                         BadCase{"fill=2", "'fill=2': a rate is from 0 to 1"},
+                                         BadCase{"fill=half", "'fill=half': 'half' is not a number"},
+                                         BadCase{"latency=-1", "'latency=-1': a latency is from 0 to 3600 seconds"},
+                                         BadCase{"fill=", "'fill=': '' is not a number"},
+                                         BadCase{"seconds=0", "'seconds=0': an ad lasts more than 0"},
+                                         BadCase{"images=1.5", "images is a whole number"},
+                                         BadCase{"stays_loaded=maybe", "stays_loaded is true, false, 1 or 0"},
+                                         BadCase{"colour=red", "unknown key 'colour'"},
+                                         BadCase{"latency=2,never", "a profile name comes first"},
+                                         BadCase{"fill=nan", "'nan' is not a number"}));
 
 }  // namespace

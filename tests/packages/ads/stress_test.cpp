@@ -77,12 +77,9 @@ TEST(AdsStress, ManyLoadsAndShowsWhileTheMainThreadRunsFrames) {
       }
     }
     if (screen_free && frame % 2 == 0 && video.placement_content().is_ready("rewardedVideo")) {
-      video.placement_content().show(*video.placement_content().content("rewardedVideo"),
-                                     {.on_finish = [&](ShowResult r) {
-                                       (r == ShowResult::finished  ? video_finished
-                                        : r == ShowResult::skipped ? video_skipped
-                                                                   : video_failed)++;
-                                     }});
+      video.placement_content().show(*video.placement_content().content("rewardedVideo"), {.on_finish = [&](ShowResult r) {
+        (r == ShowResult::finished ? video_finished : r == ShowResult::skipped ? video_skipped : video_failed)++;
+      }});
       ++video_shows;
     }
     // The player closes when offered and skips now and then.

@@ -32,8 +32,8 @@ struct VideoFixture {
 };
 
 TEST(VideoSdk, ThePlacementContentInterfaceExistsOnPhonesOnly) {
-  for (auto [platform, supported] : {std::pair{Platform::android, true}, std::pair{Platform::ios, true},
-                                     std::pair{Platform::other, false}}) {
+  for (auto [platform, supported] :
+       {std::pair{Platform::android, true}, std::pair{Platform::ios, true}, std::pair{Platform::other, false}}) {
     VideoFixture f({.platform = platform});
     EXPECT_EQ(f.sdk.placement_content().is_supported(), supported);
     const engine::Status status = f.sdk.placement_content().initialize(kGameId, true);
@@ -100,10 +100,11 @@ TEST_P(ShowResults, ReachTheFinishCallbackOnTheMainThread) {
   bool on_main = true;
   f.sdk.placement_content().show(*f.sdk.placement_content().content("rewardedVideo"),
                                  {.on_start = [&] { heard.push_back("start"); },
-                                  .on_finish = [&](ShowResult result) {
-                                    heard.push_back(show_result_name(result));
-                                    on_main = on_main && std::this_thread::get_id() == main;
-                                  }});
+                                  .on_finish =
+                                      [&](ShowResult result) {
+                                        heard.push_back(show_result_name(result));
+                                        on_main = on_main && std::this_thread::get_id() == main;
+                                      }});
   EXPECT_TRUE(heard.empty()) << "callbacks wait for the main thread's next frame";
   f.frame(c.watch);
   ASSERT_TRUE(f.sdk.is_showing_full_screen());
@@ -118,11 +119,11 @@ TEST_P(ShowResults, ReachTheFinishCallbackOnTheMainThread) {
   EXPECT_FALSE(f.sdk.is_showing_full_screen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    VideoSdk, ShowResults,
-    testing::Values(ResultCase{"watched_to_the_end", FullScreenControl::close, kSeconds, ShowResult::finished},
-                    ResultCase{"skipped", FullScreenControl::skip, 1.0, ShowResult::skipped}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(VideoSdk, ShowResults,
+                         testing::Values(ResultCase{"watched_to_the_end", FullScreenControl::close, kSeconds,
+                                                    ShowResult::finished},
+                                         ResultCase{"skipped", FullScreenControl::skip, 1.0, ShowResult::skipped}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(VideoSdk, AShowThatCannotPlayFinishesAsFailed) {
   VideoFixture f({.profile = parse_network_profile("show_fail=1").value()});

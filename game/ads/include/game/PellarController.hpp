@@ -34,7 +34,7 @@ class PellarController : public engine::Component {
   std::string Andriod_Intertisial_ID;
   std::string Andriod_Rewarded_ID;  // the rewarded interstitial uses it too
   std::string Andriod_NativeAD_ID;
-  std::string Andriod_VantuAD_ID;   // the second network's game identifier
+  std::string Andriod_VantuAD_ID;  // the second network's game identifier
   std::string IOS_App_ID;
   std::string IOS_Banner_ID;
   std::string IOS_Intertisial_ID;
@@ -77,8 +77,8 @@ class PellarController : public engine::Component {
   void RequestAndLoadRewardedInterstitialAd();
   void ShowRewardedInterstitialAd();
   static constexpr std::int32_t kVideoRewardCoins = 50;  // a video watched to its end, either network
-  void GivenRewardVantu();                      // kVideoRewardCoins; main thread
-  void OnRewardVideoCompleted(int rewardgiven);  // kVideoRewardCoins whatever the argument; main thread
+  void GivenRewardVantu();                               // kVideoRewardCoins; main thread
+  void OnRewardVideoCompleted(int rewardgiven);          // kVideoRewardCoins whatever the argument; main thread
 
   // The platform the identifiers are chosen for (the engine's platform kind).
   ads::Platform platform() const;

@@ -6,10 +6,10 @@
 
 namespace game::keys {
 
-inline constexpr const char* kGameScore = "GameScore";       // coin balance
-inline constexpr const char* kSelectWeapon = "select_Weapon";  // weapon number to equip
+inline constexpr const char* kGameScore = "GameScore";           // coin balance
+inline constexpr const char* kSelectWeapon = "select_Weapon";    // weapon number to equip
 inline constexpr const char* kLevelSelection = "levelSlection";  // 1: the menu opens on the level list
-inline constexpr const char* kReward = "Reward";             // sum of rewarded-ad amounts
+inline constexpr const char* kReward = "Reward";                 // sum of rewarded-ad amounts
 
 // "lock"+N: 1 when level N is unlocked. [Limit: N >= 0]
 inline std::string lock(int level) { return "lock" + std::to_string(level); }

@@ -45,11 +45,11 @@ struct gunHandler {
 // level, so that each reader (the hit marker, the level's stats) keeps its own last-seen
 // value and none consumes them for the others. Reset with the other signals.
 struct feedback {
-  static inline int shots = 0;      // shots fired by the player's weapon
-  static inline int hits = 0;       // bullets that struck a creature's hit zone (head included)
-  static inline int headshots = 0;  // ... of them in the head
-  static inline int kills = 0;      // creatures that died
-  static inline int strikes = 0;    // creature strikes that took power off the player
+  static inline int shots = 0;          // shots fired by the player's weapon
+  static inline int hits = 0;           // bullets that struck a creature's hit zone (head included)
+  static inline int headshots = 0;      // ... of them in the head
+  static inline int kills = 0;          // creatures that died
+  static inline int strikes = 0;        // creature strikes that took power off the player
   static inline float strike_x = 0.0f;  // where the last striking creature stood [Units: wu]
   static inline float strike_z = 0.0f;
 };

@@ -14,7 +14,7 @@ class EnemyPower : public engine::Component {
   engine::Handle<engine::Image> powerBar;
   float bullet_power = 20.0f;  // template value; replaced by 100 minus itself before the first frame
   float currentHealth = 0.0f;
-  float maxHealth = 0.0f;      // the level's creature power
+  float maxHealth = 0.0f;  // the level's creature power
 
   void enemyPowerFunction(float power);
 

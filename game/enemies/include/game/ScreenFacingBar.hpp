@@ -18,10 +18,10 @@ class Image;
 
 class ScreenFacingBar : public engine::Component {
  public:
-  float full_size_depth = 10.0f;  // [Units: wu] at the default 60 degree view
-  float max_growth = 8.0f;       // at most this many times its own size
-  float half_height = 0.052f;    // [Units: wu] of the bar at its own size: the lift per unit of growth
-  float half_width = 0.4f;       // [Units: wu] of the bar at its own size
+  float full_size_depth = 10.0f;       // [Units: wu] at the default 60 degree view
+  float max_growth = 8.0f;             // at most this many times its own size
+  float half_height = 0.052f;          // [Units: wu] of the bar at its own size: the lift per unit of growth
+  float half_width = 0.4f;             // [Units: wu] of the bar at its own size
   engine::Handle<engine::Image> fill;  // what the bar shows; full, the bar is not drawn
 
   float growth() const { return growth_; }

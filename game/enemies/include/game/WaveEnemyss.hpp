@@ -21,12 +21,12 @@ enum class SpawnState { SPAWNING = 0, WAITING = 1, COUNTING = 2 };
 class WaveEnemyss : public engine::Component {
  public:
   SpawnState state = SpawnState::COUNTING;
-  std::vector<engine::Template> enemy;        // creature templates; one copy of each per wave
-  float timeBetweenWaves = 5.0f;              // [Units: s]
-  float countDown = 2.0f;                     // before the first wave [Units: s]
-  int waveIndex = 0;                          // waves spawned so far
-  int Totalwave = 2;                          // waves in the level
-  engine::Handle<engine::Text> wave;          // the wave counter text
+  std::vector<engine::Template> enemy;  // creature templates; one copy of each per wave
+  float timeBetweenWaves = 5.0f;        // [Units: s]
+  float countDown = 2.0f;               // before the first wave [Units: s]
+  int waveIndex = 0;                    // waves spawned so far
+  int Totalwave = 2;                    // waves in the level
+  engine::Handle<engine::Text> wave;    // the wave counter text
   std::vector<engine::Handle<engine::Object>> spawnPoint;
 
   engine::Sequence RunSpawner();

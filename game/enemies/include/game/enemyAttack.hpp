@@ -30,7 +30,7 @@ class enemyAttack : public engine::Component {
   engine::Handle<engine::Object> player;   // the object tagged "Player", found before the first frame
   engine::Handle<engine::Object> raycube;  // the attack ray's origin; its forward is the strike
   bool bullet = false;                     // shot: chases for good
-  engine::Handle<enemycontroller> EC;     // the controller on this object, taken before the first frame
+  engine::Handle<enemycontroller> EC;      // the controller on this object, taken before the first frame
 
   float cooldown_for_tests() const { return attacktime; }
 
@@ -42,5 +42,5 @@ class enemyAttack : public engine::Component {
   float attacktime = 0.0f;
   engine::Handle<engine::NavAgent> nav;
   engine::Handle<BL_RandomBot> wander;  // the roaming on this object, taken before the first frame
-  engine::Partner<GamEPlaY> flow_;  // whose power bar a strike drains
+  engine::Partner<GamEPlaY> flow_;      // whose power bar a strike drains
 };

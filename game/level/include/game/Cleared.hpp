@@ -9,7 +9,7 @@ class Cleared : public engine::Component {
   int count = 0;       // creatures killed in this level
   int finalcount = 0;  // the kill target; grows by 1 each time the count reaches it
 
-  void levelClear();   // runs as a delayed call, 4.5 s after the target is reached
+  void levelClear();  // runs as a delayed call, 4.5 s after the target is reached
   int otp_for_tests() const { return otp; }
 
  protected:

@@ -34,14 +34,14 @@ class CombatFeedback : public engine::Component {
   static constexpr int kArrowTurns = 32;
   engine::Handle<engine::Object> arrow;
   std::vector<engine::TexturePtr> arrow_textures;
-  float arrow_inset = 120.0f;  // from the screen's edges to the arrow's middle [Units: canvas]
+  float arrow_inset = 120.0f;                    // from the screen's edges to the arrow's middle [Units: canvas]
   engine::Handle<engine::Object> headshot_ring;  // opens out while the headshot marker shows
   engine::ClipPtr kill_sound;
   engine::ClipPtr hurt_sound;
   engine::Handle<engine::AudioSource> source;
   float marker_seconds = 0.22f;  // [Units: s]
   float edge_seconds = 0.6f;
-  float kick_degrees = 1.6f;     // the camera's pitch up at a shot, easing back
+  float kick_degrees = 1.6f;  // the camera's pitch up at a shot, easing back
   float kick_seconds = 0.12f;
 
   // The marker shown now, or kMarkerCount.

@@ -32,16 +32,16 @@ class GamEPlaY : public engine::Component, public game::signals::GamEPlaY {
   static constexpr int kInterludeScreen = 10;
   static constexpr float kCreatureBite = 0.1f;  // of the power bar, per creature strike
 
-  engine::Handle<engine::Object> minimap;           // shown only with the play screen
-  engine::Handle<engine::Object> Headshot;          // the headshot banner
-  engine::Handle<engine::Object> DamageScreen;      // the damage overlay
-  engine::Handle<engine::Object> wave_txt;          // the wave announcement
-  engine::Handle<engine::Object> Zom_bossTextshow;  // the boss notice, levels 4 and up
+  engine::Handle<engine::Object> minimap;                  // shown only with the play screen
+  engine::Handle<engine::Object> Headshot;                 // the headshot banner
+  engine::Handle<engine::Object> DamageScreen;             // the damage overlay
+  engine::Handle<engine::Object> wave_txt;                 // the wave announcement
+  engine::Handle<engine::Object> Zom_bossTextshow;         // the boss notice, levels 4 and up
   std::vector<engine::Handle<engine::Object>> levels;      // level variants by level number
   std::vector<engine::Handle<engine::Object>> GameScreen;  // screens by number, at least 11
   int screenNo = 0;
-  int stopDie = 0;    // 1 once a loss has been handled in this level
-  int PowerEnemy = 0; // the creature power of this level
+  int stopDie = 0;                         // 1 once a loss has been handled in this level
+  int PowerEnemy = 0;                      // the creature power of this level
   engine::Handle<engine::Image> powerbar;  // the player's power: its fill amount
   engine::Handle<engine::Text> coinbar;
   engine::ClipPtr btnclip;

@@ -17,8 +17,8 @@ class Text;
 
 class HudReadout : public engine::Component {
  public:
-  engine::Handle<engine::Text> kills_left;      // "12 KILLS LEFT"
-  engine::Handle<engine::Object> speed_panel;   // holds the weapon's time-scale text
+  engine::Handle<engine::Text> kills_left;     // "12 KILLS LEFT"
+  engine::Handle<engine::Object> speed_panel;  // holds the weapon's time-scale text
   // The wave counter's parts: its "WAVE" name and its "1/2" count (the spawner writes it), and
   // what shows in their place before the first wave.
   engine::Handle<engine::Object> wave_name, wave_count, wave_waiting;

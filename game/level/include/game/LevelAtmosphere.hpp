@@ -16,9 +16,9 @@ class LevelAtmosphere : public engine::Component {
     glm::vec3 horizon{0.0f};  // the theme's sky colour
     float cloud_cover = 0.0f;
     glm::vec3 cloud{0.0f};
-    glm::vec3 fog{0.0f};      // the fog fades from it into the horizon
+    glm::vec3 fog{0.0f};  // the fog fades from it into the horizon
     glm::vec3 ambient{0.0f};
-    float fog_end = 0.0f;     // [Units: wu]
+    float fog_end = 0.0f;  // [Units: wu]
     float exposure = 1.0f;
     float saturation = 1.0f;
     glm::vec3 tint{1.0f};

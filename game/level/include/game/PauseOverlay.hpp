@@ -22,9 +22,9 @@ class SettingsPages;
 class PauseOverlay : public engine::Component {
  public:
   engine::Handle<GamEPlaY> flow;
-  engine::Handle<engine::Object> overlay;   // the dimmed layer with the pause panel
-  engine::Handle<engine::Object> panel;     // resume, settings, restart, menu
-  engine::Handle<engine::Object> settings;  // the settings screen, opened from the panel
+  engine::Handle<engine::Object> overlay;        // the dimmed layer with the pause panel
+  engine::Handle<engine::Object> panel;          // resume, settings, restart, menu
+  engine::Handle<engine::Object> settings;       // the settings screen, opened from the panel
   engine::Handle<SettingsPages> settings_pages;  // its pages: the settings and the key bindings
   // The level's HUD (the play screen and what the canvas shows over it), hidden under the
   // dimmed pause and its pages and shown again as it was when the pause closes (set by the

@@ -8,8 +8,8 @@ namespace game {
 
 class MenuOrbitCamera : public engine::Component {
  public:
-  float radius = 44.0f;           // [Units: wu]
-  float height = 11.0f;           // [Units: wu]
+  float radius = 44.0f;  // [Units: wu]
+  float height = 11.0f;  // [Units: wu]
   float degrees_per_second = 2.2f;
 
  protected:

@@ -24,10 +24,10 @@ class ShopStageFit : public engine::Component {
     float vertical = 0.0f;
   };
   engine::Handle<engine::Object> left_arrow, right_arrow, above, below;  // UI rects bounding the room
-  std::vector<engine::Handle<engine::Object>> displays;                 // by weapon number
-  std::vector<Reach> reaches;  // by weapon number
-  float margin = 16.0f;        // kept clear inside the room [Units: canvas px]
-  float nearest = 1.9f;        // the camera comes no nearer [Units: wu]
+  std::vector<engine::Handle<engine::Object>> displays;                  // by weapon number
+  std::vector<Reach> reaches;                                            // by weapon number
+  float margin = 16.0f;                                                  // kept clear inside the room [Units: canvas px]
+  float nearest = 1.9f;                                                  // the camera comes no nearer [Units: wu]
 
   // Where the camera goes for the model to fit the room of the screen as it is: its distance
   // in front of the model and how far it is raised (below 0: lowered). [Units: wu]

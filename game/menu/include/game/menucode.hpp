@@ -37,15 +37,15 @@ class menucode : public engine::Component, public game::signals::menucode {
   static constexpr int kStartGrant = 5000;      // coins added on every start of the menu scene
   static constexpr int kLastWeapon = 10;
 
-  engine::Handle<engine::Object> buyBtn;        // the shop's buy button
-  engine::Handle<engine::Object> lockImage;     // the lock over a weapon not owned
-  engine::Handle<engine::Object> nextButonOn;   // shown instead of the buy controls for an owned weapon
-  engine::Handle<engine::Object> left_btn;      // previous weapon
-  engine::Handle<engine::Object> right_btn;     // next weapon
-  engine::Handle<engine::Object> Nums_Coin;     // the not-enough-coins notice
-  engine::Handle<engine::Object> noVideoNotice;  // shown when FREE COINS has no video to play
-  engine::Handle<engine::Object> levelNextbtn;  // starts the chosen level; shown once one is chosen
-  engine::Handle<engine::Object> priceBar;      // the price display
+  engine::Handle<engine::Object> buyBtn;                   // the shop's buy button
+  engine::Handle<engine::Object> lockImage;                // the lock over a weapon not owned
+  engine::Handle<engine::Object> nextButonOn;              // shown instead of the buy controls for an owned weapon
+  engine::Handle<engine::Object> left_btn;                 // previous weapon
+  engine::Handle<engine::Object> right_btn;                // next weapon
+  engine::Handle<engine::Object> Nums_Coin;                // the not-enough-coins notice
+  engine::Handle<engine::Object> noVideoNotice;            // shown when FREE COINS has no video to play
+  engine::Handle<engine::Object> levelNextbtn;             // starts the chosen level; shown once one is chosen
+  engine::Handle<engine::Object> priceBar;                 // the price display
   std::vector<engine::Handle<engine::Object>> menuScreen;  // by menu screen number
   std::vector<engine::Handle<engine::Object>> Weapon;      // the shop's weapon displays, by weapon number
   std::vector<engine::Handle<engine::Button>> level;       // the level buttons, by level number

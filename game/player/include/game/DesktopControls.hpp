@@ -52,12 +52,12 @@ class DesktopControls : public engine::Component {
   engine::Handle<engine::Object> controls;
   // Where the hint shows: an empty placed part of the play screen, which the hint fills.
   engine::Handle<engine::Object> hint_slot;
-  float stick_dead_zone = 0.2f;     // of the left stick, as a share of full deflection
-  float look_dead_zone = 0.15f;     // of the right stick
-  float pad_turn_speed = 150.0f;    // the right stick held over, before it speeds up [Units: degrees/s]
-  float pad_turn_boost = 1.8f;      // the speed-up reached while the stick stays held over
-  double pad_boost_seconds = 0.6;   // how long it takes to reach it [Units: s]
-  float pad_sensitivity = 1.0f;     // the stored "PadLookSensitivity" (set by LookSettings)
+  float stick_dead_zone = 0.2f;    // of the left stick, as a share of full deflection
+  float look_dead_zone = 0.15f;    // of the right stick
+  float pad_turn_speed = 150.0f;   // the right stick held over, before it speeds up [Units: degrees/s]
+  float pad_turn_boost = 1.8f;     // the speed-up reached while the stick stays held over
+  double pad_boost_seconds = 0.6;  // how long it takes to reach it [Units: s]
+  float pad_sensitivity = 1.0f;    // the stored "PadLookSensitivity" (set by LookSettings)
 
   // The hint's object while it shows (for tests and screenshots).
   engine::Object* hint() const;

@@ -24,7 +24,19 @@ class PrefsStore;
 namespace game {
 
 enum class Action : std::uint8_t {
-  forward, back, left, right, fire, aim, reload, jump, run, grenade, knife, holster, pause,
+  forward,
+  back,
+  left,
+  right,
+  fire,
+  aim,
+  reload,
+  jump,
+  run,
+  grenade,
+  knife,
+  holster,
+  pause,
   Count
 };
 

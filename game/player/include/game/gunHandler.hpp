@@ -10,8 +10,8 @@
 // game::signals::gunHandler.
 class gunHandler : public engine::Component, public game::signals::gunHandler {
  public:
-  void shootIn();   // fire button down
-  void shootUp();   // fire button up
+  void shootIn();  // fire button down
+  void shootUp();  // fire button up
   void reloadGun();
   void Grenade();
   void leftKniFe();

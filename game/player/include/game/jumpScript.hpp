@@ -17,11 +17,11 @@ class RigidBody;
 // The flag `die` comes from game::signals::jumpScript.
 class jumpScript : public engine::Component, public game::signals::jumpScript {
  public:
-  engine::Handle<engine::Object> DeathRemote;  // the control set shown after death
-  engine::Handle<engine::Object> MainRemote;   // the main control set
-  bool _isGrounded = false;                    // stands on the floor; false until the first floor contact
+  engine::Handle<engine::Object> DeathRemote;    // the control set shown after death
+  engine::Handle<engine::Object> MainRemote;     // the main control set
+  bool _isGrounded = false;                      // stands on the floor; false until the first floor contact
   engine::Handle<engine::RigidBody> _rigidbody;  // the body on this object, taken before the first frame
-  float jumpForce = 35.0f;                     // the jump impulse [Units: N s]
+  float jumpForce = 35.0f;                       // the jump impulse [Units: N s]
   engine::ClipPtr walking;
   engine::ClipPtr running;
   engine::ClipPtr clearedSounds;

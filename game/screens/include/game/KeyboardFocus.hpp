@@ -23,7 +23,7 @@ class KeyboardFocus : public engine::Component {
   // Optional: while it says true (a screen waits for the key to bind), the keys neither move
   // nor press the focus; Escape still goes to `back`, which then stops the wait.
   std::function<bool()> keys_taken;
-  engine::Handle<engine::Object> ring;    // the frame round the focused control
+  engine::Handle<engine::Object> ring;  // the frame round the focused control
 
   // The control that has the focus, or nullptr.
   engine::Object* focused() const { return focused_.get(); }

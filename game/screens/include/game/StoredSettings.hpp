@@ -20,12 +20,12 @@ inline constexpr const char* kFrameCap = "FrameCap";                // 30 or 60;
 inline constexpr const char* kFullscreen = "Fullscreen";            // 1: fullscreen on the desktop
 
 struct Values {
-  int look_percent = 100;   // look sensitivity
-  int aim_percent = 45;     // share of it while aiming
+  int look_percent = 100;  // look sensitivity
+  int aim_percent = 45;    // share of it while aiming
   bool invert_y = false;
-  int field_of_view = 60;   // [Units: degrees]
+  int field_of_view = 60;  // [Units: degrees]
   int volume_percent = 100;
-  int frame_cap = 60;       // 30 or 60
+  int frame_cap = 60;  // 30 or 60
   bool fullscreen = false;
 };
 

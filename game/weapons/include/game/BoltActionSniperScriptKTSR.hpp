@@ -50,7 +50,7 @@ class BoltActionSniperScriptKTSR : public RifleFrame<BoltActionSniperScriptKTSR>
 
   BoltActionSniperScriptKTSR() { grenadeSpawnDelay = 0.35f; }
 
-  float aimFOV = 0.0f;  // field of view when aiming; the rig sets it [Units: degrees]
+  float aimFOV = 0.0f;    // field of view when aiming; the rig sets it [Units: degrees]
   bool silencer = false;  // shows the silencer part and picks the silenced shot sound
   weaponAttachmentRenderers WeaponAttachmentRenderers;
   float fireRate = 0.0f;  // shots per second; 0: none

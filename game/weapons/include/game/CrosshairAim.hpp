@@ -22,7 +22,7 @@ class CrosshairAim : public engine::Component {
  public:
   engine::Handle<engine::Object> eye;         // the main camera's object: the crosshair is its forward
   engine::Handle<engine::Object> spawnPoint;  // turned toward the aimed point every frame
-  float farDistance = 1000.0f;   // the aimed point's distance when the ray meets nothing [Units: wu]
+  float farDistance = 1000.0f;                // the aimed point's distance when the ray meets nothing [Units: wu]
 
   // The point aimed at in this frame (world).
   const glm::vec3& aimed_point() const { return aimed_; }

@@ -11,7 +11,7 @@ class MeshRenderer;
 
 class KnifeBlade : public engine::Component {
  public:
-  engine::Handle<engine::Animator> rig;        // the rig's animator
+  engine::Handle<engine::Animator> rig;  // the rig's animator
   engine::Handle<engine::MeshRenderer> blade;
 
  protected:

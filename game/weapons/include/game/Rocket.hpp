@@ -15,10 +15,10 @@ class ParticleSystem;
 
 class Rocket : public engine::Component, public engine::ContactListener {
  public:
-  float speed = 28.0f;    // [Units: wu/s]
-  float lifetime = 4.0f;  // bursts in the air after this [Units: s]
-  game::Blast blast;      // its gun index is copied from the shop's weapon number
-  engine::Template explosionTemplate;          // flash, light, sound, shake
+  float speed = 28.0f;                           // [Units: wu/s]
+  float lifetime = 4.0f;                         // bursts in the air after this [Units: s]
+  game::Blast blast;                             // its gun index is copied from the shop's weapon number
+  engine::Template explosionTemplate;            // flash, light, sound, shake
   engine::Handle<engine::ParticleSystem> trail;  // smoke, a puff every frame
   int trailPerFrame = 2;
 

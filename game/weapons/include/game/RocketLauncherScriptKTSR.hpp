@@ -41,9 +41,9 @@ class RocketLauncherScriptKTSR : public WeaponCommon {
     ammo = 1;
   }
 
-  float aimFov = 18.0f;  // field of view when aiming [Units: degrees]
+  float aimFov = 18.0f;                                     // field of view when aiming [Units: degrees]
   engine::Handle<engine::MeshRenderer> projectileRenderer;  // the loaded rocket; must be assigned
-  float showProjectileDelay = 0.0f;  // seconds the loaded rocket stays hidden after emptying
+  float showProjectileDelay = 0.0f;                         // seconds the loaded rocket stays hidden after emptying
   templates Templates;
   spawnpoints Spawnpoints;
   soundClips SoundClips;

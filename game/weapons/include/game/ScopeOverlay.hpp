@@ -15,8 +15,8 @@ class Object;
 
 class ScopeOverlay : public engine::Component {
  public:
-  engine::MaterialPtr scopeMaterial;             // the reticle's picture; shown above half opacity
-  engine::Handle<engine::Object> weaponModel;    // every renderer under it hides in the scope
+  engine::MaterialPtr scopeMaterial;                      // the reticle's picture; shown above half opacity
+  engine::Handle<engine::Object> weaponModel;             // every renderer under it hides in the scope
   std::vector<engine::Handle<engine::Object>> crosshair;  // the HUD's crosshair parts
 
   bool reticle_shown() const { return shown_; }

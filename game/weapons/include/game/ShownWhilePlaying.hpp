@@ -21,10 +21,10 @@ class ShownWhilePlaying : public engine::Component {
  public:
   struct Group {
     std::vector<engine::Handle<engine::MeshRenderer>> renderers;
-    std::vector<std::string> states;  // any of them
-    float from = 0.0f;                // normalised time of the state [Limit: 0..]
+    std::vector<std::string> states;                       // any of them
+    float from = 0.0f;                                     // normalised time of the state [Limit: 0..]
     float until = std::numeric_limits<float>::infinity();  // a one-shot's blend out runs past 1
-    bool except = false;              // shown at every other time instead
+    bool except = false;                                   // shown at every other time instead
   };
   engine::Handle<engine::Animator> rig;  // the rig's animator; without it every group shows as if no state played
   std::vector<Group> groups;

@@ -18,10 +18,10 @@ namespace game {
 
 class ViewModelFraming : public engine::Component {
  public:
-  glm::vec3 rig_in_eye{0.0f};          // where the rig rests in the eye's frame [Units: wu]
-  float posed_aspect = 16.0f / 9.0f;   // the screen shape the rig is posed for (width / height)
-  float aim_speed = 15.0f;             // how fast the framing follows the aim, fraction per second
-  engine::Handle<WeaponCommon> weapon; // the rig's controller, for its aim
+  glm::vec3 rig_in_eye{0.0f};           // where the rig rests in the eye's frame [Units: wu]
+  float posed_aspect = 16.0f / 9.0f;    // the screen shape the rig is posed for (width / height)
+  float aim_speed = 15.0f;              // how fast the framing follows the aim, fraction per second
+  engine::Handle<WeaponCommon> weapon;  // the rig's controller, for its aim
 
   // The gun camera's place in the eye's frame for a screen of this shape, `lateral` 1 from
   // the hip and 0 while aiming.

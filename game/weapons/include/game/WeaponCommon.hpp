@@ -33,28 +33,28 @@ class Text;
 
 class WeaponCommon : public engine::Component {
  public:
-  bool InspectedOn = false;  // request to start the inspect animation; consumed by the next frame
+  bool InspectedOn = false;                  // request to start the inspect animation; consumed by the next frame
   engine::Handle<engine::Camera> gunCamera;  // the weapon camera whose field of view zooms
-  float fovSpeed = 15.0f;    // zoom interpolation fraction per second
-  float defaultFov = 40.0f;  // field of view when not aiming [Units: degrees]
-  std::string weaponName;    // shown in the weapon text
-  bool weaponSway = false;   // sways the rig with the pointer after every frame
-  float swayAmount = 0.02f;      // sway offset per unit of pointer axis
-  float maxSwayAmount = 0.06f;   // limit of the sway offset on each axis
-  float swaySmoothValue = 4.0f;  // sway interpolation fraction per second
-  float autoReloadDelay = 0.0f;  // seconds the automatic reload waits
-  int ammo = 0;                  // magazine size (rockets per load)
-  float grenadeSpawnDelay = 0.0f;  // seconds between the throw animation and the grenade
-  bool randomMuzzleflash = false;  // muzzle effects only on a roll of 1
-  int maxRandomValue = 5;          // the roll's upper bound, excluded
-  bool enableMuzzleFlash = false;  // allows the muzzle particle and light
+  float fovSpeed = 15.0f;                    // zoom interpolation fraction per second
+  float defaultFov = 40.0f;                  // field of view when not aiming [Units: degrees]
+  std::string weaponName;                    // shown in the weapon text
+  bool weaponSway = false;                   // sways the rig with the pointer after every frame
+  float swayAmount = 0.02f;                  // sway offset per unit of pointer axis
+  float maxSwayAmount = 0.06f;               // limit of the sway offset on each axis
+  float swaySmoothValue = 4.0f;              // sway interpolation fraction per second
+  float autoReloadDelay = 0.0f;              // seconds the automatic reload waits
+  int ammo = 0;                              // magazine size (rockets per load)
+  float grenadeSpawnDelay = 0.0f;            // seconds between the throw animation and the grenade
+  bool randomMuzzleflash = false;            // muzzle effects only on a roll of 1
+  int maxRandomValue = 5;                    // the roll's upper bound, excluded
+  bool enableMuzzleFlash = false;            // allows the muzzle particle and light
   engine::Handle<engine::ParticleSystem> muzzleParticles;
   bool enableSparks = false;
   engine::Handle<engine::ParticleSystem> sparkParticles;
   int minSparkEmission = 1;  // fewest sparks
   int maxSparkEmission = 7;  // spark count bound, excluded
   engine::Handle<engine::Light> muzzleFlashLight;
-  float lightDuration = 0.02f;  // seconds the muzzle light stays on
+  float lightDuration = 0.02f;                           // seconds the muzzle light stays on
   engine::Handle<engine::AudioSource> mainAudioSource;   // aim, holster, take-out and reload sounds
   engine::Handle<engine::AudioSource> shootAudioSource;  // shot sounds
   engine::Handle<engine::Text> timescaleText;

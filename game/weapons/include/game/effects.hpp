@@ -63,8 +63,8 @@ class Grenade : public engine::Component {
 // once its smoke and its sound are done (the scorch stays a while longer on its own).
 class Explosion : public engine::Component {
  public:
-  float lifetime = 6.0f;      // [Units: s]
-  float shakeRange = 14.0f;   // the view shakes within this distance [Units: wu]
+  float lifetime = 6.0f;     // [Units: s]
+  float shakeRange = 14.0f;  // the view shakes within this distance [Units: wu]
   float flashSeconds = 0.35f;
   float flashIntensity = 6.0f;
   engine::Handle<engine::ParticleSystem> core;

@@ -20,10 +20,10 @@ bool hit_prop(engine::Object& struck);
 
 // A blast and how far it reaches.
 struct Blast {
-  float radius = 4.0f;          // [Units: wu]
-  float edge_share = 0.35f;     // the share of a bullet's damage at the edge; 1 at the centre
-  float player_share = 0.25f;   // the player's loss at the centre, of what a creature's bite takes
-  int gun_index = 0;            // the weapon number, as a bullet carries it
+  float radius = 4.0f;         // [Units: wu]
+  float edge_share = 0.35f;    // the share of a bullet's damage at the edge; 1 at the centre
+  float player_share = 0.25f;  // the player's loss at the centre, of what a creature's bite takes
+  int gun_index = 0;           // the weapon number, as a bullet carries it
 };
 // Hurts every creature whose hit zone is within `blast.radius` of `center` and not behind a
 // wall, falling off with distance, sets off barrels and gas tanks in reach, and hurts the

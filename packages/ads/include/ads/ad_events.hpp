@@ -13,8 +13,8 @@ namespace ads {
 struct AdEvents {
   std::function<void()> loaded{};
   std::function<void(const std::string& message)> failed_to_load{};
-  std::function<void()> opening{};   // the ad covers the screen or the user tapped a banner
-  std::function<void()> closed{};    // the user is back in the app
+  std::function<void()> opening{};              // the ad covers the screen or the user tapped a banner
+  std::function<void()> closed{};               // the user is back in the app
   std::function<void()> leaving_application{};  // a tap sent the user to the advertiser
   std::function<void(const std::string& message)> failed_to_show{};
   std::function<void(const Reward& reward)> user_earned_reward{};  // rewarded formats only

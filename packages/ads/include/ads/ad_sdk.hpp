@@ -34,11 +34,11 @@ class Core;
 
 struct AdSdkDef {
   NetworkProfile profile = default_profile();
-  std::uint64_t seed = 1;          // the fill and show-failure decisions
-  std::shared_ptr<Clock> clock{};    // empty: the real clock
-  bool own_thread = kSdkThreads;     // false: events wait for deliver_due() on the app's thread
-  std::vector<AppAdUnit> app_ad_units{};  // the app's own units, besides the test ones
-  Reward reward{};                 // what the rewarded formats pay
+  std::uint64_t seed = 1;                                        // the fill and show-failure decisions
+  std::shared_ptr<Clock> clock{};                                // empty: the real clock
+  bool own_thread = kSdkThreads;                                 // false: events wait for deliver_due() on the app's thread
+  std::vector<AppAdUnit> app_ad_units{};                         // the app's own units, besides the test ones
+  Reward reward{};                                               // what the rewarded formats pay
   std::string click_address = "https://example.com/advertiser";  // where taps on ads lead
   // Opens an address for a tap on an ad (the user leaves the application); main thread. Empty:
   // nothing is opened.
@@ -81,8 +81,8 @@ class AdSdk {
   // Starts the initialisation; `completion` runs on the SDK thread once it is complete. Loads
   // need not wait for it.
   void initialize(std::function<void(const InitializationStatus&)> completion);
-  bool is_initialized() const;    // any thread
-  int initialize_calls() const;   // any thread
+  bool is_initialized() const;   // any thread
+  int initialize_calls() const;  // any thread
 
   // The hand-over to the main thread; the app runs it once per frame. Any thread.
   MainThreadQueue& main_thread_queue() { return queue_; }

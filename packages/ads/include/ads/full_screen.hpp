@@ -13,9 +13,9 @@ struct FullScreenView {
   std::string kind{};          // "interstitial", "rewarded", "rewarded interstitial" or "video"
   std::string source{};        // the ad unit identifier or the placement shown
   std::string headline{};      // the advertiser's line, drawn in the middle
-  double seconds_left = 0;   // countdown to the end of the ad [Units: s]
-  bool rewarded = false;     // watching to the end earns something
-  bool skip_offered = false; // the skip control is there (a rewarded ad before its end)
+  double seconds_left = 0;     // countdown to the end of the ad [Units: s]
+  bool rewarded = false;       // watching to the end earns something
+  bool skip_offered = false;   // the skip control is there (a rewarded ad before its end)
   bool close_offered = false;  // the close control is there (after the countdown)
   PixelRect skip_rect{};       // where skip is drawn and tapped, when offered
   PixelRect close_rect{};      // where close is drawn and tapped, when offered

@@ -72,7 +72,7 @@ class NativeAd {
 class NativeAdLoader {
  public:
   struct Events {
-    std::function<void(std::shared_ptr<NativeAd> ad)> loaded{};  // on the SDK thread
+    std::function<void(std::shared_ptr<NativeAd> ad)> loaded{};        // on the SDK thread
     std::function<void(const std::string& message)> failed_to_load{};  // on the SDK thread
   };
 

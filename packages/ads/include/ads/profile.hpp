@@ -11,13 +11,13 @@
 namespace ads {
 
 struct NetworkProfile {
-  double fill_rate = 1.0;              // chance that a load fills [Limit: 0..1]
-  double load_latency_seconds = 0.3;   // from a load to its answer [Units: s] [Limit: >= 0]
-  double init_latency_seconds = 0.1;   // from initialisation to its completion [Units: s]
-  double show_failure_rate = 0.0;      // chance that showing a loaded ad fails [Limit: 0..1]
-  double ad_seconds = 5.0;             // countdown of a full-screen ad or video [Units: s] [Limit: > 0]
-  bool shown_ad_stays_loaded = false;  // a shown full-screen ad can be shown again
-  int native_image_count = 1;          // images of a native ad [Limit: 0..8]
+  double fill_rate = 1.0;                    // chance that a load fills [Limit: 0..1]
+  double load_latency_seconds = 0.3;         // from a load to its answer [Units: s] [Limit: >= 0]
+  double init_latency_seconds = 0.1;         // from initialisation to its completion [Units: s]
+  double show_failure_rate = 0.0;            // chance that showing a loaded ad fails [Limit: 0..1]
+  double ad_seconds = 5.0;                   // countdown of a full-screen ad or video [Units: s] [Limit: > 0]
+  bool shown_ad_stays_loaded = false;        // a shown full-screen ad can be shown again
+  int native_image_count = 1;                // images of a native ad [Limit: 0..8]
   std::string failure_message = "No fill.";  // delivered with every failed load
 };
 

@@ -21,12 +21,21 @@ struct RequestConfiguration {
 struct AdRequest {
   std::vector<std::string> test_devices{};
   std::vector<std::string> keywords{};
-  std::optional<bool> child_directed{};  // empty: not said
+  std::optional<bool> child_directed{};                       // empty: not said
   std::vector<std::pair<std::string, std::string>> extras{};  // in the order added
 
-  AdRequest& add_test_device(std::string id) { test_devices.push_back(std::move(id)); return *this; }
-  AdRequest& add_keyword(std::string keyword) { keywords.push_back(std::move(keyword)); return *this; }
-  AdRequest& set_child_directed(bool value) { child_directed = value; return *this; }
+  AdRequest& add_test_device(std::string id) {
+    test_devices.push_back(std::move(id));
+    return *this;
+  }
+  AdRequest& add_keyword(std::string keyword) {
+    keywords.push_back(std::move(keyword));
+    return *this;
+  }
+  AdRequest& set_child_directed(bool value) {
+    child_directed = value;
+    return *this;
+  }
   AdRequest& add_extra(std::string key, std::string value) {
     extras.emplace_back(std::move(key), std::move(value));
     return *this;

@@ -19,8 +19,8 @@ namespace props {
 
 class ShootingTarget : public engine::Component {
  public:
-  bool isHit = false;            // set by a bullet
-  float fall_seconds = 0.35f;    // [Units: s]
+  bool isHit = false;          // set by a bullet
+  float fall_seconds = 0.35f;  // [Units: s]
   bool down() const { return fallen_ >= 1.0f; }
 
  protected:

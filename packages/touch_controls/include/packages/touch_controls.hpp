@@ -21,14 +21,14 @@
 namespace engine {
 class Object;
 class RigidBody;
-}
+}  // namespace engine
 
 namespace touch {
 
 class Joystick : public engine::Component {
  public:
-  float radius = 110.0f;       // full deflection this far from the centre [Units: canvas]
-  bool keyboard = true;        // W A S D (and the arrow keys) deflect it too
+  float radius = 110.0f;                // full deflection this far from the centre [Units: canvas]
+  bool keyboard = true;                 // W A S D (and the arrow keys) deflect it too
   engine::Handle<engine::Object> base;  // optional visuals, moved to where the thumb lands
   engine::Handle<engine::Object> knob;
 
@@ -69,8 +69,8 @@ class LookPad : public engine::Component {
   float mouse_sensitivity = 1.2f;   // [Units: degrees per unit of the "Mouse X/Y" axes]
   float scoped_factor = 0.45f;      // sensitivity multiplier while aiming through a scope
   bool invert_y = false;
-  bool mouse = false;               // the desktop turns this on while the mouse is captured
-  bool scoped = false;              // set by the weapon while it aims
+  bool mouse = false;   // the desktop turns this on while the mouse is captured
+  bool scoped = false;  // set by the weapon while it aims
 
   // This frame's turn: x to the right, y upwards. [Units: degrees]
   glm::vec2 delta() const { return delta_; }

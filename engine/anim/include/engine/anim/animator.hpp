@@ -114,8 +114,8 @@ class Animator : public Component {
   };
   struct BoundTransition {
     const AnimTransition* transition;
-    int from;  // state index; -1 from any state, -2 from a state the controller lacks
-    int to;    // state index, -1 for a state the controller lacks
+    int from;                        // state index; -1 from any state, -2 from a state the controller lacks
+    int to;                          // state index, -1 for a state the controller lacks
     std::uint32_t conditions_begin;  // its conditions: conditions_[begin, end)
     std::uint32_t conditions_end;
   };
@@ -135,7 +135,7 @@ class Animator : public Component {
   TrackRange bind(const std::vector<PartTrack>& pose);
   void advance_overlays(float dt);
 
-  std::vector<char> values_;  // by parameter index (the first parameter of each name)
+  std::vector<char> values_;   // by parameter index (the first parameter of each name)
   std::vector<char> is_bool_;  // by parameter index: set_bool by id checks it every frame
   std::vector<BoundTransition> transitions_;
   // Every transition's conditions in one array, so that testing them each frame reads one
@@ -151,7 +151,7 @@ class Animator : public Component {
   std::string pending_play_;
   bool has_pending_play_ = false;
   std::vector<Part> parts_;
-  std::vector<TrackBinding> tracks_;      // every state's and overlay's, each one's together
+  std::vector<TrackBinding> tracks_;        // every state's and overlay's, each one's together
   std::vector<TrackRange> state_tracks_;    // by state index
   std::vector<TrackRange> overlay_tracks_;  // by overlay index
   std::vector<PlayingOverlay> overlays_playing_;

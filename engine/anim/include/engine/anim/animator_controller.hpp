@@ -60,7 +60,7 @@ struct AnimState {
 // should start and end at zero so that it fades in and out of the pose below it.
 struct PoseOverlay {
   std::string name{};
-  float length_seconds = 0.35f;  // [Limit: > 0]
+  float length_seconds = 0.35f;   // [Limit: > 0]
   std::vector<PartTrack> pose{};  // over normalised time 0..1 of the overlay
 };
 
@@ -76,8 +76,8 @@ struct AnimTransition {
   std::string to{};
   std::vector<Condition> conditions{};  // all must hold
   std::optional<float> exit_time{};     // normalised time of `from` at or after which it may fire
-  float blend_seconds = 0.1f;         // the destination becomes current when the blend ends
-  bool to_self = false;               // an any-state transition may re-enter its destination
+  float blend_seconds = 0.1f;           // the destination becomes current when the blend ends
+  bool to_self = false;                 // an any-state transition may re-enter its destination
 };
 
 struct AnimatorController {

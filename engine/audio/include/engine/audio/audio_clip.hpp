@@ -35,9 +35,9 @@ void scale(std::vector<float>& a, float gain);
 
 // The game's sound set; each sounds different from the others. Each is made on first use and
 // shared afterwards. Effects leave at full level; the mix sets how loud each plays.
-ClipPtr shot();          // a rifle's: crack, body, thump and an echo
-ClipPtr shot_heavy();    // a sniper's or bolt-action's: louder, with a long echo
-ClipPtr shot_light();    // a pistol's or machine pistol's: short and bright
+ClipPtr shot();        // a rifle's: crack, body, thump and an echo
+ClipPtr shot_heavy();  // a sniper's or bolt-action's: louder, with a long echo
+ClipPtr shot_light();  // a pistol's or machine pistol's: short and bright
 ClipPtr rocket_launch();
 ClipPtr silenced_shot();
 ClipPtr click();
@@ -45,9 +45,9 @@ ClipPtr footstep();
 ClipPtr reload();
 ClipPtr growl();
 ClipPtr strike();
-ClipPtr explosion();     // a blast, a boom and a rumbling tail
-ClipPtr hurt();          // the player struck
-ClipPtr kill();          // a creature killed
+ClipPtr explosion();  // a blast, a boom and a rumbling tail
+ClipPtr hurt();       // the player struck
+ClipPtr kill();       // a creature killed
 ClipPtr cleared_jingle();
 ClipPtr failed_sting();
 

@@ -37,9 +37,9 @@ class Mixer {
  public:
   static constexpr std::size_t kMaxVoices = 32;
   static constexpr float kLimiterKnee = 0.9f;
-  static constexpr float kTogetherSeconds = 0.03f;     // [Units: s]
-  static constexpr float kDuckAttackSeconds = 0.02f;   // [Units: s] the music gives way
-  static constexpr float kDuckReleaseSeconds = 0.6f;   // [Units: s] and comes back
+  static constexpr float kTogetherSeconds = 0.03f;    // [Units: s]
+  static constexpr float kDuckAttackSeconds = 0.02f;  // [Units: s] the music gives way
+  static constexpr float kDuckReleaseSeconds = 0.6f;  // [Units: s] and comes back
 
   // --- main thread ---
   std::uint64_t new_source_id();

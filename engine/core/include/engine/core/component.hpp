@@ -115,7 +115,7 @@ class Component : public Lifetime {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool removing_ = false;            // being removed now (end of frame or scene unload)
+  bool removing_ = false;           // being removed now (end of frame or scene unload)
   bool removal_requested_ = false;  // see removal_pending()
   bool destroy_notified_ = false;
   std::vector<std::unique_ptr<detail::RunningSequence>> sequences_;

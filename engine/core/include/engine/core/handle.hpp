@@ -71,11 +71,12 @@ class Handle {
   explicit operator bool() const { return get() != nullptr; }
   // True when the handle was never set or has been reset; says nothing about its target.
   bool is_unset() const { return index_ == kNone; }
-  void reset() { index_ = kNone; generation_ = 0; }
-
-  friend bool operator==(const Handle& a, const Handle& b) {
-    return a.index_ == b.index_ && a.generation_ == b.generation_;
+  void reset() {
+    index_ = kNone;
+    generation_ = 0;
   }
+
+  friend bool operator==(const Handle& a, const Handle& b) { return a.index_ == b.index_ && a.generation_ == b.generation_; }
 
   std::uint32_t raw_index() const { return index_; }
   std::uint32_t raw_generation() const { return generation_; }

@@ -157,7 +157,8 @@ class Object : public Lifetime {
   // The latest move along the chain from this object up to its root.
   std::uint64_t chain_stamp() const {
     std::uint64_t latest = moved_stamp_;
-    for (const Object* o = parent_; o != nullptr; o = o->parent_) latest = latest > o->moved_stamp_ ? latest : o->moved_stamp_;
+    for (const Object* o = parent_; o != nullptr; o = o->parent_)
+      latest = latest > o->moved_stamp_ ? latest : o->moved_stamp_;
     return latest;
   }
   // Work out the world matrix, or the world rotation, from the parent's (brought up to date

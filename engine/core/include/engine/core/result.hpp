@@ -22,9 +22,18 @@ class [[nodiscard]] Result {
   bool ok() const { return std::holds_alternative<T>(state_); }
   explicit operator bool() const { return ok(); }
 
-  T& value() & { assert(ok() && "value() of a failed Result"); return std::get<T>(state_); }
-  T&& value() && { assert(ok() && "value() of a failed Result"); return std::get<T>(std::move(state_)); }
-  const Error& error() const { assert(!ok() && "error() of a successful Result"); return std::get<Error>(state_); }
+  T& value() & {
+    assert(ok() && "value() of a failed Result");
+    return std::get<T>(state_);
+  }
+  T&& value() && {
+    assert(ok() && "value() of a failed Result");
+    return std::get<T>(std::move(state_));
+  }
+  const Error& error() const {
+    assert(!ok() && "error() of a successful Result");
+    return std::get<Error>(state_);
+  }
 
  private:
   std::variant<T, Error> state_;

@@ -54,9 +54,9 @@ class SequenceRef {
 struct SequenceWait {
   WaitKind kind = WaitKind::none;
   std::int64_t suspended_frame = 0;
-  Ticks due_ticks = 0;                  // seconds
-  std::function<bool()> keep_waiting;   // while_true: resumes in the first frame it returns false
-  SequenceRef awaited;                  // sequence
+  Ticks due_ticks = 0;                 // seconds
+  std::function<bool()> keep_waiting;  // while_true: resumes in the first frame it returns false
+  SequenceRef awaited;                 // sequence
 };
 
 class [[nodiscard]] Sequence {
@@ -145,8 +145,8 @@ namespace detail {
 struct RunningSequence {
   std::uint64_t id = 0;
   Sequence::CoroutineHandle coroutine;
-  bool running = false;    // inside resume(): its frame must not be destroyed now
-  bool cancelled = false;  // stopped while running; destroyed as soon as it suspends
+  bool running = false;              // inside resume(): its frame must not be destroyed now
+  bool cancelled = false;            // stopped while running; destroyed as soon as it suspends
   std::vector<SequenceRef> waiters;  // sequences waiting for this one to finish
 
   ~RunningSequence() {

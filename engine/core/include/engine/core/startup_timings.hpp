@@ -14,8 +14,8 @@ namespace engine::startup {
 
 struct Step {
   std::string name;
-  double began_ms = 0.0;  // since enable() [Units: ms]
-  double spent_ms = 0.0;  // [Units: ms]
+  double began_ms = 0.0;   // since enable() [Units: ms]
+  double spent_ms = 0.0;   // [Units: ms]
   bool on_worker = false;  // done on a thread other than the one that called enable()
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 class Object;
 
 struct Template {
-  std::string name;                      // the spawned root's name
+  std::string name;                         // the spawned root's name
   std::function<void(Object& root)> build;  // must be set
 
   explicit operator bool() const { return static_cast<bool>(build); }

@@ -17,10 +17,15 @@ namespace engine {
 
 struct InputEvent {
   enum class Type {
-    key_down, key_up,
-    pointer_move, pointer_delta,
-    button_down, button_up,
-    touch_down, touch_move, touch_up,
+    key_down,
+    key_up,
+    pointer_move,
+    pointer_delta,
+    button_down,
+    button_up,
+    touch_down,
+    touch_move,
+    touch_up,
   };
   Type type = Type::key_down;
   Key key = Key::Count;

@@ -15,11 +15,11 @@ class Navigation;
 
 class NavAgent : public Component {
  public:
-  float speed = 3.5f;             // [Units: wu/s]
-  float acceleration = 8.0f;      // [Units: wu/s^2]
-  float radius = 0.4f;            // [Units: wu] [Limit: <= Navigation::kMaxAgentRadius]
-  float height = 2.0f;            // [Units: wu]
-  float stopping_distance = 0.0f; // arrives this far from the destination [Units: wu]
+  float speed = 3.5f;                 // [Units: wu/s]
+  float acceleration = 8.0f;          // [Units: wu/s^2]
+  float radius = 0.4f;                // [Units: wu] [Limit: <= Navigation::kMaxAgentRadius]
+  float height = 2.0f;                // [Units: wu]
+  float stopping_distance = 0.0f;     // arrives this far from the destination [Units: wu]
   float turn_speed_degrees = 360.0f;  // how fast it turns to face where it walks [Units: deg/s]
   // Steered by the crowd in one frame of this many (1: every frame; at most
   // Navigation::kMaxSteerEvery), carried on at its velocity in between: for agents far from
@@ -53,13 +53,13 @@ class NavAgent : public Component {
   int crowd_index_ = -1;
   unsigned turn_ = 0;  // which of the frames it is steered in, when not in every one
   glm::vec3 destination_{0.0f};
-  bool has_destination_ = false;  // a destination was accepted and not yet reached
-  bool request_pending_ = false;  // to hand to the crowd at its next update
-  glm::vec3 requested_{1.0e30f};  // the destination last handed to the crowd
+  bool has_destination_ = false;    // a destination was accepted and not yet reached
+  bool request_pending_ = false;    // to hand to the crowd at its next update
+  glm::vec3 requested_{1.0e30f};    // the destination last handed to the crowd
   glm::vec3 planned_for_{1.0e30f};  // the mesh point the crowd last planned a path to
-  glm::vec3 last_written_{0.0f};  // where the crowd last put the object: a change is a warp
-  glm::vec3 progress_from_{0.0f}; // where it stood when it last made headway
-  float stalled_seconds_ = 0.0f;  // with a path but no headway
+  glm::vec3 last_written_{0.0f};    // where the crowd last put the object: a change is a warp
+  glm::vec3 progress_from_{0.0f};   // where it stood when it last made headway
+  float stalled_seconds_ = 0.0f;    // with a path but no headway
 };
 
 }  // namespace engine

@@ -18,16 +18,16 @@ class dtNavMeshQuery;
 namespace engine {
 
 struct NavBuildSettings {
-  float cell_size = 0.25f;          // [Units: wu] [Limit: > 0]
-  float cell_height = 0.2f;         // [Units: wu] [Limit: > 0]
-  float agent_height = 2.0f;        // clearance under obstacles [Units: wu]
-  float agent_radius = 0.4f;        // kept off walls [Units: wu]
-  float agent_max_climb = 0.5f;     // steps an agent walks up [Units: wu]
+  float cell_size = 0.25f;       // [Units: wu] [Limit: > 0]
+  float cell_height = 0.2f;      // [Units: wu] [Limit: > 0]
+  float agent_height = 2.0f;     // clearance under obstacles [Units: wu]
+  float agent_radius = 0.4f;     // kept off walls [Units: wu]
+  float agent_max_climb = 0.5f;  // steps an agent walks up [Units: wu]
   float agent_max_slope_degrees = 45.0f;
-  float region_min_size = 4.0f;     // smaller islands are dropped [Units: cells, squared]
-  float region_merge_size = 20.0f;  // [Units: cells, squared]
-  float edge_max_length = 12.0f;    // [Units: wu]
-  float edge_max_error = 1.3f;      // [Units: cells]
+  float region_min_size = 4.0f;          // smaller islands are dropped [Units: cells, squared]
+  float region_merge_size = 20.0f;       // [Units: cells, squared]
+  float edge_max_length = 12.0f;         // [Units: wu]
+  float edge_max_error = 1.3f;           // [Units: cells]
   float detail_sample_distance = 6.0f;   // [Units: cells]
   float detail_sample_max_error = 1.0f;  // [Units: cell heights]
 };
@@ -48,8 +48,7 @@ class NavMesh {
 
   // The point of the mesh nearest to `position` within `max_distance`, on polygons whose
   // area is in `area_mask`; nothing when there is none that close.
-  std::optional<glm::vec3> nearest_point(const glm::vec3& position, float max_distance,
-                                         unsigned area_mask = ~0u) const;
+  std::optional<glm::vec3> nearest_point(const glm::vec3& position, float max_distance, unsigned area_mask = ~0u) const;
   // The corners of the shortest walkable path from `from` to `to` (the last corner is the
   // end, or the nearest reachable point); empty when either end is off the mesh.
   std::vector<glm::vec3> find_path(const glm::vec3& from, const glm::vec3& to) const;

@@ -25,7 +25,7 @@ class Scene;
 
 class Navigation final : public SceneSystem {
  public:
-  static constexpr int kMaxAgents = 2048;  // a crowd of 2000 creatures fits
+  static constexpr int kMaxAgents = 2048;         // a crowd of 2000 creatures fits
   static constexpr float kMaxAgentRadius = 2.0f;  // [Units: wu]
   // The most frames an agent may go unsteered between two steerings (NavAgent::steer_every).
   static constexpr int kMaxSteerEvery = 3;
@@ -54,8 +54,7 @@ class Navigation final : public SceneSystem {
   bool mesh_was_kept() const { return mesh_was_kept_; }
 
   // The mesh point nearest to `position` within `max_distance`, in `area_mask`.
-  std::optional<glm::vec3> sample_position(const glm::vec3& position, float max_distance,
-                                           unsigned area_mask = ~0u) const;
+  std::optional<glm::vec3> sample_position(const glm::vec3& position, float max_distance, unsigned area_mask = ~0u) const;
 
   void frame_update(Scene& scene) override;
   std::size_t agent_count() const { return agents_.size(); }
@@ -109,9 +108,9 @@ class Navigation final : public SceneSystem {
     glm::vec3 destination{0.0f};
     OnMesh found;
   };
-  Nearest nearest_;          // the last destination placed on the mesh
-  std::vector<int> held_;    // crowd indices of the agents held out of this frame's steering
-  unsigned next_turn_ = 0;   // the turn the next agent added takes
+  Nearest nearest_;            // the last destination placed on the mesh
+  std::vector<int> held_;      // crowd indices of the agents held out of this frame's steering
+  unsigned next_turn_ = 0;     // the turn the next agent added takes
   unsigned crowd_frames_ = 0;  // counts the crowd's updates
   bool mesh_was_kept_ = false;
 };

@@ -79,9 +79,9 @@ class Collider : public Component {
   std::uint64_t physics_id_ = 0;  // registration order: orders events deterministically
   RigidBody* body_ = nullptr;
   std::size_t registry_index_ = 0;  // in the world's colliders_
-  bool standalone_ = false;  // on the world's standalone_ list
-  bool in_world_ = false;  // as static geometry
-  bool withdrawn_ = false;  // its removal was asked for: out of the step and the events
+  bool standalone_ = false;         // on the world's standalone_ list
+  bool in_world_ = false;           // as static geometry
+  bool withdrawn_ = false;          // its removal was asked for: out of the step and the events
   std::unique_ptr<btCollisionShape> bt_shape_;
   std::unique_ptr<btTriangleIndexVertexArray> bt_mesh_;
   std::vector<int> mesh_indices_;  // copies Bullet points into

@@ -22,17 +22,17 @@ class Object;
 class RigidBody;
 
 struct ContactPoint {
-  glm::vec3 point{0.0f};   // on the other collider's surface [Units: world]
-  glm::vec3 normal{0.0f};  // out of the other collider, towards the receiver (unit length)
-  float separation = 0.0f; // negative while the two overlap
+  glm::vec3 point{0.0f};    // on the other collider's surface [Units: world]
+  glm::vec3 normal{0.0f};   // out of the other collider, towards the receiver (unit length)
+  float separation = 0.0f;  // negative while the two overlap
 };
 
 struct Collision {
-  Collider* collider = nullptr;       // the other collider (the struck one, seen from a bullet)
-  RigidBody* body = nullptr;          // the other collider's body, or nullptr for static geometry
-  Collider* own_collider = nullptr;   // the receiver's collider in this pair
-  std::vector<ContactPoint> contacts; // at least one for begin and stay; may be empty for end
-  Object& object() const;             // the other collider's object
+  Collider* collider = nullptr;        // the other collider (the struck one, seen from a bullet)
+  RigidBody* body = nullptr;           // the other collider's body, or nullptr for static geometry
+  Collider* own_collider = nullptr;    // the receiver's collider in this pair
+  std::vector<ContactPoint> contacts;  // at least one for begin and stay; may be empty for end
+  Object& object() const;              // the other collider's object
 };
 
 // Components that want physics events derive from this as well as from Component.

@@ -126,8 +126,8 @@ class PhysicsWorld final : public SceneSystem {
 
   std::unique_ptr<Bt> bt_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-  std::vector<Collider*> colliders_;    // every registered collider, in no particular order
-  std::vector<Collider*> standalone_;   // static geometry and triggers, in registration order
+  std::vector<Collider*> colliders_;   // every registered collider, in no particular order
+  std::vector<Collider*> standalone_;  // static geometry and triggers, in registration order
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> unassigned_;
   std::vector<RigidBody*> new_bodies_;

@@ -25,8 +25,8 @@ class RigidBody : public Component {
   ~RigidBody() override;
 
   // mass and kinematic are read when the body is built (as it first reaches the world).
-  float mass = 1.0f;          // [Units: kg] [Limit: > 0 unless kinematic]
-  bool kinematic = false;     // moved by its transform, pushes dynamic bodies, is not pushed
+  float mass = 1.0f;       // [Units: kg] [Limit: > 0 unless kinematic]
+  bool kinematic = false;  // moved by its transform, pushes dynamic bodies, is not pushed
   bool use_gravity = true;
   bool freeze_rotation = false;  // keeps a player capsule upright
   float linear_damping = 0.0f;
@@ -59,8 +59,8 @@ class RigidBody : public Component {
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> bt_body_;
-  std::vector<Collider*> colliders_;        // every collider that belongs to this body
-  std::vector<Collider*> compound_members_; // the solid ones, by compound child index
+  std::vector<Collider*> colliders_;         // every collider that belongs to this body
+  std::vector<Collider*> compound_members_;  // the solid ones, by compound child index
   // What the push of moved parts reads every step, one entry per compound child, side by side:
   // the part's object, its shape's offset and the local pose it was last placed at, so that a
   // part that did not move costs one look at its object and none at its collider.
@@ -74,11 +74,11 @@ class RigidBody : public Component {
   std::vector<PlacedPart> placed_parts_;
   bool in_world_ = false;
   bool dirty_ = true;
-  float sweep_threshold_ = 0.0f;  // continuous bodies: a step moving further than this is swept
-  glm::vec3 pending_velocity_{0.0f};   // set before the body reached the world
+  float sweep_threshold_ = 0.0f;      // continuous bodies: a step moving further than this is swept
+  glm::vec3 pending_velocity_{0.0f};  // set before the body reached the world
   bool has_pending_velocity_ = false;
-  glm::vec3 last_position_{0.0f};      // where the step last put the object: a change means a teleport
-                                       // (kinematic: where the last push put the body)
+  glm::vec3 last_position_{0.0f};  // where the step last put the object: a change means a teleport
+                                   // (kinematic: where the last push put the body)
   glm::vec3 last_rotation_xyz_{0.0f};
   float last_rotation_w_ = 1.0f;
 };

@@ -71,13 +71,13 @@ class MeshRenderer : public Component {
 
 class Camera : public Component {
  public:
-  float field_of_view = 60.0f;  // vertical [Units: degrees] [Limit: 1..179]
-  float near_plane = 0.05f;     // [Units: wu]
-  float far_plane = 400.0f;     // [Units: wu]
-  int depth = 0;                // cameras draw in increasing depth
+  float field_of_view = 60.0f;    // vertical [Units: degrees] [Limit: 1..179]
+  float near_plane = 0.05f;       // [Units: wu]
+  float far_plane = 400.0f;       // [Units: wu]
+  int depth = 0;                  // cameras draw in increasing depth
   bool clear_depth_only = false;  // draws over the cameras before it (the weapon camera)
   std::uint32_t layer_mask = kLayerWorld;
-  bool main = false;            // the camera world-space canvases and billboards face
+  bool main = false;  // the camera world-space canvases and billboards face
 
   // The scene's main camera: the first active one marked main, else the first active one.
   static Camera* main_of(Scene& scene);
@@ -95,7 +95,7 @@ class Light : public Component {
   glm::vec3 color{1.0f};
   float intensity = 1.0f;
   float range = 10.0f;  // point lights [Units: wu]
-  // Directional lights shine along their object's forward.
+                        // Directional lights shine along their object's forward.
 
  protected:
   void awake() override;

@@ -57,8 +57,7 @@ class MeshBatches {
  public:
   // The active renderers of `view`'s layers inside its frustum. Each one's level of detail
   // is chosen here from the size it shows at, and kept on the renderer for the next frame.
-  void collect_for_view(const RendererList& renderers, const ViewInfo& view,
-                        const LodSettings& lod = {});
+  void collect_for_view(const RendererList& renderers, const ViewInfo& view, const LodSettings& lod = {});
   // The renderers that cast the sun's shadows (opaque, lit, in the world layer) inside the
   // box `shadow_view_proj` maps to clip space, each at the level its camera last chose; one
   // batch per mesh (the shadow map takes depth alone, so materials do not part them).

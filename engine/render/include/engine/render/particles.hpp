@@ -23,17 +23,17 @@ class ParticleSystem : public Component {
     float lifetime = 1.0f;
   };
 
-  float lifetime = 0.25f;     // [Units: s]
+  float lifetime = 0.25f;        // [Units: s]
   float lifetime_jitter = 0.1f;  // fraction of lifetime added or removed at random
-  float speed = 3.0f;         // [Units: wu/s]
-  float speed_jitter = 0.5f;  // fraction
-  float spread = 0.35f;       // cone half-width as a fraction of the forward direction
-  float size = 0.12f;         // at birth [Units: wu]
-  float end_size = 0.02f;     // at death
+  float speed = 3.0f;            // [Units: wu/s]
+  float speed_jitter = 0.5f;     // fraction
+  float spread = 0.35f;          // cone half-width as a fraction of the forward direction
+  float size = 0.12f;            // at birth [Units: wu]
+  float end_size = 0.02f;        // at death
   glm::vec4 color{1.0f, 0.85f, 0.45f, 1.0f};
   glm::vec4 end_color{1.0f, 0.35f, 0.05f, 0.0f};
-  float gravity = 0.0f;       // [Units: wu/s^2, downwards]
-  bool additive = true;       // glows (flashes, sparks); off for smoke and blood
+  float gravity = 0.0f;  // [Units: wu/s^2, downwards]
+  bool additive = true;  // glows (flashes, sparks); off for smoke and blood
   std::uint32_t layer = kLayerWorld;
   std::size_t max_particles = 512;
 

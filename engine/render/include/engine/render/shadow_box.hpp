@@ -14,7 +14,6 @@ constexpr float kShadowBoxDepth = 90.0f;   // half its length along the sun [Uni
 // shining along `sun_direction` (a unit vector) into a map `map_size` texels a side. The box
 // sits ahead of the camera and moves in whole texels, so that the shadows' edges hold
 // still while the camera turns and walks.
-glm::mat4 sun_shadow_view_proj(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& sun_direction,
-                               int map_size);
+glm::mat4 sun_shadow_view_proj(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& sun_direction, int map_size);
 
 }  // namespace engine

@@ -20,9 +20,9 @@ class Text;
 struct CanvasDrawList {
   DrawList list;
   bool world_space = false;
-  float scale = 1.0f;                  // screen canvases: screen pixels per canvas unit
-  glm::mat4 object_to_world{1.0f};     // world-space canvases: their object's world matrix,
-  glm::mat4 canvas_to_object{1.0f};    // and the canvas rect on it (centred, y up, world_scale)
+  float scale = 1.0f;                // screen canvases: screen pixels per canvas unit
+  glm::mat4 object_to_world{1.0f};   // world-space canvases: their object's world matrix,
+  glm::mat4 canvas_to_object{1.0f};  // and the canvas rect on it (centred, y up, world_scale)
 };
 
 class UiDrawData {

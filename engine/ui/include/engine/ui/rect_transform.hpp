@@ -21,12 +21,12 @@ struct Rect {
 
 class RectTransform : public Component {
  public:
-  glm::vec2 anchor_min{0.5f};        // fractions of the parent rect [Limit: 0..1]
+  glm::vec2 anchor_min{0.5f};  // fractions of the parent rect [Limit: 0..1]
   glm::vec2 anchor_max{0.5f};
-  glm::vec2 pivot{0.5f};             // fraction of this rect placed at the anchored position
-  glm::vec2 anchored_position{0.0f}; // [Units: canvas]
-  glm::vec2 size{100.0f};            // added to the anchors' span (with point anchors: the size)
-  bool safe_area = false;            // laid out in the part of its parent inside the canvas's safe rect
+  glm::vec2 pivot{0.5f};              // fraction of this rect placed at the anchored position
+  glm::vec2 anchored_position{0.0f};  // [Units: canvas]
+  glm::vec2 size{100.0f};             // added to the anchors' span (with point anchors: the size)
+  bool safe_area = false;             // laid out in the part of its parent inside the canvas's safe rect
   // Steps out of the way of an overlay along the top (bottom) edge whose columns it shares, by
   // that overlay's height, when it lies in the same half of the canvas: a row under a banner
   // moves down as a whole and keeps its order. Not inherited: set it on a row's outer rects.

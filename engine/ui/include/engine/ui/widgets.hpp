@@ -22,7 +22,7 @@ class Image : public Component {
  public:
   enum class Fill { none, horizontal, vertical, radial };
   glm::vec4 color{1.0f};
-  TexturePtr texture;        // optional
+  TexturePtr texture;  // optional
   Fill fill = Fill::none;
   bool raycast_target = true;  // takes touches (and blocks those behind it)
 

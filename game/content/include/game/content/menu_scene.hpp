@@ -20,7 +20,7 @@ struct MenuSettings {
   // sets the source's volume, and the loop plays at this share of it.
   engine::synth::Mood music = engine::synth::Mood::menu;
   float music_volume = 0.35f;  // [Limit: 0..1]
-  float sound_volume = 0.8f;  // the sound slider's value at every start of the scene
+  float sound_volume = 0.8f;   // the sound slider's value at every start of the scene
   static MenuSettings defaults();
 };
 

@@ -6,15 +6,15 @@
 
 namespace game::mix {
 
-constexpr float kShots = 0.5f;         // the rig's shots and the launch of a rocket
-constexpr float kHandling = 0.45f;     // the rig's own noises: aim, reload, knife, holster
+constexpr float kShots = 0.5f;      // the rig's shots and the launch of a rocket
+constexpr float kHandling = 0.45f;  // the rig's own noises: aim, reload, knife, holster
 constexpr float kFootsteps = 0.45f;
-constexpr float kBlast = 0.36f;        // a rocket's, a grenade's or a barrel's burst
-constexpr float kImpacts = 0.45f;      // a bullet meeting blood, metal or dirt
+constexpr float kBlast = 0.36f;    // a rocket's, a grenade's or a barrel's burst
+constexpr float kImpacts = 0.45f;  // a bullet meeting blood, metal or dirt
 constexpr float kCreatureVoice = 0.3f;
-constexpr float kFeedback = 0.4f;      // the kill and hurt cues
+constexpr float kFeedback = 0.4f;  // the kill and hurt cues
 constexpr float kButtons = 0.6f;
-constexpr float kMusic = 0.22f;        // under the effects: shots and strikes cut through it
+constexpr float kMusic = 0.22f;  // under the effects: shots and strikes cut through it
 // The failed sting and the cleared jingle play at four and four and a half times their
 // source's volume: this brings them to about 0.35 of full scale.
 constexpr float kResults = 0.1f;

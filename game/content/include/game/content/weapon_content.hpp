@@ -12,7 +12,7 @@ namespace game {
 
 struct WeaponTemplates {
   engine::Template bullet;
-  engine::Template rocket;     // the first launcher's; rocket_template gives each its own
+  engine::Template rocket;  // the first launcher's; rocket_template gives each its own
   engine::Template explosion;
   engine::Template casing;
   engine::Template grenade;

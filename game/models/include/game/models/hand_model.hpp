@@ -14,16 +14,16 @@
 namespace game {
 
 struct HandGrip {
-  float side = 1.0f;                // +1 a right hand, -1 a left hand
-  glm::vec3 centre{0.0f};           // on the held bar's axis, level with the middle finger [Units: model]
-  glm::vec3 axis{0.0f, 1.0f, 0.0f};  // along the bar, from the little finger toward the index
-  glm::vec3 palm{1.0f, 0.0f, 0.0f};  // from the bar's axis toward where the palm lies on it
-  float bar_radius = 0.03f;         // half the bar's thickness [Units: model]
-  float size = 1.0f;                // the hand's scale: at 1 the palm is 0.1 wide [Limit: > 0]
-  float trigger_finger = 0.0f;      // 0: the index closes like the others; 1: it lies straight along, to a trigger
-  float closed = 1.0f;              // how far the fingers close round the bar [Limit: 0..1]
+  float side = 1.0f;                    // +1 a right hand, -1 a left hand
+  glm::vec3 centre{0.0f};               // on the held bar's axis, level with the middle finger [Units: model]
+  glm::vec3 axis{0.0f, 1.0f, 0.0f};     // along the bar, from the little finger toward the index
+  glm::vec3 palm{1.0f, 0.0f, 0.0f};     // from the bar's axis toward where the palm lies on it
+  float bar_radius = 0.03f;             // half the bar's thickness [Units: model]
+  float size = 1.0f;                    // the hand's scale: at 1 the palm is 0.1 wide [Limit: > 0]
+  float trigger_finger = 0.0f;          // 0: the index closes like the others; 1: it lies straight along, to a trigger
+  float closed = 1.0f;                  // how far the fingers close round the bar [Limit: 0..1]
   glm::vec3 elbow{0.0f, -1.0f, -1.0f};  // from the wrist toward the elbow (a direction)
-  float forearm_length = 0.5f;      // wrist to the sleeve's far end [Units: model]
+  float forearm_length = 0.5f;          // wrist to the sleeve's far end [Units: model]
 };
 
 struct HandMeshes {

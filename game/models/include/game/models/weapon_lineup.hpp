@@ -23,12 +23,12 @@ struct WeaponSpec {
   // (18000 is 300 units per second at 60 frames per second); the bolt-action rifles' is in
   // units per second, and a rocket flies at it [Units: wu/s].
   float bullet_force = 18000.0f;
-  float aim_fov = 20.0f;               // the gun camera's view while aiming [Units: degrees]
-  float reload_seconds = 1.2f;         // reload with cartridges left; the bolt's three states; a launcher's wait
-  float empty_reload_seconds = 1.6f;   // reload of an empty magazine
-  float bullet_in_mag_delay = 0.8f;    // the cartridge shows again this long after an empty reload [Units: s]
+  float aim_fov = 20.0f;              // the gun camera's view while aiming [Units: degrees]
+  float reload_seconds = 1.2f;        // reload with cartridges left; the bolt's three states; a launcher's wait
+  float empty_reload_seconds = 1.6f;  // reload of an empty magazine
+  float bullet_in_mag_delay = 0.8f;   // the cartridge shows again this long after an empty reload [Units: s]
   bool silencer = false;
-  bool random_muzzle_flash = false;    // the flash only on a roll of one in four
+  bool random_muzzle_flash = false;  // the flash only on a roll of one in four
   glm::vec4 body_color{0.2f, 0.2f, 0.2f, 1.0f};
   glm::vec4 trim_color{0.1f, 0.1f, 0.1f, 1.0f};
   float barrel_length = 0.45f;  // rifles only [Units: wu, before the rig's scale]

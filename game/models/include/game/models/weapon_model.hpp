@@ -18,15 +18,15 @@ namespace game {
 
 // Where the hands go and the moving parts rest, for one weapon.
 struct WeaponLayout {
-  glm::vec3 grip{0.0f};        // the trigger hand's bar centre, on the pistol grip
-  glm::vec3 grip_axis{0.0f};   // the grip, upward
-  glm::vec3 support{0.0f};     // the other hand's bar centre: the fore-end or the launcher's front grip
+  glm::vec3 grip{0.0f};       // the trigger hand's bar centre, on the pistol grip
+  glm::vec3 grip_axis{0.0f};  // the grip, upward
+  glm::vec3 support{0.0f};    // the other hand's bar centre: the fore-end or the launcher's front grip
   glm::vec3 support_axis{0.0f};
-  glm::vec3 magazine{0.0f};    // the magazine's place (rifles)
-  glm::vec3 bolt{0.0f};        // the bolt's place on its axis (rifles)
-  glm::vec3 bolt_knob{0.0f};   // the bolt handle's knob, from the bolt's place, closed
-  glm::vec3 mouth{0.0f};       // the launcher's muzzle, where a rocket goes in
-  float muzzle_z = 0.0f;       // the muzzle's distance ahead (the flash, the bullet), silencer included
+  glm::vec3 magazine{0.0f};   // the magazine's place (rifles)
+  glm::vec3 bolt{0.0f};       // the bolt's place on its axis (rifles)
+  glm::vec3 bolt_knob{0.0f};  // the bolt handle's knob, from the bolt's place, closed
+  glm::vec3 mouth{0.0f};      // the launcher's muzzle, where a rocket goes in
+  float muzzle_z = 0.0f;      // the muzzle's distance ahead (the flash, the bullet), silencer included
 };
 
 const WeaponLayout& weapon_layout(int weapon);

@@ -37,8 +37,8 @@ engine::Button& button(engine::Scene& scene, engine::Object& parent, const std::
 engine::Button& round_button(engine::Scene& scene, engine::Object& parent, const std::string& name, const std::string& text,
                              glm::vec2 anchor, glm::vec2 offset, float diameter, glm::vec4 color);
 // A bar: a dark back and a horizontally filled front image, which is returned.
-engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor,
-                   glm::vec2 offset, glm::vec2 size, glm::vec4 fill_color);
+engine::Image& bar(engine::Scene& scene, engine::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset,
+                   glm::vec2 size, glm::vec4 fill_color);
 
 // Lets every part placed along the top and bottom edges of `root` step out of a banner's way,
 // on the canvas and in each of its screens (a stretched part: its own parts along the edges).
