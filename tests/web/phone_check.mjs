@@ -124,7 +124,7 @@ try {
         'a level hidden and shown again is paused');
   await first.page.screenshot({ path: path.join(shotDir, 'web-phone-paused-2400x1080.png') });
   const interstitial = () => events(first.seen.trace, 'ad_shown', (e) => e.format === 'interstitial').length > 0;
-  await tapAt(first.page, landscape, 0.5, 0.619, interstitial, 10000);
+  await tapAt(first.page, landscape, 0.5, 0.715, interstitial, 10000);
   check(await until(interstitial, 10000), 'RESTART shows an interstitial');
   check(first.seen.errors.length === 0, `no console errors${first.seen.errors.length ? ': ' + first.seen.errors.slice(0, 3).join(' | ') : ''}`);
   await first.page.close();
@@ -134,7 +134,10 @@ try {
   await tapToPlay(shop.page);
   const onScreen = (n) => () => events(shop.seen.trace, 'menu_screen_shown', (e) => e.screen === n).length > 0;
   check(await until(onScreen(0), 60000), 'the menu opens');
-  await tapAt(shop.page, landscape, 0.177, 0.538, onScreen(6), 10000);  // WEAPON SHOP
+  // The home column steps down under the banner once it shows: tap WEAPON SHOP where it then is.
+  await until(() => events(shop.seen.trace, 'ad_loaded', (e) => e.format === 'banner').length > 0, 20000);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await tapAt(shop.page, landscape, 0.177, 0.606, onScreen(6), 10000);
   check(await until(onScreen(6), 10000), 'the shop opens');
   await new Promise((resolve) => setTimeout(resolve, 500));
   const bought = () => events(shop.seen.trace, 'weapon_bought').length > 0;
