@@ -556,8 +556,8 @@ TEST(Shop, TheNumbersShownAreEachWeaponsOwnAndEachStepUpIsADifference) {
   float best_rifle_scope = 0.0f;
   float weakest_bolt_scope = 1e9f;
   for (int w = 0; w < game::keys::kWeaponCount; ++w) {
-    const game::WeaponSpec& spec = game::weapon_spec(w);
-    SCOPED_TRACE(spec.name);
+    const game::WeaponSpec& weapon = game::weapon_spec(w);
+    SCOPED_TRACE(weapon.name);
     std::string shown_numbers;
     for (int i = 0; i < game::kShopStatCount; ++i) {
       const std::string n = std::to_string(i);
@@ -569,24 +569,24 @@ TEST(Shop, TheNumbersShownAreEachWeaponsOwnAndEachStepUpIsADifference) {
       EXPECT_GT(s.fraction, 0.0f);
       EXPECT_LE(s.fraction, 1.0f);
     }
-    const bool launcher = spec.weapon_class == game::WeaponClass::rocket_launcher;
+    const bool launcher = weapon.weapon_class == game::WeaponClass::rocket_launcher;
     EXPECT_EQ(shown_numbers.find("BLAST RADIUS") != std::string::npos, launcher) << shown_numbers;
     EXPECT_EQ(shown_numbers.find("ROCKETS PER LOAD") != std::string::npos, launcher) << shown_numbers;
     EXPECT_EQ(shown_numbers.find("FIRE RATE") != std::string::npos, !launcher) << shown_numbers;
     EXPECT_EQ(shown_numbers.find("FORCE"), std::string::npos) << shown_numbers;
     EXPECT_EQ(shown_numbers.find("SCOPE=NO"), std::string::npos) << "every weapon aims through a sight";
     for (const std::string& before : seen) EXPECT_NE(before, shown_numbers) << "two weapons read alike";
-    if (w > 0 && game::weapon_spec(w - 1).weapon_class == spec.weapon_class) {
+    if (w > 0 && game::weapon_spec(w - 1).weapon_class == weapon.weapon_class) {
       EXPECT_NE(seen.back(), shown_numbers);
       const std::array<game::WeaponStat, game::kShopStatCount> previous = game::shop_stats(w - 1);
       int better = 0;
       for (int i = 0; i < game::kShopStatCount; ++i) better += expected[i].fraction > previous[i].fraction + 0.05f;
       EXPECT_GE(better, 1) << "a step up is felt";
     }
-    if (spec.weapon_class == game::WeaponClass::sniper)
-      best_rifle_scope = std::max(best_rifle_scope, spec.scope_magnification());
-    if (spec.weapon_class == game::WeaponClass::bolt_action)
-      weakest_bolt_scope = std::min(weakest_bolt_scope, spec.scope_magnification());
+    if (weapon.weapon_class == game::WeaponClass::sniper)
+      best_rifle_scope = std::max(best_rifle_scope, weapon.scope_magnification());
+    if (weapon.weapon_class == game::WeaponClass::bolt_action)
+      weakest_bolt_scope = std::min(weakest_bolt_scope, weapon.scope_magnification());
     seen.push_back(shown_numbers);
     if (w < game::keys::kWeaponCount - 1) m.tap("Right");
   }
